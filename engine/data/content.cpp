@@ -1,0 +1,682 @@
+#include "engine/data/content.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world_settings.h"
+#include "engine/data/registry.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace mh {
+
+namespace {
+
+constexpr int kFormat = 1;
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+long long stampOf(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size * 7;
+}
+
+// A tree being compiled, flattened in scene-data order, for reference paths.
+struct FlatNode {
+    const ObjectDesc* desc;
+    int parent;
+};
+
+void flatten(const ObjectDesc& d, int parent, std::vector<FlatNode>& out) {
+    int me = static_cast<int>(out.size());
+    out.push_back({&d, parent});
+    for (const auto& c : d.children) flatten(c, me, out);
+}
+
+// Resolves "A/B" among nodes: from the virtual scene root (parentOfTop = -1
+// for top-level objects) or from a template root (index 0, "" is the root).
+int resolvePath(const std::vector<FlatNode>& nodes, const std::string& path, bool fromTemplateRoot) {
+    int at = fromTemplateRoot ? 0 : -1;
+    if (path.empty()) return fromTemplateRoot ? 0 : -2;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        int found = -2;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].parent == at && nodes[i].desc->name == part) {
+                found = static_cast<int>(i);
+                break;
+            }
+        if (found < 0) return -2;
+        at = found;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return at;
+}
+
+std::string nameOfType(std::type_index t, const std::string& fallback) {
+    if (const TypeDesc* d = TypeRegistry::instance().find(t)) return d->name;
+    return fallback;
+}
+
+bool checkRefs(CompileContext& ctx, const std::vector<FlatNode>& nodes, bool fromTemplateRoot) {
+    bool ok = true;
+    for (auto& r : ctx.refs) {
+        int index = resolvePath(nodes, r.path, fromTemplateRoot);
+        if (index < 0) {
+            DataError e = r.where;
+            e.message = "no object at path \"" + r.path + "\"" +
+                        (fromTemplateRoot ? " (paths start below the template root)" : "");
+            ctx.errors->push_back(e);
+            ok = false;
+            continue;
+        }
+        if (r.component != typeid(void)) {
+            bool has = false;
+            for (const auto& c : nodes[static_cast<std::size_t>(index)].desc->components)
+                if (c.type->type == r.component || c.type->isA(r.component)) has = true;
+            if (!has) {
+                DataError e = r.where;
+                e.message = "object \"" + r.path + "\" has no " + nameOfType(r.component, r.componentName) +
+                            " component";
+                ctx.errors->push_back(e);
+                ok = false;
+                continue;
+            }
+        }
+        *r.target = index;
+    }
+    ctx.refs.clear();
+    return ok;
+}
+
+bool compileComponent(const json& j, CompileContext& ctx, ComponentDesc& out) {
+    ctx.component.clear();
+    ctx.field.clear();
+    if (!j.is_object()) return ctx.error("a component must be an object, got " + jsonKind(j));
+    auto type = j.find("type");
+    if (type == j.end() || !type->is_string()) {
+        ctx.field = "type";
+        return ctx.error("every component needs a \"type\" string");
+    }
+    ctx.component = type->get<std::string>();
+    out.type = TypeRegistry::instance().find(ctx.component);
+    if (!out.type) {
+        ctx.field = "type";
+        return ctx.error("unknown component type \"" + ctx.component + "\"");
+    }
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        ctx.field = key;
+        if (key == "type") continue;
+        if (key == "enabled") {
+            if (!it->is_boolean())
+                ok = ctx.error("expected true or false, got " + jsonKind(*it));
+            else
+                out.enabled = it->get<bool>();
+        } else if (key == "fields") {
+            if (!it->is_object()) {
+                ok = ctx.error("expected an object of field values, got " + jsonKind(*it));
+                continue;
+            }
+            for (auto f = it->begin(); f != it->end(); ++f) {
+                ctx.field = f.key();
+                const FieldDesc* fd = out.type->field(f.key());
+                if (!fd) {
+                    ok = ctx.error("no field \"" + f.key() + "\" on " + out.type->name);
+                    continue;
+                }
+                FieldApplier applier;
+                if (fd->compile(*f, ctx, applier))
+                    out.fields.push_back(std::move(applier));
+                else
+                    ok = false;
+            }
+        } else {
+            ok = ctx.error("unknown key \"" + key + "\" (a component has type, enabled, fields)");
+        }
+    }
+    ctx.component.clear();
+    ctx.field.clear();
+    return ok;
+}
+
+bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const std::string& parentPath,
+                   std::size_t& count) {
+    ctx.component.clear();
+    ctx.field.clear();
+    ctx.object = parentPath.empty() ? "(unnamed)" : parentPath + "/(unnamed)";
+    if (!j.is_object()) return ctx.error("an object must be a JSON object, got " + jsonKind(j));
+    auto name = j.find("name");
+    if (name == j.end() || !name->is_string()) {
+        ctx.field = "name";
+        return ctx.error("every object needs a \"name\" string");
+    }
+    out.name = name->get<std::string>();
+    const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    ctx.object = path;
+    ++count;
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        ctx.object = path;
+        ctx.component.clear();
+        ctx.field = key;
+        if (key == "name") continue;
+        if (key == "tag") {
+            if (!it->is_string())
+                ok = ctx.error("expected a string, got " + jsonKind(*it));
+            else
+                out.tag = it->get<std::string>();
+        } else if (key == "layer") {
+            if (it->is_string()) {
+                int layer = Layers::index(it->get<std::string>());
+                if (layer < 0)
+                    ok = ctx.error("unknown layer \"" + it->get<std::string>() + "\"");
+                else
+                    out.layer = layer;
+            } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
+                out.layer = it->get<int>();
+            } else {
+                ok = ctx.error("expected a layer name or a number 0-31, got " + jsonKind(*it));
+            }
+        } else if (key == "active") {
+            if (!it->is_boolean())
+                ok = ctx.error("expected true or false, got " + jsonKind(*it));
+            else
+                out.active = it->get<bool>();
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            float v[3];
+            if (!readFloats(*it, ctx, v, 3, 3, "[x, y, z]")) {
+                ok = false;
+                continue;
+            }
+            if (key == "position")
+                out.position = {v[0], v[1], v[2]};
+            else if (key == "rotation")
+                out.rotation = Quat::fromEuler(v[0], v[1], v[2]);
+            else
+                out.scale = {v[0], v[1], v[2]};
+        } else if (key == "components") {
+            if (!it->is_array()) {
+                ok = ctx.error("expected a list of components, got " + jsonKind(*it));
+                continue;
+            }
+            out.components.resize(it->size());
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                ctx.object = path;
+                ok = compileComponent((*it)[i], ctx, out.components[i]) && ok;
+            }
+            // A failed component keeps its slot empty; drop those.
+            std::erase_if(out.components, [](const ComponentDesc& c) { return c.type == nullptr; });
+        } else if (key == "children") {
+            if (!it->is_array()) {
+                ok = ctx.error("expected a list of objects, got " + jsonKind(*it));
+                continue;
+            }
+            out.children.resize(it->size());
+            for (std::size_t i = 0; i < it->size(); ++i)
+                ok = compileObject((*it)[i], ctx, out.children[i], path, count) && ok;
+        } else {
+            ok = ctx.error("unknown key \"" + key +
+                           "\" (an object has name, tag, layer, active, position, rotation, scale, components, "
+                           "children)");
+        }
+    }
+    return ok;
+}
+
+bool checkFormat(const json& doc, CompileContext& ctx) {
+    ctx.object.clear();
+    ctx.component.clear();
+    ctx.field = "format";
+    if (!doc.is_object()) return ctx.error("the file must hold a JSON object");
+    auto f = doc.find("format");
+    if (f == doc.end()) return ctx.error("missing \"format\": 1");
+    if (!f->is_number_integer() || f->get<int>() != kFormat)
+        return ctx.error("unsupported format " + f->dump() + " (this build reads format 1)");
+    return true;
+}
+
+void collectBuilt(const ObjectDesc& d, SceneObject* o, std::vector<SceneObject*>& out) {
+    out.push_back(o);
+    const auto& kids = o->transform().children();
+    for (std::size_t i = 0; i < d.children.size(); ++i) collectBuilt(d.children[i], kids[i], out);
+}
+
+SceneObject* buildOne(Scene& scene, const ObjectDesc& d, SceneObject* parent) {
+    SceneObject* o = scene.buildObject(d.name, parent);
+    o->setTag(d.tag);
+    o->setLayer(d.layer);
+    o->setActive(d.active);
+    Transform& t = o->transform();
+    t.setLocalPosition(d.position);
+    t.setLocalRotation(d.rotation);
+    t.setLocalScale(d.scale);
+    for (const ComponentDesc& c : d.components) {
+        std::unique_ptr<Component> comp = c.type->create();
+        comp->setEnabled(c.enabled);
+        o->addComponentOwned(std::move(comp));
+    }
+    for (const ObjectDesc& child : d.children) buildOne(scene, child, o);
+    return o;
+}
+
+void applyFields(const ObjectDesc& d, std::vector<SceneObject*>::const_iterator& at, const ApplyContext& ctx) {
+    SceneObject* o = *at++;
+    const auto& comps = o->components();
+    for (std::size_t i = 0; i < d.components.size(); ++i)
+        for (const FieldApplier& f : d.components[i].fields) f(*comps[i], ctx);
+    for (const ObjectDesc& child : d.children) applyFields(child, at, ctx);
+}
+
+}  // namespace
+
+bool parseJsonText(const std::string& text, const std::string& file, json& out, std::vector<DataError>& errors) {
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        // Turn the byte offset into line and column for the author.
+        std::size_t line = 1, col = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+        errors.push_back({file, "", "", "", "line " + std::to_string(line) + ", column " + std::to_string(col) +
+                                                ": JSON " + what});
+        return false;
+    }
+}
+
+bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
+    if (!checkFormat(doc, ctx)) return false;
+    bool ok = true;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        ctx.object.clear();
+        ctx.component.clear();
+        ctx.field = it.key();
+        if (it.key() == "format") continue;
+        if (it.key() == "physics") {
+            if (!it->is_object()) {
+                ok = ctx.error("expected an object with gravity and step");
+                continue;
+            }
+            for (auto p = it->begin(); p != it->end(); ++p) {
+                ctx.field = "physics." + p.key();
+                if (p.key() == "gravity") {
+                    float v[3];
+                    if (readFloats(*p, ctx, v, 3, 3, "[x, y, z]"))
+                        out.gravity = Vec3{v[0], v[1], v[2]};
+                    else
+                        ok = false;
+                } else if (p.key() == "step") {
+                    if (!p->is_number() || p->get<double>() <= 0 || p->get<double>() > 1)
+                        ok = ctx.error("expected seconds per physics step, above 0 and at most 1");
+                    else
+                        out.step = p->get<float>();
+                } else {
+                    ok = ctx.error("unknown key (physics has gravity and step)");
+                }
+            }
+        } else if (it.key() == "objects") {
+            if (!it->is_array()) {
+                ok = ctx.error("expected a list of objects, got " + jsonKind(*it));
+                continue;
+            }
+            out.roots.resize(it->size());
+            for (std::size_t i = 0; i < it->size(); ++i)
+                ok = compileObject((*it)[i], ctx, out.roots[i], "", out.objectCount) && ok;
+        } else {
+            ok = ctx.error("unknown key (a scene has format, physics, objects)");
+        }
+    }
+    std::vector<FlatNode> nodes;
+    for (const auto& r : out.roots) flatten(r, -1, nodes);
+    return checkRefs(ctx, nodes, false) && ok;
+}
+
+bool compileTemplateJson(const json& doc, CompileContext& ctx, PrefabDesc& out) {
+    if (!checkFormat(doc, ctx)) return false;
+    bool ok = true;
+    bool hasRoot = false;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        ctx.object.clear();
+        ctx.component.clear();
+        ctx.field = it.key();
+        if (it.key() == "format") continue;
+        if (it.key() == "root") {
+            hasRoot = true;
+            ok = compileObject(*it, ctx, out.root, "", out.objectCount) && ok;
+        } else {
+            ok = ctx.error("unknown key (a template has format and root)");
+        }
+    }
+    if (!hasRoot) {
+        ctx.object.clear();
+        ctx.field = "root";
+        return ctx.error("missing \"root\" object");
+    }
+    std::vector<FlatNode> nodes;
+    flatten(out.root, -1, nodes);
+    return checkRefs(ctx, nodes, true) && ok;
+}
+
+std::vector<SceneObject*> buildObjects(Scene& scene, const ObjectDesc* roots, std::size_t rootCount,
+                                       std::size_t objectCount, SceneObject* parent) {
+    std::vector<SceneObject*> built;
+    std::vector<SceneObject*> all;
+    built.reserve(rootCount);
+    all.reserve(objectCount);
+    for (std::size_t i = 0; i < rootCount; ++i) {
+        SceneObject* o = buildOne(scene, roots[i], parent);
+        built.push_back(o);
+        collectBuilt(roots[i], o, all);
+    }
+    ApplyContext ctx{&all};
+    auto at = std::cbegin(all);
+    for (std::size_t i = 0; i < rootCount; ++i) applyFields(roots[i], at, ctx);
+    return built;
+}
+
+SceneObject* instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent) {
+    if (!t.valid()) {
+        Log::error("instantiate: the template is empty");
+        return nullptr;
+    }
+    Scene& scene = Engine::current().scene();
+    const PrefabDesc& d = *t.desc();
+    SceneObject* root = buildObjects(scene, &d.root, 1, d.objectCount, parent).front();
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    scene.introduce(std::vector<SceneObject*>{root});
+    return root;
+}
+
+SceneObject* instantiate(const Template& t, SceneObject* parent) {
+    Vec3 p = parent ? parent->transform().position() : Vec3::zero();
+    Quat r = parent ? parent->transform().rotation() : Quat::identity();
+    return instantiate(t, p, r, parent);
+}
+
+const std::string& Template::path() const {
+    static const std::string none;
+    return desc_ ? desc_->path : none;
+}
+
+const std::string& Template::name() const {
+    static const std::string none;
+    return desc_ ? desc_->root.name : none;
+}
+
+bool FieldTraits<Template>::compile(const json& j, CompileContext& ctx, Compiled<Template>& out) {
+    if (j.is_null()) {
+        out = [](Template& f, const ApplyContext&) { f = Template(); };
+        return true;
+    }
+    auto t = j.is_object() ? j.find("template") : j.end();
+    if (!j.is_object() || t == j.end() || !t->is_string() || j.size() != 1)
+        return ctx.error("expected {\"template\": \"path/under/templates\"} or null, got " + j.dump());
+    if (!ctx.loadTemplate) return ctx.error("templates cannot be used here");
+    std::string error;
+    auto desc = ctx.loadTemplate(t->get<std::string>(), error);
+    if (!desc) return ctx.error(error);
+    Template value(desc);
+    out = [value](Template& f, const ApplyContext&) { f = value; };
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+ContentLibrary::ContentLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+
+bool ContentLibrary::loadBuildList(std::string& error) {
+    const std::string file = contentDir_ + "/build.json";
+    std::string text;
+    if (!readFile(file, text)) {
+        error = file + ": cannot read the build's scene list";
+        return false;
+    }
+    std::vector<DataError> errors;
+    json doc;
+    if (!parseJsonText(text, file, doc, errors)) {
+        error = errors.front().text();
+        return false;
+    }
+    auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
+    if (scenes == doc.end() || !scenes->is_array() || scenes->empty()) {
+        error = file + ": field 'scenes': expected a non-empty list of scene names";
+        return false;
+    }
+    buildScenes_.clear();
+    for (const auto& s : *scenes) {
+        if (!s.is_string() || s.get<std::string>().empty() ||
+            s.get<std::string>().find_first_of("/\\.") != std::string::npos) {
+            error = file + ": field 'scenes': expected plain scene names, got " + s.dump();
+            return false;
+        }
+        buildScenes_.push_back(s.get<std::string>());
+    }
+    if (auto layers = doc.find("layers"); layers != doc.end()) {
+        if (!layers->is_object()) {
+            error = file + ": field 'layers': expected an object of layer name to number";
+            return false;
+        }
+        for (auto it = layers->begin(); it != layers->end(); ++it) {
+            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
+                error = file + ": field 'layers." + it.key() + "': expected a number 0-31";
+                return false;
+            }
+            Layers::define(it.key(), it->get<int>());
+        }
+    }
+    return true;
+}
+
+int ContentLibrary::buildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < buildScenes_.size(); ++i)
+        if (buildScenes_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void ContentLibrary::setSceneFile(std::string path) { sceneFile_ = std::move(path); }
+
+std::string ContentLibrary::sceneNameOfFile(const std::string& path) { return fs::path(path).stem().string(); }
+
+std::vector<std::string> ContentLibrary::searchDirs() const {
+    std::vector<std::string> dirs;
+    if (!sceneFile_.empty()) dirs.push_back(fs::path(sceneFile_).parent_path().string());
+    dirs.push_back(contentDir_);
+    return dirs;
+}
+
+namespace {
+// Template and clip references name files under content/; refuse anything
+// that could climb out of it.
+bool safeRelative(const std::string& ref) {
+    if (ref.empty() || ref.front() == '/' || ref.find('\\') != std::string::npos) return false;
+    for (const auto& part : fs::path(ref))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+}  // namespace
+
+bool ContentLibrary::findClip(const std::string& ref, std::string& error) const {
+    if (!safeRelative(ref)) {
+        error = "bad clip reference \"" + ref + "\"";
+        return false;
+    }
+    for (const auto& dir : searchDirs())
+        for (const char* ext : {".wav", ".json"})
+            if (fs::exists(dir + "/audio/" + ref + ext)) return true;
+    error = "no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json)";
+    return false;
+}
+
+CompileContext ContentLibrary::makeContext(const std::string& file, std::vector<DataError>& errors) {
+    CompileContext ctx;
+    ctx.file = file;
+    ctx.errors = &errors;
+    ctx.loadTemplate = [this](const std::string& path, std::string& error) -> std::shared_ptr<const PrefabDesc> {
+        std::vector<DataError> inner;
+        auto d = templateByPath(path, inner);
+        if (!d) {
+            error = inner.empty() ? "cannot load template \"" + path + "\"" : "in template \"" + path + "\": " + inner.front().text();
+            for (std::size_t i = 1; i < inner.size(); ++i) error += "; " + inner[i].text();
+        }
+        return d;
+    };
+    ctx.checkClip = [this](const std::string& ref, std::string& error) { return findClip(ref, error); };
+    return ctx;
+}
+
+std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::string& path,
+                                                                 std::vector<DataError>& errors) {
+    if (!safeRelative(path)) {
+        errors.push_back({"", "", "", "", "bad template reference \"" + path + "\""});
+        return nullptr;
+    }
+    std::string file;
+    for (const auto& dir : searchDirs()) {
+        std::string candidate = dir + "/templates/" + path + ".json";
+        if (fs::exists(candidate)) {
+            file = candidate;
+            break;
+        }
+    }
+    if (file.empty()) {
+        errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json)"});
+        return nullptr;
+    }
+    long long stamp = stampOf(file);
+    if (auto it = templates_.find(file); it != templates_.end() && it->second.stamp == stamp) return it->second.prefab;
+    if (loadingTemplates_.count(file)) {
+        errors.push_back({file, "", "", "", "template \"" + path + "\" contains itself"});
+        return nullptr;
+    }
+    std::string text;
+    if (!readFile(file, text)) {
+        errors.push_back({file, "", "", "", "cannot read the file"});
+        return nullptr;
+    }
+    json doc;
+    if (!parseJsonText(text, file, doc, errors)) return nullptr;
+    auto desc = std::make_shared<PrefabDesc>();
+    desc->path = path;
+    desc->file = file;
+    loadingTemplates_.insert(file);
+    CompileContext ctx = makeContext(file, errors);
+    bool ok = compileTemplateJson(doc, ctx, *desc);
+    loadingTemplates_.erase(file);
+    if (!ok) return nullptr;
+    // The root carries the template's own name, whatever the file says.
+    desc->root.name = fs::path(path).filename().string();
+    templates_[file] = {nullptr, desc, stamp};
+    return desc;
+}
+
+std::shared_ptr<const SceneDesc> ContentLibrary::sceneFromFile(const std::string& file,
+                                                               std::vector<DataError>& errors) {
+    long long stamp = stampOf(file);
+    if (auto it = scenes_.find(file); it != scenes_.end() && it->second.stamp == stamp) return it->second.scene;
+    std::string text;
+    if (!readFile(file, text)) {
+        errors.push_back({file, "", "", "", "cannot read the file"});
+        return nullptr;
+    }
+    json doc;
+    if (!parseJsonText(text, file, doc, errors)) return nullptr;
+    auto desc = std::make_shared<SceneDesc>();
+    desc->name = sceneNameOfFile(file);
+    desc->file = file;
+    CompileContext ctx = makeContext(file, errors);
+    if (!compileSceneJson(doc, ctx, *desc)) return nullptr;
+    scenes_[file] = {desc, nullptr, stamp};
+    return desc;
+}
+
+std::shared_ptr<const SceneDesc> ContentLibrary::sceneByName(const std::string& name, std::vector<DataError>& errors) {
+    if (buildIndexOf(name) < 0) {
+        errors.push_back({"", "", "", "", "scene \"" + name + "\" is not in the build's scene list"});
+        return nullptr;
+    }
+    // Names come from build.json, which refuses slashes and dots.
+    return sceneFromFile(contentDir_ + "/scenes/" + name + ".json", errors);
+}
+
+
+bool ContentLibrary::isActiveFileScene(const SceneRequest& request, const Scene* active) const {
+    if (sceneFile_.empty() || !active || active->buildIndex() >= 0) return false;
+    if (!request.name.empty()) return request.name == active->name();
+    return request.index == active->buildIndex();
+}
+
+bool ContentLibrary::accepts(const SceneRequest& request, const Scene* active) const {
+    if (isActiveFileScene(request, active)) return true;
+    if (!request.name.empty()) {
+        if (buildIndexOf(request.name) >= 0) return true;
+        Log::error("Scene '" + request.name +
+                   "' couldn't be loaded because it is not in the build's scene list (content/build.json)");
+        return false;
+    }
+    if (request.index >= 0 && request.index < static_cast<int>(buildScenes_.size())) return true;
+    Log::error("Scene with build index " + std::to_string(request.index) +
+               " couldn't be loaded because it is not in the build's scene list (content/build.json)");
+    return false;
+}
+
+std::unique_ptr<Scene> ContentLibrary::prepare(Engine& engine, const SceneRequest& request, const Scene* active) {
+    std::vector<DataError> errors;
+    std::shared_ptr<const SceneDesc> desc;
+    int index = -1;
+    if (isActiveFileScene(request, active) || (active == nullptr && !sceneFile_.empty() && request.name.empty() && request.index < 0)) {
+        desc = sceneFromFile(sceneFile_, errors);
+    } else {
+        std::string name = request.name.empty() ? buildScenes_.at(static_cast<std::size_t>(request.index)) : request.name;
+        index = buildIndexOf(name);
+        desc = sceneByName(name, errors);
+    }
+    if (!desc) {
+        for (const auto& e : errors) Log::error(e.text());
+        return nullptr;
+    }
+    prepared_ = desc;
+    return std::make_unique<Scene>(engine, desc->name, index);
+}
+
+void ContentLibrary::populate(Scene& scene) {
+    std::shared_ptr<const SceneDesc> desc = std::move(prepared_);
+    prepared_.reset();
+    if (!desc) return;
+    if (desc->step) Time::setFixedDeltaTime(*desc->step);
+    if (desc->gravity) WorldSettings::setGravity(*desc->gravity);
+    std::vector<SceneObject*> roots =
+        buildObjects(scene, desc->roots.data(), desc->roots.size(), desc->objectCount, nullptr);
+    scene.introduce(roots);
+}
+
+}  // namespace mh

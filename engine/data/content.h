@@ -1,0 +1,69 @@
+#pragma once
+// The game's content on disk: the build's scene list (build.json), scene
+// files, templates and clips. Reads and checks each file once and keeps the
+// result, so a reload only rebuilds objects.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/data/scene_data.h"
+
+namespace mh {
+
+class ContentLibrary final : public SceneProvider {
+public:
+    explicit ContentLibrary(std::string contentDir);
+
+    // Reads content/build.json. False with `error` set when it is missing or bad.
+    bool loadBuildList(std::string& error);
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    int buildIndexOf(std::string_view name) const;
+    const std::string& contentDir() const { return contentDir_; }
+
+    // A scene loaded from anywhere (`minihaul run --scene-file`): its templates
+    // and clips are looked up beside it first, then in content/.
+    void setSceneFile(std::string path);
+    const std::string& sceneFile() const { return sceneFile_; }
+    static std::string sceneNameOfFile(const std::string& path);
+
+    std::shared_ptr<const SceneDesc> sceneByName(const std::string& name, std::vector<DataError>& errors);
+    std::shared_ptr<const SceneDesc> sceneFromFile(const std::string& path, std::vector<DataError>& errors);
+    std::shared_ptr<const PrefabDesc> templateByPath(const std::string& path, std::vector<DataError>& errors);
+    // Every scene of the build list, every template and clip under content/.
+    std::vector<DataError> validateAll();
+
+    bool accepts(const SceneRequest& request, const Scene* active) const override;
+    std::unique_ptr<Scene> prepare(Engine& engine, const SceneRequest& request, const Scene* active) override;
+    void populate(Scene& scene) override;
+
+private:
+    struct Cached {
+        std::shared_ptr<const SceneDesc> scene;
+        std::shared_ptr<const PrefabDesc> prefab;
+        long long stamp = 0;
+    };
+    bool isActiveFileScene(const SceneRequest& request, const Scene* active) const;
+    std::vector<std::string> searchDirs() const;
+    bool findClip(const std::string& ref, std::string& error) const;
+    CompileContext makeContext(const std::string& file, std::vector<DataError>& errors);
+
+    std::string contentDir_;
+    std::string sceneFile_;
+    std::vector<std::string> buildScenes_;
+    std::map<std::string, Cached> scenes_;     // by file path
+    std::map<std::string, Cached> templates_;  // by file path
+    std::set<std::string> loadingTemplates_;   // for cycles
+    std::shared_ptr<const SceneDesc> prepared_;
+};
+
+// Reads and checks one scene or template document (already parsed JSON).
+// Exposed for the fuzzer and tests; ContentLibrary is the normal way in.
+bool compileSceneJson(const nlohmann::json& doc, CompileContext& ctx, SceneDesc& out);
+bool compileTemplateJson(const nlohmann::json& doc, CompileContext& ctx, PrefabDesc& out);
+// Parses text, reporting a syntax error with its line and column.
+bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out, std::vector<DataError>& errors);
+
+}  // namespace mh

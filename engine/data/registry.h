@@ -1,0 +1,160 @@
+#pragma once
+// The component type registry: one table per component type with its fields
+// (for the scene loader) and its by-name methods (for scheduled calls, button
+// bindings and the timeline's `call`). Each type fills it once:
+//
+//   void GameManagerGame1::describe(TypeInfo<GameManagerGame1>& t) {
+//       t.field("_endPart", &GameManagerGame1::_endPart);
+//       t.method("LevelComplete", &GameManagerGame1::LevelComplete);
+//   }
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+
+namespace mh {
+
+using MethodArg = std::variant<std::monostate, int, std::string>;
+std::string describeArg(const MethodArg& arg);
+
+class MethodDesc {
+public:
+    enum class Param { None, Int, Float, Bool, String };
+    std::string name;
+    Param param = Param::None;
+    std::function<void(Component&, const MethodArg&)> call;
+    // Runs the method if the argument fits its parameter; otherwise fills `error`.
+    bool invoke(Component& target, const MethodArg& arg, std::string* error = nullptr) const;
+};
+
+class FieldDesc {
+public:
+    std::string name;
+    // Checks a scene-data value and turns it into an applier; errors go to the context.
+    std::function<bool(const nlohmann::json&, CompileContext&, FieldApplier&)> compile;
+};
+
+class TypeDesc {
+public:
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldDesc> fields;
+    std::vector<MethodDesc> methods;
+    std::vector<std::type_index> bases;  // registered base classes, for component references
+
+    const FieldDesc* field(std::string_view n) const;
+    const MethodDesc* method(std::string_view n) const;
+    bool isA(std::type_index t) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+    const TypeDesc* find(std::string_view name) const;
+    const TypeDesc* find(std::type_index type) const;
+    template <class T>
+    TypeDesc& add(std::string name);
+    std::vector<std::string> names() const;
+
+private:
+    std::vector<std::unique_ptr<TypeDesc>> types_;
+    std::unordered_map<std::string, TypeDesc*> byName_;
+    std::unordered_map<std::type_index, TypeDesc*> byType_;
+};
+
+template <class C>
+class TypeInfo {
+public:
+    explicit TypeInfo(TypeDesc& d) : d_(d) {}
+
+    template <class M>
+    void field(std::string name, M C::*member);
+
+    void method(std::string name, void (C::*m)()) {
+        add(std::move(name), MethodDesc::Param::None, [m](Component& c, const MethodArg&) { (static_cast<C&>(c).*m)(); });
+    }
+    void method(std::string name, void (C::*m)(int)) {
+        add(std::move(name), MethodDesc::Param::Int,
+            [m](Component& c, const MethodArg& a) { (static_cast<C&>(c).*m)(std::get<int>(a)); });
+    }
+    void method(std::string name, void (C::*m)(float)) {
+        add(std::move(name), MethodDesc::Param::Float, [m](Component& c, const MethodArg& a) {
+            (static_cast<C&>(c).*m)(static_cast<float>(std::get<int>(a)));
+        });
+    }
+    void method(std::string name, void (C::*m)(bool)) {
+        add(std::move(name), MethodDesc::Param::Bool,
+            [m](Component& c, const MethodArg& a) { (static_cast<C&>(c).*m)(std::get<int>(a) != 0); });
+    }
+    void method(std::string name, void (C::*m)(const std::string&)) {
+        add(std::move(name), MethodDesc::Param::String,
+            [m](Component& c, const MethodArg& a) { (static_cast<C&>(c).*m)(std::get<std::string>(a)); });
+    }
+    void method(std::string name, void (C::*m)(std::string)) {
+        add(std::move(name), MethodDesc::Param::String,
+            [m](Component& c, const MethodArg& a) { (static_cast<C&>(c).*m)(std::get<std::string>(a)); });
+    }
+    template <class B>
+    void base() {
+        d_.bases.emplace_back(typeid(B));
+    }
+    TypeDesc& desc() { return d_; }
+
+private:
+    void add(std::string name, MethodDesc::Param p, std::function<void(Component&, const MethodArg&)> f) {
+        MethodDesc m;
+        m.name = std::move(name);
+        m.param = p;
+        m.call = std::move(f);
+        d_.methods.push_back(std::move(m));
+    }
+    TypeDesc& d_;
+};
+
+// Registers T under `name` (once; a second call returns the first table).
+template <class T>
+const TypeDesc& registerType(std::string name) {
+    return TypeRegistry::instance().add<T>(std::move(name));
+}
+
+template <class T>
+TypeDesc& TypeRegistry::add(std::string name) {
+    if (auto it = byName_.find(name); it != byName_.end()) return *it->second;
+    auto d = std::make_unique<TypeDesc>();
+    d->name = name;
+    d->type = typeid(T);
+    d->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    TypeDesc* raw = d.get();
+    types_.push_back(std::move(d));
+    byName_[name] = raw;
+    byType_.emplace(std::type_index(typeid(T)), raw);
+    TypeInfo<T> info(*raw);
+    T::describe(info);
+    return *raw;
+}
+
+template <class C>
+template <class M>
+void TypeInfo<C>::field(std::string name, M C::*member) {
+    FieldDesc f;
+    f.name = name;
+    f.compile = [member](const nlohmann::json& value, CompileContext& ctx, FieldApplier& out) {
+        Compiled<M> compiled;
+        if (!FieldTraits<M>::compile(value, ctx, compiled)) return false;
+        out = [member, compiled = std::move(compiled)](Component& c, const ApplyContext& a) {
+            compiled(static_cast<C&>(c).*member, a);
+        };
+        return true;
+    };
+    d_.fields.push_back(std::move(f));
+}
+}  // namespace mh

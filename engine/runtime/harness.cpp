@@ -1,0 +1,201 @@
+#include "engine/runtime/harness.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/runtime/run_settings.h"
+
+namespace mh {
+
+RunSettings& RunSettings::get() {
+    static RunSettings s;
+    return s;
+}
+
+// Runs the timeline's button and call events of a frame once its input is
+// latched and its start steps have run, before its physics steps.
+class TimelineActions final : public EngineSystem {
+public:
+    explicit TimelineActions(Harness& h) : harness_(h) {}
+    void afterInput() override {
+        if (pending.empty()) return;
+        std::vector<TimelineEvent> due = std::move(pending);
+        pending.clear();
+        harness_.runActions(due);
+    }
+    std::vector<TimelineEvent> pending;
+
+private:
+    Harness& harness_;
+};
+
+Harness::Harness(std::string contentDir) {
+    registerEngineTypes();
+    Input::reset();
+    Log::clear();
+    prefs_ = std::make_unique<MemoryPreferences>();
+    engine_ = std::make_unique<Engine>();
+    engine_->setPrefs(prefs_.get());
+    auto library = std::make_unique<ContentLibrary>(contentDir.empty() ? std::string(MINIHAUL_CONTENT_DIR) : contentDir);
+    content_ = library.get();
+    std::string error;
+    if (!library->loadBuildList(error)) error_ = error;
+    engine_->setSceneProvider(std::move(library));
+    auto actions = std::make_unique<TimelineActions>(*this);
+    pendingActions_ = &actions->pending;
+    engine_->addSystem(std::move(actions));
+    installEngineSystems(*engine_);
+}
+
+Harness::~Harness() {
+    engine_.reset();
+    Input::reset();
+}
+
+bool Harness::openPrefsFile(const std::string& path, std::string& error) {
+    PrefsOpenResult r = openPreferencesFile(path);
+    if (!r.store) {
+        error = r.error;
+        return false;
+    }
+    prefs_ = std::move(r.store);
+    engine_->setPrefs(prefs_.get());
+    return true;
+}
+
+bool Harness::loadScene(const std::string& name) { return engine_->loadNow(SceneRequest{name, -1}); }
+
+bool Harness::loadSceneFile(const std::string& path) {
+    content_->setSceneFile(path);
+    return engine_->loadNow(SceneRequest{});
+}
+
+bool Harness::setTimeline(const std::string& text, const std::string& sourceName, std::string& error) {
+    TimelineParse parsed = parseTimeline(text, sourceName);
+    if (!parsed.error.empty()) {
+        error = parsed.error;
+        return false;
+    }
+    timeline_ = std::make_unique<TimelinePlayer>(std::move(parsed.events));
+    return true;
+}
+
+void Harness::step(int frames) {
+    for (int i = 0; i < frames && !engine_->quitRequested(); ++i) {
+        // Events due by the time this frame will have.
+        if (timeline_) timeline_->feedDue(Clock::get().time + frameTime_ * Time::timeScale(), *pendingActions_);
+        engine_->frame(frameTime_);
+    }
+}
+
+void Harness::runFor(double seconds) {
+    long frames = std::lround(seconds / frameTime_);
+    step(static_cast<int>(frames));
+}
+
+bool Harness::click(const std::string& path) {
+    SceneObject* o = find(path);
+    if (!o) {
+        Log::error("button: no object at path \"" + path + "\"");
+        return false;
+    }
+    if (!o->activeInHierarchy()) {
+        Log::error("button: \"" + path + "\" is not active");
+        return false;
+    }
+    mh::click(*o);
+    return true;
+}
+
+bool Harness::call(const std::string& object, const std::string& component, const std::string& method,
+                   const MethodArg& arg) {
+    SceneObject* o = find(object);
+    if (!o) o = engine_->scene().findByName(object);
+    if (!o) {
+        Log::error("call: no object \"" + object + "\"");
+        return false;
+    }
+    const TypeDesc* type = TypeRegistry::instance().find(component);
+    if (!type) {
+        Log::error("call: unknown component type \"" + component + "\"");
+        return false;
+    }
+    Component* target = nullptr;
+    for (const auto& c : o->components())
+        if (c->type() == type) target = c.get();
+    if (!target) {
+        Log::error("call: \"" + object + "\" has no " + component);
+        return false;
+    }
+    const MethodDesc* m = type->method(method);
+    if (!m) {
+        Log::error("call: " + component + " has no method \"" + method + "\"");
+        return false;
+    }
+    std::string error;
+    if (!m->invoke(*target, arg, &error)) {
+        Log::error("call: " + error);
+        return false;
+    }
+    return true;
+}
+
+void Harness::runActions(std::vector<TimelineEvent>& actions) {
+    for (auto& a : actions) {
+        if (a.kind == TimelineEvent::Kind::Button) {
+            click(a.name);
+        } else if (a.kind == TimelineEvent::Kind::Call) {
+            MethodArg arg;
+            if (a.arg) {
+                if (std::holds_alternative<int>(*a.arg))
+                    arg = std::get<int>(*a.arg);
+                else
+                    arg = std::get<std::string>(*a.arg);
+            }
+            call(a.object, a.component, a.method, arg);
+        }
+    }
+}
+
+namespace {
+nlohmann::json vec(Vec3 v) {
+    auto clean = [](float f) { return std::fabs(f) < 5e-6f ? 0.0f : f; };
+    return nlohmann::json::array({clean(v.x), clean(v.y), clean(v.z)});
+}
+}  // namespace
+
+nlohmann::json Harness::dump() const {
+    using nlohmann::json;
+    json d = json::object();
+    const Clock& c = Clock::get();
+    d["scene"] = engine_->scene().name();
+    d["time"] = c.time;
+    d["frames"] = c.frames;
+    d["loads"] = engine_->loads();
+    json p = json::object();
+    for (const auto& [k, v] : prefs_->all()) p[k] = v;
+    d["prefs"] = p;
+    d["log"] = Log::lines();
+    d["sounds"] = json::array();
+    d["ads"] = json::array();
+    for (const auto& s : engine_->systems()) s->dump(d);
+    json objects = json::array();
+    engine_->scene().forEachObject([&](SceneObject& o) {
+        json e = json::object();
+        e["path"] = o.path();
+        e["active"] = o.activeInHierarchy();
+        e["tag"] = o.tag();
+        e["position"] = vec(o.transform().position());
+        e["rotation"] = vec(o.transform().eulerAngles());
+        for (const auto& comp : o.components()) comp->dumpState(e);
+        objects.push_back(std::move(e));
+    });
+    d["objects"] = std::move(objects);
+    return d;
+}
+
+}  // namespace mh

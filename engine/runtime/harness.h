@@ -1,0 +1,70 @@
+#pragma once
+// The headless game: an engine with every system, the content library, a
+// preferences store and an input timeline, stepped frame by frame. The
+// `minihaul run` command, the tests, the bots and the benchmarks all use it.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/data/content.h"
+#include "engine/data/registry.h"
+#include "engine/input/timeline.h"
+#include "engine/prefs/preferences.h"
+
+namespace mh {
+
+// Registers every engine component type (once per process).
+void registerEngineTypes();
+// Adds every engine system (physics, picking, tweens, audio, adverts) to an engine.
+void installEngineSystems(Engine& engine);
+
+class Harness {
+public:
+    // contentDir: the folder with build.json; empty means the built-in content/.
+    explicit Harness(std::string contentDir = {});
+    ~Harness();
+
+    // Preferences: an in-memory store unless a file is opened.
+    bool openPrefsFile(const std::string& path, std::string& error);
+    PreferencesStore& prefs() { return *prefs_; }
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    bool loadScene(const std::string& name);
+    bool loadSceneFile(const std::string& path);
+    bool setTimeline(const std::string& text, const std::string& sourceName, std::string& error);
+    void setFrameTime(float seconds) { frameTime_ = seconds; }
+    float frameTime() const { return frameTime_; }
+
+    void step(int frames = 1);
+    void runFor(double seconds);  // whole frames until the clock reaches `seconds` more
+
+    // The timeline's actions, also handy in tests.
+    bool click(const std::string& path);
+    bool call(const std::string& object, const std::string& component, const std::string& method,
+              const MethodArg& arg = {});
+
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return engine_->scene(); }
+    ContentLibrary& content() { return *content_; }
+    SceneObject* find(const std::string& path) { return engine_->scene().findByPath(path); }
+    nlohmann::json dump() const;
+
+private:
+    friend class TimelineActions;
+    void runActions(std::vector<TimelineEvent>& actions);
+
+    std::unique_ptr<PreferencesStore> prefs_;
+    std::unique_ptr<Engine> engine_;
+    ContentLibrary* content_ = nullptr;
+    std::unique_ptr<TimelinePlayer> timeline_;
+    std::vector<TimelineEvent>* pendingActions_ = nullptr;
+    float frameTime_ = 1.0f / 60.0f;
+    std::string error_;
+};
+
+}  // namespace mh
