@@ -1,1 +1,237 @@
-int main() { return 0; }
+// The `minihaul` command: play, run, validate, bot, bench.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/runtime/harness.h"
+#include "engine/runtime/run_settings.h"
+#include "games/register.h"
+
+namespace {
+
+int usage(std::FILE* out) {
+    std::fputs(
+        "usage: minihaul COMMAND [options]\n"
+        "\n"
+        "  play      the game in a window, from the hub (--scene NAME to start elsewhere)\n"
+        "  run       headless: --scene NAME | --scene-file PATH, [--prefs FILE] [--set KEY=INT]...\n"
+        "            [--seed N] [--script FILE] [--seconds T | --frames N] [--dump FILE|-]\n"
+        "            [--ad-delay S] [--ad-fail] [--content DIR] [--verbose]\n"
+        "  validate  check every file of content/ [--content DIR]\n"
+        "  bot       GAME [--level N | --all]: a bot plays levels headless\n"
+        "  bench     time loading every scene of the build list headless\n",
+        out);
+    return out == stderr ? 2 : 0;
+}
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+bool parseInt(const char* s, long long lo, long long hi, long long& out) {
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s, &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseDouble(const char* s, double& out) {
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    if (*end != '\0' || !(v >= 0) || v > 1e7) return false;
+    out = v;
+    return true;
+}
+
+struct RunArgs {
+    std::string scene, sceneFile, prefsPath, script, dump, content;
+    std::vector<std::pair<std::string, int>> sets;
+    unsigned long long seed = 0;
+    double seconds = -1;
+    long long frames = -1;
+    bool verbose = false;
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "minihaul: %s\n", message.c_str());
+    return 2;
+}
+
+int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
+    for (int i = first; i < argc; ++i) {
+        std::string opt = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        if (opt == "--verbose") {
+            a.verbose = true;
+            continue;
+        }
+        if (opt == "--ad-fail") {
+            mh::RunSettings::get().adFail = true;
+            continue;
+        }
+        v = value(opt.c_str());
+        if (!v) return fail(opt + " needs a value");
+        if (opt == "--scene") {
+            a.scene = v;
+        } else if (opt == "--scene-file") {
+            a.sceneFile = v;
+        } else if (opt == "--prefs") {
+            a.prefsPath = v;
+        } else if (opt == "--content") {
+            a.content = v;
+        } else if (opt == "--script") {
+            a.script = v;
+        } else if (opt == "--dump") {
+            a.dump = v;
+        } else if (opt == "--set") {
+            std::string kv = v;
+            auto eq = kv.find('=');
+            long long n = 0;
+            if (eq == std::string::npos || eq == 0 || !parseInt(kv.c_str() + eq + 1, INT32_MIN, INT32_MAX, n))
+                return fail("--set wants KEY=INT with a 32-bit integer, got \"" + kv + "\"");
+            a.sets.emplace_back(kv.substr(0, eq), static_cast<int>(n));
+        } else if (opt == "--seed") {
+            long long n = 0;
+            if (!parseInt(v, 0, INT64_MAX, n)) return fail("--seed wants a non-negative integer");
+            a.seed = static_cast<unsigned long long>(n);
+        } else if (opt == "--seconds") {
+            if (!parseDouble(v, a.seconds)) return fail("--seconds wants a non-negative number");
+        } else if (opt == "--frames") {
+            if (!parseInt(v, 0, 100000000, a.frames)) return fail("--frames wants a non-negative integer");
+        } else if (opt == "--ad-delay") {
+            double d = 0;
+            if (!parseDouble(v, d)) return fail("--ad-delay wants a non-negative number of seconds");
+            mh::RunSettings::get().adDelay = d;
+        } else {
+            return fail("unknown option " + opt);
+        }
+    }
+    return 0;
+}
+
+int commandRun(int argc, char** argv) {
+    RunArgs a;
+    if (int rc = parseRunArgs(argc, argv, 2, a)) return rc;
+    if (a.scene.empty() == a.sceneFile.empty()) return fail("run wants exactly one of --scene NAME and --scene-file PATH");
+    if (a.seconds >= 0 && a.frames >= 0) return fail("give --seconds or --frames, not both");
+    mh::Log::setEcho(a.verbose);
+    mh::Random::seed(a.seed);
+    mh::registerGameTypes();
+    mh::Harness h(a.content);
+    if (!h.ok()) return fail(h.error());
+    if (!a.prefsPath.empty()) {
+        std::string error;
+        if (!h.openPrefsFile(a.prefsPath, error)) return fail(error);
+    }
+    for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
+    if (!a.script.empty()) {
+        std::string text, error;
+        if (!readText(a.script, text)) return fail("cannot read the script " + a.script);
+        if (!h.setTimeline(text, a.script, error)) return fail(error);
+    }
+    bool loaded = a.sceneFile.empty() ? h.loadScene(a.scene) : h.loadSceneFile(a.sceneFile);
+    if (!loaded) return fail("the scene could not be loaded (see the errors above)");
+    if (a.frames >= 0)
+        h.step(static_cast<int>(a.frames));
+    else
+        h.runFor(a.seconds >= 0 ? a.seconds : 1.0);
+    if (!a.dump.empty()) {
+        std::string text = h.dump().dump(2) + "\n";
+        if (a.dump == "-") {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        } else {
+            std::ofstream out(a.dump, std::ios::binary);
+            if (!out || !(out << text)) return fail("cannot write the dump to " + a.dump);
+        }
+    }
+    return 0;
+}
+
+int commandValidate(int argc, char** argv) {
+    std::string content;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc)
+            content = argv[++i];
+        else
+            return fail(std::string("unknown option ") + argv[i]);
+    }
+    mh::registerGameTypes();
+    mh::Harness h(content);
+    if (!h.ok()) return fail(h.error());
+    auto errors = h.content().validateAll();
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.text().c_str());
+    std::printf("%zu scenes checked, %zu error%s\n", h.content().buildScenes().size(), errors.size(),
+                errors.size() == 1 ? "" : "s");
+    return errors.empty() ? 0 : 1;
+}
+
+int commandBench(int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+    mh::registerGameTypes();
+    mh::Harness h;
+    if (!h.ok()) return fail(h.error());
+    for (const auto& name : h.content().buildScenes()) {
+        const int reps = 20;
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) {
+            if (!h.loadScene(name)) return fail("cannot load " + name);
+            h.step(1);
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / reps;
+        std::printf("%-24s load + first frame %8.3f ms  (%zu objects)\n", name.c_str(), ms, h.scene().objectCount());
+    }
+    return 0;
+}
+
+int commandPlay() {
+    std::fputs(
+        "minihaul: this build has no desktop window yet.\n"
+        "Run a scene headless instead, e.g.\n"
+        "  minihaul run --scene Hub --seconds 2 --dump -\n",
+        stderr);
+    return 1;
+}
+
+int commandBot(int argc, char** argv) {
+    if (argc < 3) return fail("bot wants a GAME name");
+    return fail(std::string("there is no bot for \"") + argv[2] + "\" in this build");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage(stderr);
+    std::string cmd = argv[1];
+    if (cmd == "run") return commandRun(argc, argv);
+    if (cmd == "validate") return commandValidate(argc, argv);
+    if (cmd == "bench") return commandBench(argc, argv);
+    if (cmd == "play") return commandPlay();
+    if (cmd == "bot") return commandBot(argc, argv);
+    if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
+    std::fprintf(stderr, "minihaul: unknown command \"%s\"\n\n", cmd.c_str());
+    return usage(stderr);
+}

@@ -131,6 +131,7 @@ struct Quat {
     // multiple; at pitch +-90 the whole turn is reported as yaw and roll is 0.
     Vec3 euler() const;
 
+    // The opposite turn: the conjugate, which keeps exact quarter turns exact.
     Quat inverse() const;
     // A zero quaternion gives identity.
     Quat normalized() const;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -545,7 +546,12 @@ CompileContext ContentLibrary::makeContext(const std::string& file, std::vector<
         std::vector<DataError> inner;
         auto d = templateByPath(path, inner);
         if (!d) {
-            error = inner.empty() ? "cannot load template \"" + path + "\"" : "in template \"" + path + "\": " + inner.front().text();
+            if (inner.empty())
+                error = "cannot load template \"" + path + "\"";
+            else if (inner.front().file.empty())
+                error = inner.front().message;
+            else
+                error = "in template \"" + path + "\": " + inner.front().text();
             for (std::size_t i = 1; i < inner.size(); ++i) error += "; " + inner[i].text();
         }
         return d;
@@ -630,7 +636,10 @@ std::shared_ptr<const SceneDesc> ContentLibrary::sceneByName(const std::string& 
 
 
 bool ContentLibrary::isActiveFileScene(const SceneRequest& request, const Scene* active) const {
-    if (sceneFile_.empty() || !active || active->buildIndex() >= 0) return false;
+    if (sceneFile_.empty()) return false;
+    // The first load of a run started with --scene-file.
+    if (!active) return request.name.empty() && request.index < 0;
+    if (active->buildIndex() >= 0) return false;
     if (!request.name.empty()) return request.name == active->name();
     return request.index == active->buildIndex();
 }
@@ -653,7 +662,7 @@ std::unique_ptr<Scene> ContentLibrary::prepare(Engine& engine, const SceneReques
     std::vector<DataError> errors;
     std::shared_ptr<const SceneDesc> desc;
     int index = -1;
-    if (isActiveFileScene(request, active) || (active == nullptr && !sceneFile_.empty() && request.name.empty() && request.index < 0)) {
+    if (isActiveFileScene(request, active)) {
         desc = sceneFromFile(sceneFile_, errors);
     } else {
         std::string name = request.name.empty() ? buildScenes_.at(static_cast<std::size_t>(request.index)) : request.name;
@@ -677,6 +686,60 @@ void ContentLibrary::populate(Scene& scene) {
     std::vector<SceneObject*> roots =
         buildObjects(scene, desc->roots.data(), desc->roots.size(), desc->objectCount, nullptr);
     scene.introduce(roots);
+}
+
+}  // namespace mh
+
+namespace mh {
+
+namespace {
+std::vector<std::pair<std::string, ContentValidators::Check>>& validators() {
+    static std::vector<std::pair<std::string, ContentValidators::Check>> v;
+    return v;
+}
+}  // namespace
+
+void ContentValidators::add(std::string name, Check check) {
+    for (auto& [n, c] : validators())
+        if (n == name) {
+            c = std::move(check);
+            return;
+        }
+    validators().emplace_back(std::move(name), std::move(check));
+}
+
+const std::vector<std::pair<std::string, ContentValidators::Check>>& ContentValidators::all() { return validators(); }
+
+std::vector<DataError> ContentLibrary::validateAll() {
+    std::vector<DataError> errors;
+    for (const auto& name : buildScenes_) {
+        std::vector<DataError> e;
+        const std::string file = contentDir_ + "/scenes/" + name + ".json";
+        if (!fs::exists(file))
+            errors.push_back({file, "", "", "", "scene \"" + name + "\" of the build list has no file"});
+        else if (!sceneFromFile(file, e))
+            errors.insert(errors.end(), e.begin(), e.end());
+    }
+    // Scene files that the build list does not name are content nobody can reach.
+    const fs::path scenesDir = fs::path(contentDir_) / "scenes";
+    if (fs::is_directory(scenesDir))
+        for (const auto& entry : fs::directory_iterator(scenesDir))
+            if (entry.path().extension() == ".json" && buildIndexOf(entry.path().stem().string()) < 0)
+                errors.push_back({entry.path().string(), "", "", "", "scene file is not in the build's scene list"});
+    const fs::path templatesDir = fs::path(contentDir_) / "templates";
+    if (fs::is_directory(templatesDir)) {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(templatesDir))
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                files.push_back(fs::relative(entry.path(), templatesDir).replace_extension().generic_string());
+        std::sort(files.begin(), files.end());
+        for (const auto& path : files) {
+            std::vector<DataError> e;
+            if (!templateByPath(path, e)) errors.insert(errors.end(), e.begin(), e.end());
+        }
+    }
+    for (const auto& [name, check] : ContentValidators::all()) check(*this, errors);
+    return errors;
 }
 
 }  // namespace mh

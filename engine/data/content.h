@@ -2,6 +2,7 @@
 // The game's content on disk: the build's scene list (build.json), scene
 // files, templates and clips. Reads and checks each file once and keeps the
 // result, so a reload only rebuilds objects.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,6 +58,16 @@ private:
     std::map<std::string, Cached> templates_;  // by file path
     std::set<std::string> loadingTemplates_;   // for cycles
     std::shared_ptr<const SceneDesc> prepared_;
+};
+
+// Extra checks that `minihaul validate` runs over the content (clips, the
+// length of a game's level template tables, ...). Registered once by the
+// module that knows the rule.
+class ContentValidators {
+public:
+    using Check = std::function<void(ContentLibrary&, std::vector<DataError>&)>;
+    static void add(std::string name, Check check);
+    static const std::vector<std::pair<std::string, Check>>& all();
 };
 
 // Reads and checks one scene or template document (already parsed JSON).

@@ -245,7 +245,8 @@ bool parseVerb(LineParser& p, TimelineEvent& e) {
     if (v == "button") {
         e.kind = K::Button;
         if (!p.expect({"PATH"}) || !p.nonEmpty(0, "PATH")) return false;
-        e.object = p.args[0].text;
+        e.name = p.args[0].text;
+        e.object = e.name;
         return true;
     }
     if (v == "call") {

@@ -45,10 +45,11 @@ struct TimelineEvent {
     double time = 0;
     Kind kind = Kind::Press;
     Vec2 point;        // Press, Move, Tap: screen pixels
-    std::string name;  // Key: key name; Axis: axis name
-    float value = 0;   // Axis
-    Vec2 stick;        // Joystick: horizontal, vertical (as written, not clamped)
-    // Button: `object` is the path of the object whose Button is clicked.
+    // Key: key name; Axis: axis name; Button: the path of the object whose
+    // Button is clicked (also in `object`, where a Call keeps its object).
+    std::string name;
+    float value = 0;  // Axis
+    Vec2 stick;       // Joystick: horizontal, vertical (as written, not clamped)
     // Call: the object's path, the component type and the method name.
     std::string object, component, method;
     std::optional<std::variant<int, std::string>> arg;  // Call

@@ -1,4 +1,5 @@
 #include "engine/runtime/harness.h"
+#include "engine/runtime/step_logger.h"
 
 // Each engine module that has component types or a system adds one line here.
 namespace mh {
@@ -7,6 +8,7 @@ void registerEngineTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    registerType<StepLogger>("StepLogger");
 }
 
 void installEngineSystems(Engine& engine) { (void)engine; }

@@ -120,19 +120,24 @@ TEST(MathEuler, RepeatedQuarterTurnsStayExact) {
         Quat step;
         bool onTheRight;
         int direction;
+        bool normalise;  // as a transform does when it stores a rotation
     };
     const Turn turns[] = {
-        {"q * angleAxis(90, up)", Quat::angleAxis(90, Vec3::up()), true, 1},
-        {"angleAxis(90, up) * q", Quat::angleAxis(90, Vec3::up()), false, 1},
-        {"q * angleAxis(-90, up)", Quat::angleAxis(-90, Vec3::up()), true, -1},
-        {"q * fromEuler(0, 90, 0)", Quat::fromEuler(0, 90, 0), true, 1},
-        {"q * angleAxis(90, down)", Quat::angleAxis(90, Vec3::down()), true, -1},
+        {"q * angleAxis(90, up)", Quat::angleAxis(90, Vec3::up()), true, 1, false},
+        {"angleAxis(90, up) * q", Quat::angleAxis(90, Vec3::up()), false, 1, false},
+        {"q * angleAxis(-90, up)", Quat::angleAxis(-90, Vec3::up()), true, -1, false},
+        {"q * fromEuler(0, 90, 0)", Quat::fromEuler(0, 90, 0), true, 1, false},
+        {"q * angleAxis(90, down)", Quat::angleAxis(90, Vec3::down()), true, -1, false},
+        {"(q * angleAxis(90, up)).normalized()", Quat::angleAxis(90, Vec3::up()), true, 1, true},
+        {"(angleAxis(-90, up) * q).normalized()", Quat::angleAxis(-90, Vec3::up()), false, -1,
+         true},
     };
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.name);
         Quat q = Quat::identity();
         for (int i = 1; i <= 2000; ++i) {
             q = turn.onTheRight ? q * turn.step : turn.step * q;
+            if (turn.normalise) q = q.normalized();
             const Vec3 e = q.euler();
             const int quarter = ((turn.direction * i) % 4 + 4) % 4;
             ASSERT_EQ(e.y, expected[quarter]) << "after " << i << " turns";

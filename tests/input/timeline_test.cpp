@@ -120,8 +120,9 @@ TEST(TimelineParse, GoodFileKeepsFileOrderAndFields) {
     EXPECT_EQ(e[7].kind, Kind::Joystick);
     EXPECT_EQ(e[7].stick, (Vec2{0.5f, -2}));  // clamping is Input's job
     EXPECT_EQ(e[8].kind, Kind::Button);
+    EXPECT_EQ(e[8].name, "Canvas/Next");
     EXPECT_EQ(e[8].object, "Canvas/Next");
-    EXPECT_EQ(e[9].object, "Canvas/Next Level #2");
+    EXPECT_EQ(e[9].name, "Canvas/Next Level #2");
     EXPECT_EQ(e[10].kind, Kind::Call);
     EXPECT_EQ(e[10].object, "LevelController");
     EXPECT_EQ(e[10].component, "GameManagerGame5Traffic");

@@ -1,0 +1,15 @@
+#include "games/register.h"
+
+#include "shell/shell.h"
+
+// Each game folder adds one line here as it lands.
+namespace mh {
+
+void registerGameTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerShellTypes();
+}
+
+}  // namespace mh

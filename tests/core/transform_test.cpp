@@ -1,0 +1,73 @@
+// Hierarchy maths and the small shared helpers a component leans on.
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+#include "engine/runtime/harness.h"
+#include "tests/support/fixture.h"
+
+namespace mh {
+namespace {
+
+TEST(Transform, ChildFollowsParentPositionRotationAndScale) {
+    Engine engine;
+    Scene& s = engine.scene();
+    SceneObject* parent = s.createObject("P");
+    SceneObject* child = s.createObject("C", parent);
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    child->transform().setLocalPosition({0, 0, 1});
+    Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 12, 1e-5);  // +z of a yaw-90 parent is +x
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    EXPECT_EQ(child->transform().eulerAngles().y, 90);
+    child->transform().setPosition({10, 5, 0});
+    EXPECT_NEAR(child->transform().localPosition().y, 2.5f, 1e-5);
+    // Re-parenting keeps the world place by default.
+    child->transform().setParent(nullptr);
+    EXPECT_NEAR(child->transform().position().y, 5, 1e-5);
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+TEST(Transform, ChildByIndexFollowsSceneOrder) {
+    Engine engine;
+    Scene& s = engine.scene();
+    SceneObject* parent = s.createObject("P");
+    SceneObject* a = s.createObject("A", parent);
+    SceneObject* b = s.createObject("B", parent);
+    EXPECT_EQ(parent->transform().child(0), a);
+    EXPECT_EQ(parent->transform().child(1), b);
+    EXPECT_EQ(parent->transform().child(2), nullptr);
+    EXPECT_EQ(parent->transform().child(-1), nullptr);
+    EXPECT_EQ(b->transform().siblingIndex(), 1);
+    EXPECT_EQ(s.findByPath("P/B"), b);
+}
+
+TEST(Random, RangesAndSeedsBehave) {
+    Random::seed(42);
+    int seen[3] = {0, 0, 0};
+    bool sawMax = false, sawMin = false;
+    for (int i = 0; i < 20000; ++i) {
+        int v = Random::range(0, 3);
+        ASSERT_TRUE(v >= 0 && v < 3);
+        ++seen[v];
+        float f = Random::range(-1.0f, 1.0f);
+        ASSERT_TRUE(f >= -1.0f && f <= 1.0f);
+        ASSERT_LE(Random::insideUnitSphere().sqrLength(), 1.0f);
+    }
+    for (int i = 0; i < 50000000 && !(sawMax && sawMin); ++i) {
+        float f = Random::value();
+        sawMax |= f == 1.0f;
+        sawMin |= f == 0.0f;
+    }
+    EXPECT_TRUE(sawMax && sawMin) << "both ends of a float range are reachable";
+    for (int n : seen) EXPECT_GT(n, 6000);
+    EXPECT_EQ(Random::range(5, 5), 5);
+    Random::seed(7);
+    int a = Random::range(0, 1000000);
+    Random::seed(7);
+    EXPECT_EQ(Random::range(0, 1000000), a);
+}
+
+}  // namespace
+}  // namespace mh

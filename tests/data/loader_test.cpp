@@ -1,0 +1,172 @@
+// Bad scene data is refused with an error that names where it is.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/data/registry.h"
+#include "engine/runtime/harness.h"
+#include "tests/support/fixture.h"
+
+using ::testing::HasSubstr;
+
+namespace mh {
+namespace {
+
+enum class Mood { Calm, Angry };
+
+class Probe : public Component {
+public:
+    static void describe(TypeInfo<Probe>& t) {
+        registerEnum<Mood>({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+        t.field("count", &Probe::count);
+        t.field("speed", &Probe::speed);
+        t.field("label", &Probe::label);
+        t.field("on", &Probe::on);
+        t.field("offset", &Probe::offset);
+        t.field("tint", &Probe::tint);
+        t.field("mood", &Probe::mood);
+        t.field("target", &Probe::target);
+        t.field("partner", &Probe::partner);
+        t.field("levels", &Probe::levels);
+        t.field("points", &Probe::points);
+    }
+    int count = 7;
+    float speed = 0;
+    std::string label;
+    bool on = false;
+    Vec3 offset;
+    Color tint;
+    Mood mood = Mood::Calm;
+    Ref<SceneObject> target;
+    Ref<Probe> partner;
+    std::vector<Template> levels;
+    std::vector<Vec2> points;
+};
+
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerType<Probe>("Probe");
+        dir = test::freshDir();
+        test::writeFile(dir / "build.json", R"({"scenes": ["S"]})");
+        test::writeFile(dir / "templates" / "lv" / "one.json",
+                        R"({"format": 1, "root": {"name": "x", "children": [{"name": "Part", "components": [{"type": "Probe", "fields": {"target": {"ref": "Part"}}}]}]}})");
+    }
+    // Loads a scene file; returns the first error logged, or "" when it loaded.
+    std::string load(const std::string& text) {
+        std::string file = test::writeFile(dir / "scenes" / "S.json", text);
+        Harness h(dir.string());
+        Log::clear();
+        if (h.loadScene("S")) return "";
+        return Log::lines().empty() ? "(no error logged)" : Log::lines().front();
+    }
+    static std::string probe(const std::string& fields) {
+        return test::sceneJson(R"({"name": "Root", "children": [{"name": "Box", "components": [{"type": "Probe", "fields": {)" +
+                               fields + "}}]}]}");
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(LoaderTest, GoodDataSetsEveryFieldAndKeepsDefaults) {
+    std::string file = test::writeFile(dir / "scenes" / "S.json",
+        probe(R"("speed": 2.5, "label": "hi", "on": true, "offset": [1, 2, 3], "tint": [1, 0, 0], "mood": "Angry",
+                 "target": {"ref": "Root"}, "partner": {"ref": "Root/Box"}, "levels": [null, {"template": "lv/one"}],
+                 "points": [[0, 1], [2, 3]])"));
+    Harness h(dir.string());
+    ASSERT_TRUE(h.loadScene("S"));
+    Probe* p = h.find("Root/Box")->getComponent<Probe>();
+    EXPECT_EQ(p->count, 7);
+    EXPECT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->label, "hi");
+    EXPECT_TRUE(p->on);
+    EXPECT_EQ(p->offset, (Vec3{1, 2, 3}));
+    EXPECT_EQ(p->tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(p->mood, Mood::Angry);
+    EXPECT_EQ(p->target.get(), h.find("Root"));
+    EXPECT_EQ(p->partner.get(), p);
+    ASSERT_EQ(p->levels.size(), 2u);
+    EXPECT_FALSE(p->levels[0]);
+    EXPECT_EQ(p->levels[1].name(), "one");
+    EXPECT_EQ(p->points.size(), 2u);
+    // A reference inside a template points inside each instance.
+    SceneObject* a = instantiate(p->levels[1], Vec3::zero(), Quat::identity());
+    SceneObject* b = instantiate(p->levels[1], Vec3::zero(), Quat::identity());
+    EXPECT_EQ(a->transform().child(0)->getComponent<Probe>()->target.get(), a->transform().child(0));
+    EXPECT_EQ(b->transform().child(0)->getComponent<Probe>()->target.get(), b->transform().child(0));
+}
+
+struct BadCase {
+    const char* what;
+    std::string text;
+    const char* error;
+};
+
+TEST_F(LoaderTest, EachBadFileGivesItsPreciseError) {
+    const std::string f = "scenes/S.json: ";
+    const std::string at = f + "object 'Root/Box', component 'Probe', field ";
+    const BadCase cases[] = {
+        {"syntax", R"({"format": 1, "objects": [)", "scenes/S.json: line 1, column 27: JSON syntax error"},
+        {"format", R"({"objects": []})", "field 'format': missing \"format\": 1"},
+        {"format version", R"({"format": 2, "objects": []})", "unsupported format 2"},
+        {"unknown top key", R"({"format": 1, "object": []})", "field 'object': unknown key"},
+        {"no name", test::sceneJson(R"({"tag": "A"})"), "object '(unnamed)', field 'name': every object needs"},
+        {"bad position", test::sceneJson(R"({"name": "A", "position": [1, 2]})"),
+         "object 'A', field 'position': expected [x, y, z], got a list [1,2]"},
+        {"unknown object key", test::sceneJson(R"({"name": "A", "colour": 1})"), "object 'A', field 'colour': unknown key"},
+        {"unknown layer", test::sceneJson(R"({"name": "A", "layer": "Nope"})"), "unknown layer \"Nope\""},
+        {"unknown type", test::sceneJson(R"({"name": "A", "components": [{"type": "Prob"}]})"),
+         "object 'A', component 'Prob', field 'type': unknown component type \"Prob\""},
+        {"unknown field", probe(R"("cuont": 1)"), "field 'cuont': no field \"cuont\" on Probe"},
+        {"int as string", probe(R"("count": "3")"), "field 'count': expected a whole number, got the string \"3\""},
+        {"int fraction", probe(R"("count": 2.5)"), "field 'count': expected a whole number"},
+        {"int range", probe(R"("count": 3000000000)"), "field 'count': expected a 32-bit whole number"},
+        {"float", probe(R"("speed": true)"), "field 'speed': expected a number, got the boolean true"},
+        {"bool", probe(R"("on": 1)"), "field 'on': expected true or false"},
+        {"colour range", probe(R"("tint": [2, 0, 0])"), "field 'tint': colour components must be within 0-1"},
+        {"enum", probe(R"("mood": "Happy")"), "field 'mood': expected one of \"Calm\", \"Angry\", got \"Happy\""},
+        {"missing ref", probe(R"("target": {"ref": "Root/Nope"})"), "field 'target': no object at path \"Root/Nope\""},
+        {"ref shape", probe(R"("target": "Root")"), "field 'target': expected {\"ref\": \"Path/To/Object\"} or null"},
+        {"ref without component", probe(R"("partner": {"ref": "Root"})"), "field 'partner': object \"Root\" has no Probe component"},
+        {"missing template", probe(R"("levels": [{"template": "lv/two"}])"),
+         "field 'levels[0]': no template \"lv/two\""},
+        {"escaping template", probe(R"("levels": [{"template": "../build"}])"), "bad template reference \"../build\""},
+        {"list element", probe(R"("points": [[0, 1], [2]])"), "field 'points[1]': expected [x, y]"},
+    };
+    for (const BadCase& c : cases) {
+        std::string error = load(c.text);
+        EXPECT_THAT(error, HasSubstr(c.error)) << c.what;
+        if (c.text.find("\"Box\"") != std::string::npos) {
+            EXPECT_THAT(error, HasSubstr(at)) << c.what;
+        }
+        EXPECT_THAT(error, HasSubstr("S.json")) << c.what;
+    }
+}
+
+TEST_F(LoaderTest, ATemplateThatContainsItselfIsAnError) {
+    test::writeFile(dir / "templates" / "loop.json",
+                    R"({"format": 1, "root": {"name": "l", "components": [{"type": "Probe", "fields": {"levels": [{"template": "loop"}]}}]}})");
+    std::string error = load(probe(R"("levels": [{"template": "loop"}])"));
+    EXPECT_THAT(error, HasSubstr("contains itself"));
+}
+
+TEST_F(LoaderTest, AFailedLoadKeepsTheSceneThatWasThere) {
+    test::writeFile(dir / "build.json", R"({"scenes": ["S", "Bad"]})");
+    test::writeFile(dir / "scenes" / "S.json", test::sceneJson(R"({"name": "Keep"})"));
+    test::writeFile(dir / "scenes" / "Bad.json", test::sceneJson(R"({"name": 5})"));
+    Harness h(dir.string());
+    ASSERT_TRUE(h.loadScene("S"));
+    EXPECT_TRUE(SceneManager::loadScene("Bad"));
+    h.step(1);
+    EXPECT_EQ(h.scene().name(), "S");
+    EXPECT_NE(h.find("Keep"), nullptr);
+}
+
+TEST_F(LoaderTest, BuildListRefusesPathsAsNames) {
+    test::writeFile(dir / "build.json", R"({"scenes": ["../etc/passwd"]})");
+    Harness h(dir.string());
+    EXPECT_FALSE(h.ok());
+    EXPECT_THAT(h.error(), HasSubstr("expected plain scene names"));
+}
+
+}  // namespace
+}  // namespace mh

@@ -1,0 +1,104 @@
+// The `minihaul` command as outside tools use it: run, dump, prefs, script.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace mh {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result run(const std::string& args) {
+    Result r;
+    std::string cmd = std::string(MINIHAUL_BIN) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+nlohmann::json dumpOf(const Result& r) {
+    auto start = r.out.find('{');
+    return nlohmann::json::parse(r.out.substr(start == std::string::npos ? 0 : start), nullptr, false);
+}
+
+const std::string tiny = std::string(MINIHAUL_EXAMPLES) + "/tiny/tiny.json";
+
+TEST(RunCommand, TinySceneDumpShowsItsSteps) {
+    Result r = run("run --scene-file " + tiny + " --frames 3 --dump -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json d = dumpOf(r);
+    EXPECT_EQ(d["scene"], "tiny");
+    EXPECT_EQ(d["frames"], 3);
+    EXPECT_THAT(d["loads"], ElementsAre("tiny"));
+    EXPECT_THAT(d["log"], ElementsAre("Logger: wake", "Logger: enable", "Logger: start", "Logger: frame 0",
+                                      "Logger: physics step", "Logger: frame 1", "Logger: physics step",
+                                      "Logger: frame 2"));
+    ASSERT_EQ(d["objects"].size(), 2u);
+    EXPECT_EQ(d["objects"][1]["path"], "Logger/Quiet");
+    EXPECT_EQ(d["objects"][1]["active"], false);
+}
+
+TEST(RunCommand, ScriptCallsReachRegisteredMethods) {
+    auto dir = test::freshDir();
+    std::string script = test::writeFile(dir / "s.txt", "0.0 call Logger StepLogger Say hello\n0.05 call Logger StepLogger Ping\n");
+    Result r = run("run --scene-file " + tiny + " --frames 4 --script " + script + " --dump -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto log = dumpOf(r)["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(), "Logger: hello"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Logger: ping"), log.end());
+}
+
+TEST(RunCommand, PreferencesSurviveAProcessRestart) {
+    auto dir = test::freshDir();
+    std::string prefs = (dir / "p.sqlite3").string();
+    ASSERT_EQ(run("run --scene-file " + tiny + " --frames 1 --prefs " + prefs + " --set levelTruckGame1=5 --set coins=-3").status, 0);
+    Result r = run("run --scene-file " + tiny + " --frames 1 --prefs " + prefs + " --dump -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto p = dumpOf(r)["prefs"];
+    EXPECT_EQ(p["levelTruckGame1"], 5);
+    EXPECT_EQ(p["coins"], -3);
+}
+
+TEST(RunCommand, BadInputIsRefusedWithAReason) {
+    auto dir = test::freshDir();
+    std::string script = test::writeFile(dir / "bad.txt", "0.0 tap 1 2\n0.5 jump\n");
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"run --scene-file " + tiny + " --script " + script, "bad.txt:2"},
+        {"run --scene-file " + tiny + " --set coins=abc", "--set wants KEY=INT"},
+        {"run --scene NoSuchScene", "NoSuchScene"},
+        {"run", "exactly one of --scene"},
+        {"run --scene-file " + (dir / "missing.json").string(), "cannot read the file"},
+        {"frobnicate", "unknown command"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
+    }
+}
+
+TEST(RunCommand, ValidatePassesOnTheShippedContent) {
+    Result r = run("validate");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("0 errors"));
+}
+
+}  // namespace
+}  // namespace mh
