@@ -311,6 +311,10 @@ bool parseJsonText(const std::string& text, const std::string& file, json& out, 
         errors.push_back({file, "", "", "", "line " + std::to_string(line) + ", column " + std::to_string(col) +
                                                 ": JSON " + what});
         return false;
+    } catch (const json::exception& e) {
+        // A number too large for a double, for one.
+        errors.push_back({file, "", "", "", std::string("JSON error: ") + e.what()});
+        return false;
     }
 }
 

@@ -1,0 +1,47 @@
+# The two commands a newcomer needs: `make play` and `make test`.
+# Both install missing Debian packages and build first.
+
+BUILD    ?= build
+JOBS     ?= $(shell nproc)
+WERROR   ?= OFF
+# Release with assertions on: -O2 without -DNDEBUG.
+CONFIG   = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMINIHAUL_WERROR=$(WERROR)
+
+.PHONY: deps build test play sanitize fuzz bench validate clean
+
+deps:
+	@tools/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) $(CONFIG)
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+play: build
+	./$(BUILD)/app/minihaul play
+
+validate: build
+	./$(BUILD)/app/minihaul validate
+
+# The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMINIHAUL_SANITIZE=ON -DMINIHAUL_BENCH=OFF -DMINIHAUL_WERROR=$(WERROR)
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMINIHAUL_FUZZ=ON -DMINIHAUL_BENCH=OFF
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target scene_fuzz timeline_fuzz
+	for t in scene timeline; do \
+	  mkdir -p $(BUILD)-fuzz/corpus-$$t && cp -n fuzz/corpus/$$t/* $(BUILD)-fuzz/corpus-$$t/ ; \
+	  $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus-$$t || exit 1; \
+	done
+
+bench: build
+	./$(BUILD)/bench/mh_bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
