@@ -37,7 +37,10 @@ fuzz: deps
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target scene_fuzz timeline_fuzz
 	for t in scene timeline; do \
 	  mkdir -p $(BUILD)-fuzz/corpus-$$t && cp -n fuzz/corpus/$$t/* $(BUILD)-fuzz/corpus-$$t/ ; \
-	  $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus-$$t || exit 1; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)-fuzz/ \
+	    $(BUILD)-fuzz/corpus-$$t > $(BUILD)-fuzz/$$t.log 2>&1 || { tail -40 $(BUILD)-fuzz/$$t.log; exit 1; }; \
+	  tail -1 $(BUILD)-fuzz/$$t.log; \
 	done
 
 bench: build

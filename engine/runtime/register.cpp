@@ -1,3 +1,4 @@
+#include "engine/fx/fx.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/step_logger.h"
 
@@ -9,6 +10,7 @@ void registerEngineTypes() {
     if (done) return;
     done = true;
     registerType<StepLogger>("StepLogger");
+    registerFxTypes();
 }
 
 void installEngineSystems(Engine& engine) { (void)engine; }
