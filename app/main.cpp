@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
@@ -30,15 +31,6 @@ int usage(std::FILE* out) {
         "  bench     time loading every scene of the build list headless\n",
         out);
     return out == stderr ? 2 : 0;
-}
-
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
 }
 
 bool parseInt(const char* s, long long lo, long long hi, long long& out) {
@@ -148,7 +140,7 @@ int commandRun(int argc, char** argv) {
     for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
     if (!a.script.empty()) {
         std::string text, error;
-        if (!readText(a.script, text)) return fail("cannot read the script " + a.script);
+        if (!mh::readTextFile(a.script, text)) return fail("cannot read the script " + a.script);
         if (!h.setTimeline(text, a.script, error)) return fail(error);
     }
     bool loaded = a.sceneFile.empty() ? h.loadScene(a.scene) : h.loadSceneFile(a.sceneFile);

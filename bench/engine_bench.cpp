@@ -71,24 +71,19 @@ void BM_Reload500(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload500)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame1000(benchmark::State& state) {
-    std::string dir = makeContent("Frame", 1110);  // 111 groups: 999 spinners
+void runFrames(benchmark::State& state, const char* name, bool turn) {
+    std::string dir = makeContent(name, 1110, turn);  // 111 groups: 999 spinners
     Harness h(dir);
-    h.loadScene("Frame");
+    h.loadScene(name);
     h.step(1);
     for (auto _ : state) h.step(1);
     state.SetItemsProcessed(state.iterations() * 999);
 }
+
+void BM_Frame1000(benchmark::State& state) { runFrames(state, "Frame", false); }
 BENCHMARK(BM_Frame1000)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame1000Turning(benchmark::State& state) {
-    std::string dir = makeContent("Turning", 1110, true);
-    Harness h(dir);
-    h.loadScene("Turning");
-    h.step(1);
-    for (auto _ : state) h.step(1);
-    state.SetItemsProcessed(state.iterations() * 999);
-}
+void BM_Frame1000Turning(benchmark::State& state) { runFrames(state, "Turning", true); }
 BENCHMARK(BM_Frame1000Turning)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/files.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -21,15 +22,6 @@ namespace mh {
 namespace {
 
 constexpr int kFormat = 1;
-
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
 
 long long stampOf(const std::string& path) {
     struct stat st{};
@@ -462,7 +454,7 @@ ContentLibrary::ContentLibrary(std::string contentDir) : contentDir_(std::move(c
 bool ContentLibrary::loadBuildList(std::string& error) {
     const std::string file = contentDir_ + "/build.json";
     std::string text;
-    if (!readFile(file, text)) {
+    if (!readTextFile(file, text)) {
         error = file + ": cannot read the build's scene list";
         return false;
     }
@@ -589,7 +581,7 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
         return nullptr;
     }
     std::string text;
-    if (!readFile(file, text)) {
+    if (!readTextFile(file, text)) {
         errors.push_back({file, "", "", "", "cannot read the file"});
         return nullptr;
     }
@@ -614,7 +606,7 @@ std::shared_ptr<const SceneDesc> ContentLibrary::sceneFromFile(const std::string
     long long stamp = stampOf(file);
     if (auto it = scenes_.find(file); it != scenes_.end() && it->second.stamp == stamp) return it->second.scene;
     std::string text;
-    if (!readFile(file, text)) {
+    if (!readTextFile(file, text)) {
         errors.push_back({file, "", "", "", "cannot read the file"});
         return nullptr;
     }
