@@ -512,6 +512,12 @@ std::vector<std::string> ContentLibrary::searchDirs() const {
 }
 
 namespace {
+// The non-throwing form: a path too long for the system is just "not there".
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
 // Template and clip references name files under content/; refuse anything
 // that could climb out of it.
 bool safeRelative(const std::string& ref) {
@@ -529,7 +535,7 @@ bool ContentLibrary::findClip(const std::string& ref, std::string& error) const 
     }
     for (const auto& dir : searchDirs())
         for (const char* ext : {".wav", ".json"})
-            if (fs::exists(dir + "/audio/" + ref + ext)) return true;
+            if (exists(dir + "/audio/" + ref + ext)) return true;
     error = "no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json)";
     return false;
 }
@@ -565,7 +571,7 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
     std::string file;
     for (const auto& dir : searchDirs()) {
         std::string candidate = dir + "/templates/" + path + ".json";
-        if (fs::exists(candidate)) {
+        if (exists(candidate)) {
             file = candidate;
             break;
         }
@@ -711,21 +717,22 @@ std::vector<DataError> ContentLibrary::validateAll() {
     for (const auto& name : buildScenes_) {
         std::vector<DataError> e;
         const std::string file = contentDir_ + "/scenes/" + name + ".json";
-        if (!fs::exists(file))
+        if (!exists(file))
             errors.push_back({file, "", "", "", "scene \"" + name + "\" of the build list has no file"});
         else if (!sceneFromFile(file, e))
             errors.insert(errors.end(), e.begin(), e.end());
     }
     // Scene files that the build list does not name are content nobody can reach.
     const fs::path scenesDir = fs::path(contentDir_) / "scenes";
-    if (fs::is_directory(scenesDir))
-        for (const auto& entry : fs::directory_iterator(scenesDir))
+    std::error_code ec;
+    if (fs::is_directory(scenesDir, ec))
+        for (const auto& entry : fs::directory_iterator(scenesDir, ec))
             if (entry.path().extension() == ".json" && buildIndexOf(entry.path().stem().string()) < 0)
                 errors.push_back({entry.path().string(), "", "", "", "scene file is not in the build's scene list"});
     const fs::path templatesDir = fs::path(contentDir_) / "templates";
-    if (fs::is_directory(templatesDir)) {
+    if (fs::is_directory(templatesDir, ec)) {
         std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(templatesDir))
+        for (const auto& entry : fs::recursive_directory_iterator(templatesDir, ec))
             if (entry.is_regular_file() && entry.path().extension() == ".json")
                 files.push_back(fs::relative(entry.path(), templatesDir).replace_extension().generic_string());
         std::sort(files.begin(), files.end());

@@ -1,3 +1,5 @@
+#include "engine/ads/ads.h"
+#include "engine/audio/audio.h"
 #include "engine/fx/fx.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/step_logger.h"
@@ -10,9 +12,14 @@ void registerEngineTypes() {
     if (done) return;
     done = true;
     registerType<StepLogger>("StepLogger");
+    registerAudioTypes();
+    registerAdsTypes();
     registerFxTypes();
 }
 
-void installEngineSystems(Engine& engine) { (void)engine; }
+void installEngineSystems(Engine& engine) {
+    engine.addSystem(std::make_unique<AudioSystem>());
+    engine.addSystem(std::make_unique<AdsSystem>());
+}
 
 }  // namespace mh

@@ -130,6 +130,7 @@ TEST_F(LoaderTest, EachBadFileGivesItsPreciseError) {
         {"missing template", probe(R"("levels": [{"template": "lv/two"}])"),
          "field 'levels[0]': no template \"lv/two\""},
         {"escaping template", probe(R"("levels": [{"template": "../build"}])"), "bad template reference \"../build\""},
+        {"overlong template", probe(R"("levels": [{"template": ")" + std::string(5000, 'a') + R"("}])"), "no template \"aaaa"},
         {"list element", probe(R"("points": [[0, 1], [2]])"), "field 'points[1]': expected [x, y]"},
     };
     for (const BadCase& c : cases) {
