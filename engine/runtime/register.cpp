@@ -3,6 +3,8 @@
 #include "engine/fx/fx.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/step_logger.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
 
 // Each engine module that has component types or a system adds one line here.
 namespace mh {
@@ -15,11 +17,15 @@ void registerEngineTypes() {
     registerAudioTypes();
     registerAdsTypes();
     registerFxTypes();
+    registerUiTypes();
+    registerTweenTypes();
 }
 
 void installEngineSystems(Engine& engine) {
     engine.addSystem(std::make_unique<AudioSystem>());
     engine.addSystem(std::make_unique<AdsSystem>());
+    engine.addSystem(std::make_unique<UiSystem>());
+    engine.addSystem(std::make_unique<TweenSystem>());
 }
 
 }  // namespace mh

@@ -1,0 +1,31 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/data/registry.h"
+#include "engine/input/input.h"
+
+namespace mh {
+
+void Canvas::describe(TypeInfo<Canvas>& t) {
+    t.field("scaleMode", &Canvas::scaleMode);
+    t.field("referenceResolution", &Canvas::referenceResolution);
+    t.field("match", &Canvas::match);
+    t.field("scaleFactor", &Canvas::scaleFactor);
+}
+
+float Canvas::scale() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    const Vec2 screen = Input::screenSize();
+    // A degenerate reference would divide by zero; such a canvas draws 1:1.
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    const float byWidth = std::log2(screen.x / referenceResolution.x);
+    const float byHeight = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(lerpUnclamped(byWidth, byHeight, clamp01(match)));
+}
+
+Vec2 Canvas::size() const {
+    return Input::screenSize() / scale();
+}
+
+}  // namespace mh

@@ -1,0 +1,35 @@
+#pragma once
+// The root of a UI tree. Its rect is the whole screen; the UI below it is
+// laid out in canvas units, which the scale turns into screen pixels, so a
+// layout made for one phone fits another (docs/ui.md).
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace mh {
+
+template <class C>
+class TypeInfo;
+
+enum class CanvasScaleMode {
+    ConstantPixelSize,    // one canvas unit is `scaleFactor` pixels
+    ScaleWithScreenSize,  // the reference resolution is stretched to the screen
+};
+
+class Canvas final : public Component {
+public:
+    static void describe(TypeInfo<Canvas>& t);
+
+    // Screen pixels per canvas unit, for the screen as it is now.
+    float scale() const;
+    // The canvas's own size in canvas units: the screen divided by the scale.
+    Vec2 size() const;
+
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};  // portrait phone
+    // With ScaleWithScreenSize: 0 follows the screen's width, 1 its height,
+    // between blends the two (in log space, so 0.5 is the geometric mean).
+    float match = 0;
+    float scaleFactor = 1;  // ConstantPixelSize only
+};
+
+}  // namespace mh

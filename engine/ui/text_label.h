@@ -1,0 +1,44 @@
+#pragma once
+// A line (or a few) of text in a UI rect: level numbers, scores, labels.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace mh {
+
+template <class C>
+class TypeInfo;
+
+// Where the text sits in its rect.
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+class TextLabel final : public Component {
+public:
+    static void describe(TypeInfo<TextLabel>& t);
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text) { text_ = text; }
+
+    // State dump: "text".
+    void dumpState(nlohmann::json& out) const override;
+
+    float fontSize = 36;  // canvas units
+    Color color = Color::black();
+    TextAlign align = TextAlign::MiddleCenter;
+
+private:
+    std::string text_;
+};
+
+}  // namespace mh
