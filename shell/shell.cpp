@@ -1,8 +1,42 @@
 #include "shell/shell.h"
 
+#include "engine/data/registry.h"
+#include "shell/button_manager.h"
+#include "shell/level_end.h"
+#include "shell/level_menu.h"
+#include "shell/level_progress.h"
+#include "shell/move_menu.h"
+#include "shell/sound_manager.h"
+#include "shell/tutorial_hand.h"
+
 namespace mh {
 
-// The hub, menus and level flow register their components here as they land.
-void registerShellTypes() {}
+void registerShellTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerEnum<FxTypes>({{"BUTTONPRESS", FxTypes::BUTTONPRESS},
+                           {"GAMEOVER", FxTypes::GAMEOVER},
+                           {"GAMEWIN", FxTypes::GAMEWIN},
+                           {"PLACEPART", FxTypes::PLACEPART},
+                           {"MOTOR", FxTypes::MOTOR},
+                           {"SIGNAL", FxTypes::SIGNAL},
+                           {"COIN", FxTypes::COIN},
+                           {"BOX", FxTypes::BOX},
+                           {"OIL", FxTypes::OIL},
+                           {"CARBREAK", FxTypes::CARBREAK},
+                           {"TRUCKCRASH", FxTypes::TRUCKCRASH},
+                           {"CUBEFINISH", FxTypes::CUBEFINISH},
+                           {"CUBECOLOR", FxTypes::CUBECOLOR},
+                           {"BOMBACUBE", FxTypes::BOMBACUBE}});
+    registerType<SoundManager>("SoundManager");
+    registerType<SoundButton>("SoundButton");
+    registerType<ButtonManager>("ButtonManager");
+    registerType<MoveMenu>("MoveMenu");
+    registerLevelMenus();
+    registerLevelEndButtons();
+    registerLevelProgressBars();
+    registerTutorialHand();
+}
 
 }  // namespace mh

@@ -1,0 +1,77 @@
+#pragma once
+// The level-select menus of the two truck-assembly variants: two pages of
+// level buttons, opened on the page that holds the level to play next.
+// One implementation; each menu is a row of kLevelMenus.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+#include "shell/level_store.h"
+
+namespace mh {
+
+struct LevelMenuRow {
+    std::string_view type;        // the component's registered name
+    std::string_view key;         // its level counter
+    int firstPageLast;            // page 0 holds levels up to this one
+    int secondPageLast;           // page 1 holds the levels after it up to this one
+    std::string_view levelScene;  // what a level button opens
+};
+
+inline constexpr LevelMenuRow kLevelMenus[] = {
+    {"ButtonManagerMenu", keys::levelTruckGame1, 16, 32, "Game1Level"},
+    {"ButtonManagerMenu2", keys::levelTruckGame2, 10, 20, "Game2Level"},
+};
+
+class LevelMenuBase : public Component {
+public:
+    // Stores the chosen level at once, plays the button sound and opens the
+    // level scene 0.1 s later.
+    void LevelStart(int numLevel);
+    // Show or hide a panel by its index; an index outside the list changes
+    // nothing and stays silent.
+    void MenuStart(int menuStart);
+    void MenuFinish(int menuFinish);
+
+    const LevelMenuRow& row() const { return row_; }
+
+protected:
+    explicit LevelMenuBase(const LevelMenuRow& row) : row_(row) {}
+    void onStart() override;
+    // The scheduled loader; registered as "LoadLevelGame1" by both menus.
+    void LoadLevelGame1();
+
+    template <class T>
+    static void describeMenu(TypeInfo<T>& t) {
+        t.field("_panelMenu", static_cast<std::vector<Ref<SceneObject>> T::*>(&LevelMenuBase::_panelMenu));
+        t.method("LevelStart", &T::LevelStart);
+        t.method("MenuStart", &T::MenuStart);
+        t.method("MenuFinish", &T::MenuFinish);
+        t.method("LoadLevelGame1", &T::LoadLevelGame1);
+    }
+
+    std::vector<Ref<SceneObject>> _panelMenu;
+
+private:
+    bool setPanel(int index, bool active);
+    const LevelMenuRow& row_;
+};
+
+template <std::size_t Row>
+class LevelMenu final : public LevelMenuBase {
+public:
+    static_assert(Row < std::size(kLevelMenus));
+    static constexpr const LevelMenuRow& kRow = kLevelMenus[Row];
+    LevelMenu() : LevelMenuBase(kRow) {}
+    static void describe(TypeInfo<LevelMenu>& t) { describeMenu(t); }
+};
+
+using ButtonManagerMenu = LevelMenu<0>;
+using ButtonManagerMenu2 = LevelMenu<1>;
+static_assert(ButtonManagerMenu::kRow.type == "ButtonManagerMenu");
+static_assert(ButtonManagerMenu2::kRow.type == "ButtonManagerMenu2");
+
+void registerLevelMenus();
+
+}  // namespace mh

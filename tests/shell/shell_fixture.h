@@ -1,0 +1,78 @@
+#pragma once
+// A small content folder per test: a build list, scenes written by the test,
+// and the game's own clips, so the sounds a test hears are the real ones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/runtime/harness.h"
+#include "shell/shell.h"
+#include "tests/support/fixture.h"
+
+namespace mh::test {
+
+// The scene's sound service, every clip set, as each scene of the game has it.
+inline std::string soundManagerJson(const std::string& name = "SoundManager") {
+    return R"({"name": ")" + name + R"(", "components": [
+        {"type": "AudioSource"},
+        {"type": "SoundManager", "fields": {"fxSource": {"ref": ")" +
+           name + R"("},
+            "buttonPress": {"clip": "button"}, "gameOverFx": {"clip": "game_over"},
+            "gameWinFx": {"clip": "game_win"}, "placePart": {"clip": "place_part"},
+            "motorFx": {"clip": "motor"}, "signalFx": {"clip": "signal"}, "coinFx": {"clip": "coin"},
+            "boxFx": {"clip": "box"}, "oilFx": {"clip": "oil"}, "carbreakFx": {"clip": "car_break"},
+            "truckcrashFX": {"clip": "truck_crash"}, "cubefinishFX": {"clip": "cube_finish"},
+            "cubecolorFX": {"clip": "cube_color"}, "bombacubeFX": {"clip": "bomb_cube"}}}]})";
+}
+
+// A button object whose click calls one method on one object.
+inline std::string buttonJson(const std::string& name, const std::string& target, const std::string& component,
+                              const std::string& method, const std::string& arg = "") {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Button", "fields": {"onClick": [
+        {"target": {"ref": ")" +
+           target + R"("}, "component": ")" + component + R"(", "method": ")" + method + "\"" +
+           (arg.empty() ? "" : ", \"arg\": " + arg) + "}]}}]}";
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerEngineTypes();
+        registerShellTypes();
+        dir = freshDir();
+        std::filesystem::remove_all(dir / "scenes");
+        std::filesystem::remove(dir / "audio");
+        std::filesystem::create_directory_symlink(std::filesystem::path(MINIHAUL_CONTENT_DIR) / "audio", dir / "audio");
+    }
+
+    void buildList(std::initializer_list<std::string> scenes) {
+        std::string list;
+        for (const auto& s : scenes) list += (list.empty() ? "\"" : ", \"") + s + "\"";
+        writeFile(dir / "build.json", "{\"scenes\": [" + list + "]}");
+    }
+    void scene(const std::string& name, const std::string& objects) {
+        writeFile(dir / "scenes" / (name + ".json"), sceneJson(objects));
+    }
+
+    // The clip names of every sound of the run, in order.
+    static std::vector<std::string> sounds(const Harness& h) {
+        std::vector<std::string> out;
+        const nlohmann::json state = h.dump();  // kept: a loop over a temporary's member would dangle
+        for (const auto& s : state["sounds"]) out.push_back(s["clip"]);
+        return out;
+    }
+    static std::vector<std::string> adEvents(const Harness& h) {
+        std::vector<std::string> out;
+        const nlohmann::json state = h.dump();
+        for (const auto& e : state["ads"]) out.push_back(e["event"]);
+        return out;
+    }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace mh::test
