@@ -1,6 +1,7 @@
 #include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
 #include "engine/fx/fx.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/step_logger.h"
 #include "engine/tween/tween.h"
@@ -19,6 +20,7 @@ void registerEngineTypes() {
     registerFxTypes();
     registerUiTypes();
     registerTweenTypes();
+    registerPhysicsTypes();
 }
 
 void installEngineSystems(Engine& engine) {
@@ -26,6 +28,7 @@ void installEngineSystems(Engine& engine) {
     engine.addSystem(std::make_unique<AdsSystem>());
     engine.addSystem(std::make_unique<UiSystem>());
     engine.addSystem(std::make_unique<TweenSystem>());
+    engine.addSystem(std::make_unique<PhysicsWorld>());
 }
 
 }  // namespace mh

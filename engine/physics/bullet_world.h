@@ -1,0 +1,96 @@
+#pragma once
+// Private to engine/physics: the Bullet side of bodies and colliders. Nothing
+// outside this folder includes it.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace mh {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+// Which of our records a Bullet collision object stands for (its user index).
+enum class ObjectKind { Body = 1, Collider = 2 };
+
+struct BodyState;
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    Ref<Collider> ref;
+    RigidBody* body = nullptr;         // attached body as of the last sync
+    BodyState* bodyState = nullptr;
+    bool valid = false;                // false: rebuild at the next sync
+    ColliderShape desc;
+    Vec3 scale;
+    Vec3 relPos;                       // pose relative to the body's object (or the world)
+    Quat relRot;
+    bool trigger = false;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and every trigger
+    bool inWorld = false;
+    btTransform localInBody;           // from the body's centre of mass to the shape
+    int child = -1;                    // index in the body's shape, solid colliders on bodies
+};
+
+struct BodyState {
+    RigidBody* owner = nullptr;
+    Ref<RigidBody> ref;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<Ref<Collider>> solids;  // index of a child shape -> its collider
+    std::vector<ColliderState*> triggers;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    bool readd = false;
+    // What the Bullet body was last set up with.
+    float mass = -1;
+    Vec3 com;
+    bool kinematic = false;
+    bool detect = true;
+    float drag = -1, angularDrag = -1, dampingStep = 0;
+    Vec3 gravity;
+    bool readdGravity = true;           // the mass changed: Bullet's gravity force with it
+    Vec3 lastPos;
+    Quat lastRot;
+    bool moved = false;                 // its pose was set from outside since the last step
+    bool madeKinematic = false;         // since the last step
+    bool hasMovePos = false;
+    bool hasMoveRot = false;
+    Vec3 movePos;
+    Quat moveRot;
+};
+
+struct PairKey {
+    HandleId a, b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        std::size_t h = k.a.index * 0x9E3779B1u ^ k.a.generation;
+        h = h * 31 + k.b.index * 0x85EBCA77u;
+        return h ^ k.b.generation;
+    }
+};
+
+struct Pair {
+    PairKey key;
+    Ref<Collider> a, b;
+    bool trigger = false;
+    // Seen from a: normals point towards a. Bullet keeps at most four points
+    // for a pair of objects.
+    std::array<ContactPoint, 4> points;
+    int count = 0;
+    Vec3 relativeVelocity;             // a's minus b's
+};
+
+}  // namespace mh
