@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
+#include "bots/bots.h"
 #include "games/register.h"
 
 namespace {
@@ -209,8 +210,20 @@ int commandPlay() {
 }
 
 int commandBot(int argc, char** argv) {
-    if (argc < 3) return fail("bot wants a GAME name");
-    return fail(std::string("there is no bot for \"") + argv[2] + "\" in this build");
+    if (argc < 3) return fail("bot wants a GAME name and --level N or --all");
+    int level = -2;
+    for (int i = 3; i < argc; ++i) {
+        long long n = 0;
+        if (std::strcmp(argv[i], "--all") == 0)
+            level = -1;
+        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && parseInt(argv[i + 1], 1, 100000, n))
+            level = static_cast<int>(n), ++i;
+        else
+            return fail(std::string("bot: unknown option ") + argv[i]);
+    }
+    if (level == -2) return fail("bot wants --level N or --all");
+    mh::registerGameTypes();
+    return mh::runBot(argv[2], level);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "games/register.h"
 
+#include "games/assembly/assembly.h"
 #include "shell/shell.h"
 
 // Each game folder adds one line here as it lands.
@@ -10,6 +11,7 @@ void registerGameTypes() {
     if (done) return;
     done = true;
     registerShellTypes();
+    registerAssemblyTypes();
 }
 
 }  // namespace mh

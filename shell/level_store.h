@@ -62,9 +62,11 @@ constexpr const StoredKey* storedKey(std::string_view key) {
 }
 
 // The last level of a level counter (0 for any other key).
+// (No pointer tests here: g++ under -fsanitize cannot fold them at compile time.)
 constexpr int lastLevelOf(std::string_view key) {
-    const StoredKey* k = storedKey(key);
-    return k && k->kind == KeyKind::LevelCounter ? k->lastLevel : 0;
+    for (const StoredKey& k : kStoredKeys)
+        if (k.key == key) return k.kind == KeyKind::LevelCounter ? k.lastLevel : 0;
+    return 0;
 }
 
 // Reads and stores through the engine's preferences store.

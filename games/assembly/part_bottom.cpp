@@ -1,0 +1,80 @@
+#include "games/assembly/part_bottom.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/data/registry.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "shell/sound_manager.h"
+
+namespace mh {
+
+Event PartBottom::OnPartSum;
+
+namespace {
+
+// The puzzle lies in the z = 0 plane: only x and y of the pointer count.
+// Picking needs the main camera too, so without one no pointer step comes.
+bool pointerWorldPoint(Vec2& out) {
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    const Vec2 screen = Input::pointerPosition();
+    out = camera->screenToWorldPoint({screen.x, screen.y, 0}).xy();
+    return true;
+}
+
+}  // namespace
+
+void PartBottom::describe(TypeInfo<PartBottom>& t) {
+    t.field("partTop", &PartBottom::partTop);
+    t.field("scaleLevel", &PartBottom::scaleLevel);
+}
+
+void PartBottom::onStart() {
+    startPosition = transform().position().xy();
+    mouseButtonReleased = false;
+    colliderPart = getComponent<BoxCollider2D>();
+    scalePart = transform().localScale().x;
+    std::ostringstream line;
+    line << scalePart;
+    Log::debug(line.str());
+}
+
+void PartBottom::onPointerDown() {
+    Vec2 p;
+    if (mouseButtonReleased || !pointerWorldPoint(p)) return;
+    const Vec3 part = transform().position();
+    deltaX = p.x - part.x;
+    deltaY = p.y - part.y;
+}
+
+void PartBottom::onPointerDrag() {
+    if (mouseButtonReleased || !pointerWorldPoint(mousePos)) return;
+    transform().setPosition({mousePos.x - deltaX, mousePos.y - deltaY, 0});
+    transform().setLocalScale({scaleLevel, scaleLevel, 1});
+}
+
+void PartBottom::onPointerUp() {
+    const Vec3 part = transform().position();
+    const Vec3 top = partTop ? partTop->transform().position() : part;
+    const float dx = std::fabs(part.x - top.x);
+    const float dy = std::fabs(part.y - top.y);
+    if (partTop && dx <= kSnapWindow && dy <= kSnapWindow && !mouseButtonReleased) {
+        transform().setPosition({top.x, top.y, 0});
+        mouseButtonReleased = true;
+        OnPartSum.raise();
+        if (colliderPart) colliderPart->setEnabled(false);
+        SoundManager::play(FxTypes::PLACEPART);
+        return;
+    }
+    // A placed part never comes here (its collider is off), but if it did
+    // it must stay on the truck rather than jump back to the tray.
+    if (mouseButtonReleased) return;
+    transform().setPosition({startPosition.x, startPosition.y, 0});
+    transform().setLocalScale({scalePart, scalePart, 1});
+}
+
+}  // namespace mh

@@ -1,0 +1,125 @@
+#pragma once
+// Small truck-assembly scenes written per test, played through the pointer.
+//
+// The screen is 1024 x 512 under an orthographic camera of half-height 4, so
+// one world unit is exactly 64 pixels and screen-to-world maths is exact in
+// binary: a drop "exactly 1.5 units" away really is 1.5, not 1.4999999.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/runtime/harness.h"
+#include "games/assembly/part_bottom.h"
+#include "games/register.h"
+#include "tests/support/fixture.h"
+
+namespace mh::test {
+
+inline std::string assemblySoundManagerJson() {
+    return R"({"name": "SoundManager", "components": [
+        {"type": "AudioSource"},
+        {"type": "SoundManager", "fields": {"fxSource": {"ref": "SoundManager"},
+            "buttonPress": {"clip": "button"}, "gameWinFx": {"clip": "game_win"},
+            "placePart": {"clip": "place_part"}}}]})";
+}
+
+inline std::string cameraJson() {
+    return R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+               "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 4}}]})";
+}
+
+// A position in the puzzle's plane.
+inline std::string vec(float x, float y) {
+    return "[" + std::to_string(x) + ", " + std::to_string(y) + ", 0]";
+}
+
+// A loose part of 1 x 1 units at its tray place and tray scale, aimed at `target`.
+inline std::string partJson(const std::string& name, float x, float y, float trayScale, const std::string& target) {
+    const std::string s = std::to_string(trayScale);
+    return R"({"name": ")" + name + R"(", "position": )" + vec(x, y) + R"(, "scale": [)" + s + ", " + s +
+           R"(, 1], "components": [
+        {"type": "PartBottom", "fields": {"partTop": {"ref": ")" +
+           target + R"("}}},
+        {"type": "BoxCollider2D", "fields": {"size": [1, 1]}}]})";
+}
+
+inline std::string markerJson(const std::string& name, float x, float y) {
+    return R"({"name": ")" + name + R"(", "position": )" + vec(x, y) + "}";
+}
+
+class AssemblyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameTypes();
+        dir = freshDir();
+        std::filesystem::remove_all(dir / "templates");
+        std::filesystem::remove(dir / "audio");
+        std::filesystem::create_directory_symlink(std::filesystem::path(MINIHAUL_CONTENT_DIR) / "audio", dir / "audio");
+        newHarness();
+        PartBottom::OnPartSum.clear();
+    }
+    // A fresh run: no sounds, loads or prefs from before.
+    void newHarness() {
+        h.reset();
+        h = std::make_unique<Harness>();
+        Input::setScreenSize({1024, 512});
+    }
+    void TearDown() override { PartBottom::OnPartSum.clear(); }
+
+    void writeTemplate(const std::string& path, const std::string& root) {
+        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
+    }
+    // Loads a scene of the given objects; false (with the log holding why) on a data error.
+    bool load(const std::string& objects) {
+        const std::string file = writeFile(dir / "scene.json", sceneJson(objects));
+        if (!h->loadSceneFile(file)) return false;
+        h->step(1);  // start steps
+        return true;
+    }
+
+    static Vec2 toScreen(Vec2 world) { return {512 + 64 * world.x, 256 - 64 * world.y}; }
+    SceneObject& obj(const std::string& path) {
+        SceneObject* o = h->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    Vec2 at(const std::string& path) { return obj(path).transform().position().xy(); }
+    float scale(const std::string& path) { return obj(path).transform().localScale().x; }
+
+    // A finger goes down at `from`, moves to `to` over a few frames and lifts.
+    void press(Vec2 world) {
+        Input::pushPointerDown(toScreen(world));
+        h->step(1);
+    }
+    void moveTo(Vec2 world) {
+        Input::pushPointerMove(toScreen(world));
+        h->step(1);
+    }
+    void release() {
+        Input::pushPointerUp();
+        h->step(1);
+    }
+    void drag(Vec2 from, Vec2 to) {
+        press(from);
+        moveTo((from + to) * 0.5f);
+        moveTo(to);
+        release();
+    }
+
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> out;
+        const nlohmann::json state = h->dump();
+        for (const auto& s : state["sounds"]) out.push_back(s["clip"]);
+        return out;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Harness> h;
+};
+
+}  // namespace mh::test
