@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
+#include "app/play.h"
 #include "bots/bots.h"
 #include "games/register.h"
 
@@ -23,7 +24,8 @@ int usage(std::FILE* out) {
     std::fputs(
         "usage: minihaul COMMAND [options]\n"
         "\n"
-        "  play      the game in a window, from the hub (--scene NAME to start elsewhere)\n"
+        "  play      the game in a window, from the hub: [--scene NAME | --scene-file PATH] [--window WxH]\n"
+        "            [--prefs FILE] [--set KEY=INT]... [--script FILE] [--seconds T --screenshot OUT.png]\n"
         "  run       headless: --scene NAME | --scene-file PATH, [--prefs FILE] [--set KEY=INT]...\n"
         "            [--seed N] [--script FILE] [--seconds T | --frames N] [--dump FILE|-]\n"
         "            [--ad-delay S] [--ad-fail] [--content DIR] [--verbose]\n"
@@ -200,15 +202,6 @@ int commandBench(int argc, char** argv) {
     return 0;
 }
 
-int commandPlay() {
-    std::fputs(
-        "minihaul: this build has no desktop window yet.\n"
-        "Run a scene headless instead, e.g.\n"
-        "  minihaul run --scene Hub --seconds 2 --dump -\n",
-        stderr);
-    return 1;
-}
-
 int commandBot(int argc, char** argv) {
     if (argc < 3) return fail("bot wants a GAME name and --level N or --all");
     int level = -2;
@@ -234,7 +227,7 @@ int main(int argc, char** argv) {
     if (cmd == "run") return commandRun(argc, argv);
     if (cmd == "validate") return commandValidate(argc, argv);
     if (cmd == "bench") return commandBench(argc, argv);
-    if (cmd == "play") return commandPlay();
+    if (cmd == "play") return commandPlay(argc, argv);
     if (cmd == "bot") return commandBot(argc, argv);
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     std::fprintf(stderr, "minihaul: unknown command \"%s\"\n\n", cmd.c_str());

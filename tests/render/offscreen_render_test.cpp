@@ -1,0 +1,210 @@
+// Whole frames drawn offscreen (no display needed) and read back: what a
+// player would see of the world, the UI and the advert.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/ads/ads.h"
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
+#include "engine/render/palette.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/ui.h"
+#include "tests/support/fixture.h"
+
+// Mesa's driver keeps a few allocations it never frees (made with the context
+// and when it compiles shaders at the first draws); they are not the game's,
+// so LeakSanitizer looks away while this suite holds a GL context. The engine
+// code these tests reach is leak-checked by the rest of the suite.
+#if defined(__SANITIZE_ADDRESS__)
+#define MH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MH_ASAN 1
+#endif
+#endif
+#ifdef MH_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace mh {
+namespace {
+
+constexpr int kW = 180, kH = 320;
+
+class OffscreenRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+#ifdef MH_ASAN
+        __lsan_disable();
+#endif
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.visible = false;
+        o.vsync = false;
+        window = DesktopWindow::open(o, error).release();
+        if (!window) return;
+        renderer = Renderer::create({}, error).release();
+        if (renderer && !renderer->useOffscreenTarget(kW, kH, error)) {
+            delete renderer;
+            renderer = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete renderer;
+        delete window;
+        renderer = nullptr;
+        window = nullptr;
+#ifdef MH_ASAN
+        __lsan_enable();
+#endif
+    }
+    void SetUp() override {
+        if (!renderer) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+        dir = test::freshDir();
+    }
+    bool load(const std::string& objects) {
+        bool ok =
+            h.loadSceneFile(test::writeFile(dir / ("S" + std::to_string(loads++) + ".json"), test::sceneJson(objects)));
+        Input::setScreenSize({kW, kH});  // the harness starts at the headless 1280 x 720
+        return ok;
+    }
+    RgbaImage frame() {
+        renderer->observe(h.scene());
+        renderer->draw(h.scene(), kW, kH);
+        return renderer->readPixels(kW, kH);
+    }
+    const Renderer::Widget* widget(const std::string& path) const {
+        for (const auto& w : renderer->widgets())
+            if (w.path == path) return &w;
+        return nullptr;
+    }
+    static PixelRect pixels(const ScreenRect& r) {
+        return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+    }
+    static int distanceTo(RgbaImage::Rgb a, Color c) {
+        return std::max({std::abs(a.r - static_cast<int>(c.r * 255)), std::abs(a.g - static_cast<int>(c.g * 255)),
+                         std::abs(a.b - static_cast<int>(c.b * 255))});
+    }
+
+    static inline DesktopWindow* window = nullptr;
+    static inline Renderer* renderer = nullptr;
+    static inline std::string error;
+    std::filesystem::path dir;
+    int loads = 0;
+    Harness h;
+};
+
+const char* kCamera =
+    R"({"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
+
+TEST_F(OffscreenRenderTest, ShapesHideWhatIsBehindThemUnderTheGamesSky) {
+    ASSERT_TRUE(load(std::string(kCamera) + R"(,
+        {"name": "Far", "position": [0, 0, 5], "components": [{"type": "Shape", "fields": {"size": [3, 3, 1], "color": [0, 0, 1, 1]}}]},
+        {"name": "Near", "position": [0, 0, 0], "components": [{"type": "Shape", "fields": {"kind": "sphere", "color": [1, 0, 0, 1]}}]})"));
+    RgbaImage img = frame();
+    auto centre = img.at(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 90);
+    EXPECT_LT(centre.b, 40) << "the far box shows through the sphere";
+    // Beside the sphere, the far box; at the edge, the hub's sky (the camera kept its default black).
+    auto side = img.at(kW / 2 + 22, kH / 2);
+    EXPECT_GT(side.b, 90);
+    EXPECT_LT(side.r, 40);
+    const Palette& pal = paletteForScene("Hub");
+    EXPECT_LT(distanceTo(img.at(2, 2), pal.skyTop), 30);
+    EXPECT_LT(distanceTo(img.at(2, kH - 3), pal.skyBottom), 30);
+}
+
+TEST_F(OffscreenRenderTest, ButtonsLabelsAndBarsAreDrawnWhereTheLayoutPutsThem) {
+    ASSERT_TRUE(
+        load(R"({"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [180, 320]}}],
+        "children": [
+          {"name": "Title", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 50]}},
+                                           {"type": "TextLabel", "fields": {"text": "Level 3", "fontSize": 30}}]},
+          {"name": "Bar", "components": [{"type": "UiRect", "fields": {"position": [0, 40], "size": [160, 16]}},
+                                         {"type": "Image", "fields": {"fillAmount": 0.25}}]},
+          {"name": "Go", "components": [{"type": "UiRect", "fields": {"position": [0, -60], "size": [120, 60]}},
+                                        {"type": "Button"}],
+           "children": [{"name": "Text", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+                                                         {"type": "TextLabel", "fields": {"text": "Go"}}]}]}]})"));
+    RgbaImage img = frame();
+    const Palette& pal = paletteForScene("Hub");
+
+    const auto* title = widget("Canvas/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "Level 3");
+    auto sky = dominantColour(img, pixels(title->rect));
+    EXPECT_GT(shareDifferentFrom(img, pixels(title->rect), sky), 0.03f) << "no text pixels where the title is";
+    EXPECT_LT(shareDifferentFrom(img, {0, kH / 2 - 20, 20, 20}, sky, 60), 0.01f);
+
+    const auto* go = widget("Canvas/Go");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->kind, "button");
+    EXPECT_EQ(go->text, "Go");
+    // An unstyled button wears the game's button colour, not a grey box.
+    EXPECT_LT(distanceTo(dominantColour(img, pixels(go->rect)), pal.button), 40);
+
+    // A quarter-full bar: the accent colour on its left, the groove on its right.
+    const auto* bar = widget("Canvas/Bar");
+    ASSERT_NE(bar, nullptr);
+    int y = static_cast<int>(bar->rect.y + bar->rect.height / 2);
+    EXPECT_LT(distanceTo(img.at(static_cast<int>(bar->rect.x + bar->rect.width * 0.15f), y), pal.accent), 30);
+    EXPECT_GT(distanceTo(img.at(static_cast<int>(bar->rect.x + bar->rect.width * 0.7f), y), pal.accent), 60);
+}
+
+TEST_F(OffscreenRenderTest, APressedButtonLooksPressed) {
+    ASSERT_TRUE(
+        load(R"({"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [180, 320]}}],
+        "children": [{"name": "Go", "components": [{"type": "UiRect", "fields": {"size": [140, 80]}}, {"type": "Button"}]}]})"));
+    RgbaImage up = frame();
+    ScreenRect r = widget("Canvas/Go")->rect;
+    Input::pushPointerDown(r.center());
+    h.step(1);
+    ASSERT_TRUE(h.find("Canvas/Go")->getComponent<Button>()->pressed());
+    RgbaImage down = frame();
+    // The face sinks: just under its top edge, the pressed frame no longer shows the face's colour there.
+    int x = static_cast<int>(r.center().x), y = static_cast<int>(r.y + 2);
+    EXPECT_GT(std::abs(up.at(x, y).r - down.at(x, y).r) + std::abs(up.at(x, y).g - down.at(x, y).g) +
+                  std::abs(up.at(x, y).b - down.at(x, y).b),
+              40);
+}
+
+TEST_F(OffscreenRenderTest, AnAdvertCoversTheGameUntilTapped) {
+    ASSERT_TRUE(load(kCamera));
+    RgbaImage before = frame();
+    auto ad = InterstitialAd::create(adUnitId());
+    ad->load(AdRequest::Builder().build());
+    h.runFor(2.0);  // past the local provider's load delay
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    RgbaImage shown = frame();
+    ASSERT_NE(widget("advert"), nullptr);
+    auto dimmed = shown.at(3, 3), plain = before.at(3, 3);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (plain.r + plain.g + plain.b) / 2) << "the game is not dimmed";
+    auto card = shown.at(kW / 2, static_cast<int>(kH * 0.22f));
+    EXPECT_GT(card.r + card.g + card.b, 3 * 230) << "no advert card";
+    Input::pushTap({kW / 2.0f, kH / 2.0f});
+    h.step(1);
+    frame();
+    EXPECT_EQ(widget("advert"), nullptr);
+}
+
+TEST_F(OffscreenRenderTest, ABurstSpraysParticlesThatFadeWithTheirLifetime) {
+    ASSERT_TRUE(load(std::string(kCamera) + R"(, {"name": "Confetti", "components": [{"type": "ParticleEffect",
+        "fields": {"burstMin": 60, "burstMax": 60, "lifetime": 1, "color": [1, 1, 0, 1], "playOnStart": true}}]})"));
+    h.step(1);
+    renderer->observe(h.scene());
+    h.runFor(0.3);
+    RgbaImage mid = frame();
+    auto sky = dominantColour(mid, {0, 0, kW, kH});
+    EXPECT_GT(shareDifferentFrom(mid, {0, 0, kW, kH}, sky, 60), 0.01f) << "no particles mid-burst";
+    h.runFor(1.0);
+    RgbaImage after = frame();
+    EXPECT_LT(shareDifferentFrom(after, {0, 0, kW, kH}, dominantColour(after, {0, 0, kW, kH}), 60), 0.001f);
+}
+
+}  // namespace
+}  // namespace mh
