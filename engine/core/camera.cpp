@@ -55,9 +55,14 @@ float Camera::aspect() const {
     return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
+float Camera::orthographicHalfHeight(float aspectRatio) const {
+    if (minWidth <= 0 || aspectRatio <= 0) return orthographicSize;
+    return std::max(orthographicSize, minWidth / (2 * aspectRatio));
+}
+
 Vec2 Camera::halfExtents(float depth) const {
-    float halfHeight =
-        orthographic ? orthographicSize : depth * std::tan(clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+    float halfHeight = orthographic ? orthographicHalfHeight(aspect())
+                                    : depth * std::tan(clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
     return {halfHeight * aspect(), halfHeight};
 }
 

@@ -36,9 +36,15 @@ public:
     // away from the camera position through the pixel when perspective.
     Ray screenPointToRay(Vec2 screen) const;
     float aspect() const;  // width over height of the screen
+    // Half the view's height when orthographic: orthographicSize, raised if
+    // need be so that at least minWidth world units fit across.
+    float orthographicHalfHeight(float aspect) const;
 
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height, world units
+    // A layout made for a landscape screen stays whole on a portrait one: the
+    // view widens to at least this many world units (0: off).
+    float minWidth = 0;
     float fieldOfView = 60;      // vertical, degrees
     float near = 0.3f;
     float far = 1000;

@@ -7,6 +7,7 @@ namespace mh {
 void Camera::describe(TypeInfo<Camera>& t) {
     t.field("orthographic", &Camera::orthographic);
     t.field("orthographicSize", &Camera::orthographicSize);
+    t.field("minWidth", &Camera::minWidth);
     t.field("fieldOfView", &Camera::fieldOfView);
     t.field("near", &Camera::near);
     t.field("far", &Camera::far);

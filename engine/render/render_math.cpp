@@ -88,7 +88,8 @@ Mat4 projectionMatrix(const Camera& camera, float aspect) {
     if (f <= n) f = n + 1;
     Mat4 p;
     if (camera.orthographic) {
-        float halfH = camera.orthographicSize != 0 ? camera.orthographicSize : 1e-3f;
+        float size = camera.orthographicHalfHeight(aspect);
+        float halfH = size != 0 ? size : 1e-3f;
         p.at(0, 0) = 1 / (halfH * aspect);
         p.at(1, 1) = 1 / halfH;
         p.at(2, 2) = 2 / (f - n);

@@ -156,3 +156,22 @@ TEST_F(CameraTest, MainIsGoneWithItsScene) {
 
 }  // namespace
 }  // namespace mh
+
+namespace mh {
+namespace {
+
+TEST_F(CameraTest, MinWidthKeepsALandscapeLayoutWholeOnAPortraitScreen) {
+    Camera* cam = camera(R"("orthographic": true, "orthographicSize": 5, "minWidth": 17.7)");
+    ASSERT_NE(cam, nullptr);
+    // 16:9 already shows 17.78 units across: nothing changes.
+    expectNear(cam->screenToWorldPoint({0, 0, 1}), {-5 * 1280.0f / 720.0f, 5, 1});
+    Input::setScreenSize({450, 800});
+    Vec3 left = cam->screenToWorldPoint({0, 400, 1});
+    Vec3 right = cam->screenToWorldPoint({450, 400, 1});
+    EXPECT_NEAR(right.x - left.x, 17.7f, kTol);
+    EXPECT_NEAR(cam->screenToWorldPoint({225, 0, 1}).y, 17.7f / 2 * 800 / 450, kTol);
+    Input::setScreenSize({1280, 720});
+}
+
+}  // namespace
+}  // namespace mh

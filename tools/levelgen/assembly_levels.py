@@ -528,7 +528,8 @@ def build_scene(variant, cfg):
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 5,
-                                                       "background": background}}]},
+                                                       # the 16:9 layout stays whole in a portrait window
+                                                       "minWidth": 17.7, "background": background}}]},
         {"name": "SoundManager", "components": [{"type": "AudioSource"},
                                                 {"type": "SoundManager", "fields": sound}]},
     ]
