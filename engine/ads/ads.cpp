@@ -113,8 +113,12 @@ void AdsSystem::closeOverlay() {
 }
 
 void AdsSystem::afterInput() {
-    // The overlay covers the screen: a tap anywhere closes it.
-    if (!overlay_.empty() && Input::pointerPressed()) closeOverlay();
+    // The overlay covers the screen: a tap anywhere closes it, and the game
+    // under it never sees that tap (the UI and picking run after us).
+    if (!overlay_.empty() && Input::pointerPressed()) {
+        closeOverlay();
+        Input::consumePointerPress();
+    }
 }
 
 void AdsSystem::afterFrame(float dt) {

@@ -260,6 +260,7 @@ bool heldAtStart(const State& s, const ButtonSources& b) {
 bool Input::pointerHeld() { return state().pointerHeld; }
 bool Input::pointerPressed() { return state().pointerPressed; }
 bool Input::pointerReleased() { return state().pointerReleased; }
+void Input::consumePointerPress() { state().pointerPressed = false; }
 Vec2 Input::pointerPosition() { return state().pointerPosition; }
 
 Vec2 Input::pointerDelta() {

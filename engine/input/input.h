@@ -57,6 +57,9 @@ public:
     static bool pointerHeld();
     static bool pointerPressed();   // went down this frame
     static bool pointerReleased();  // went up this frame
+    // Something covering the whole screen (an advert) took this frame's
+    // press: pointerPressed() reads false for everyone after it.
+    static void consumePointerPress();
     static Vec2 pointerPosition();
     // Movement since the last frame. A press starts from the press point: a
     // finger that lands far from where the last one lifted has not moved.

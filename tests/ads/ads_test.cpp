@@ -104,6 +104,35 @@ TEST_F(AdsTest, ATapClosesTheOverlay) {
     EXPECT_FALSE(ads(h).overlayShowing());
 }
 
+TEST_F(AdsTest, TheTapThatClosesTheOverlayNeverReachesTheGameUnderIt) {
+    RunSettings::get().adDelay = 0.5;
+    // A button over the whole screen that asks for an advert when clicked.
+    test::writeFile(dir / "scenes" / "Level.json", test::sceneJson(R"(
+        {"name": "Panel", "components": [{"type": "AdButton"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Cover", "components": [
+            {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+            {"type": "Button", "fields": {"onClick": [{"target": {"ref": "Panel"}, "component": "AdButton", "method": "Press"}]}}]}]})"));
+    Harness h(dir.string());
+    ASSERT_TRUE(h.loadScene("Level"));
+    std::string error;
+    ASSERT_TRUE(h.setTimeline("0.1 tap 640 360\n0.8 tap 640 360\n1.0 tap 640 360\n", "test", error)) << error;
+    auto requests = [&] {
+        int n = 0;
+        const json d = h.dump();  // kept: a loop over a temporary's member would dangle
+        for (const auto& e : d["ads"]) n += e["event"] == "request";
+        return n;
+    };
+    h.runFor(0.7);  // the first tap asked for an advert, shown at 0.6
+    ASSERT_TRUE(ads(h).overlayShowing());
+    EXPECT_EQ(requests(), 1);
+    h.runFor(0.2);  // the tap at 0.8 only closes the overlay
+    EXPECT_FALSE(ads(h).overlayShowing());
+    EXPECT_EQ(requests(), 1);
+    h.runFor(0.2);  // the tap at 1.0 reaches the button again
+    EXPECT_EQ(requests(), 2);
+}
+
 TEST_F(AdsTest, WithAdFailEveryLoadFailsAndNothingIsShown) {
     RunSettings::get().adFail = true;
     Harness h(dir.string());
