@@ -1,6 +1,7 @@
 #include "games/register.h"
 
 #include "games/assembly/assembly.h"
+#include "games/runner/runner.h"
 #include "shell/shell.h"
 
 // Each game folder adds one line here as it lands.
@@ -12,6 +13,7 @@ void registerGameTypes() {
     done = true;
     registerShellTypes();
     registerAssemblyTypes();
+    registerRunnerTypes();
 }
 
 }  // namespace mh

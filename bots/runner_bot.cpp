@@ -1,0 +1,185 @@
+#include "bots/runner_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/runtime/harness.h"
+#include "games/register.h"
+#include "games/runner/car_controller.h"
+#include "games/runner/rotator_object.h"
+#include "games/runner/tile_generator.h"
+#include "games/runner/touch_hold_accelerate.h"
+
+namespace mh {
+
+namespace {
+
+int finishes = 0;
+int contacts = 0;
+int coinsTaken = 0;
+void countFinish() {
+    ++finishes;
+}
+void countContact() {
+    ++contacts;
+}
+void countCoin() {
+    ++coinsTaken;
+}
+
+constexpr float kLookAhead = 3.0f;  // seconds of the future the bot checks
+constexpr float kSample = 0.02f;
+constexpr float kHoldAccel = 35;     // what holding gives, a little under the rider's push
+constexpr float kHalfWidth = 1.5f;   // the car's half width and more
+constexpr float kHalfLength = 2.8f;  // the longest car's half length and more
+constexpr float kTop = 2.2f;
+
+// A spinning contact box as seen now: sample points of its box and the
+// spinner that carries it.
+struct Hazard {
+    std::vector<Vec3> points;  // world, now
+    Vec3 pivot;
+    Quat spin;        // the spinner's world rotation now
+    Vec3 rate;        // degrees per second about the spinner's own axes
+    float reach = 0;  // the farthest point from the pivot
+};
+
+std::vector<Hazard> lookAtHazards(Scene& scene) {
+    std::vector<Hazard> out;
+    for (SceneObject* o : findAllByTag("ContactBox")) {
+        const BoxCollider* box = o->getComponent<BoxCollider>();
+        if (!box || !o->activeInHierarchy()) continue;
+        Hazard hz;
+        const RotatorObject* rotator = o->getComponentInParent<RotatorObject>();
+        if (rotator) {
+            hz.pivot = rotator->transform().position();
+            hz.spin = rotator->transform().rotation();
+            hz.rate = rotator->speedRotation * 100;
+        } else {
+            hz.pivot = o->transform().position();
+        }
+        for (int i = 0; i <= 2; ++i)
+            for (int j = 0; j <= 8; ++j)
+                for (int k = 0; k <= 2; ++k) {
+                    const Vec3 f{i / 2.0f - 0.5f, j / 8.0f - 0.5f, k / 2.0f - 0.5f};
+                    const Vec3 local = box->center + scale(box->size, f);
+                    const Vec3 world = o->transform().transformPoint(local);
+                    hz.points.push_back(world);
+                    hz.reach = std::max(hz.reach, distance(world, hz.pivot));
+                }
+        out.push_back(std::move(hz));
+    }
+    (void)scene;
+    return out;
+}
+
+// Whether the car, moving along z as `zAt` says, meets a hazard within the look-ahead.
+template <class ZAt>
+bool meets(const std::vector<Hazard>& hazards, ZAt zAt) {
+    for (const Hazard& hz : hazards) {
+        for (float t = 0; t <= kLookAhead; t += kSample) {
+            const float z = zAt(t);
+            if (z + kHalfLength < hz.pivot.z - hz.reach || z - kHalfLength > hz.pivot.z + hz.reach) continue;
+            const Quat turn = hz.spin * Quat::fromEuler(hz.rate * t) * hz.spin.inverse();
+            for (const Vec3& p : hz.points) {
+                const Vec3 q = hz.pivot + turn * (p - hz.pivot);
+                if (std::fabs(q.x) < kHalfWidth && q.y < kTop && std::fabs(q.z - z) < kHalfLength) return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+RunnerBotTrack playRunnerTrack(Harness& h, std::uint64_t seed) {
+    RunnerBotTrack r;
+    r.seed = seed;
+    finishes = contacts = coinsTaken = 0;
+    TouchHoldAccelerate::OnGameOver.subscribe(&countFinish);
+    TouchHoldAccelerate::OnGameRestart.subscribe(&countContact);
+    TouchHoldAccelerate::OnCoin.subscribe(&countCoin);
+    Input::reset();
+    Random::seed(seed);
+    bool held = false;
+    if (!h.loadScene("Game3Level")) {
+        r.problem = "Game3Level did not load";
+    } else {
+        h.step(1);
+        if (SceneObject* gen = h.find("TileGenerator"))
+            if (auto* g = gen->getComponent<TileGeneratorGame3>()) r.tiles = g->tileCount();
+        const double limit = 90;
+        double t = 0;
+        for (; t < limit && finishes == 0; t += h.frameTime()) {
+            SceneObject* car = findByTag("Player");
+            if (!car) {
+                r.problem = "no car";
+                break;
+            }
+            const RigidBody* body = car->getComponent<RigidBody>();
+            const CarController* controller = car->getComponent<CarController>();
+            const float z0 = car->transform().position().z;
+            const float v0 = body ? std::max(0.0f, body->velocity().z) : 0;
+            const float top = (controller ? controller->MaxCarSpeed : 30) / CarController::kMph + 1;
+            const auto holding = [&](float s) {
+                // Speed climbs to the top and stays; distance is the area under it.
+                const float reach = std::max(0.0f, (top - v0) / kHoldAccel);
+                if (s <= reach) return z0 + v0 * s + 0.5f * kHoldAccel * s * s;
+                return z0 + v0 * reach + 0.5f * kHoldAccel * reach * reach + top * (s - reach);
+            };
+            const bool hold = !meets(lookAtHazards(h.scene()), holding);
+            if (hold != held) {
+                if (hold) {
+                    Input::pushPointerDown({640, 360});
+                } else {
+                    Input::pushPointerUp();
+                    ++r.releases;
+                }
+                held = hold;
+            }
+            h.step(1);
+        }
+        r.seconds = t;
+        if (finishes == 0 && r.problem.empty()) r.problem = "no finish within 90 s";
+    }
+    if (held) Input::pushPointerUp();
+    h.step(1);
+    TouchHoldAccelerate::OnGameOver.unsubscribe(&countFinish);
+    TouchHoldAccelerate::OnGameRestart.unsubscribe(&countContact);
+    TouchHoldAccelerate::OnCoin.unsubscribe(&countCoin);
+    r.finished = finishes > 0;
+    r.contactBoxes = contacts;
+    r.coins = coinsTaken;
+    if (r.finished && contacts > 0) r.problem = "touched a contact box";
+    r.won = r.finished && contacts == 0;
+    return r;
+}
+
+int runRunnerBot(int level) {
+    registerGameTypes();
+    Harness h;
+    if (!h.ok()) {
+        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
+        return 1;
+    }
+    const int first = level == -1 ? 1 : level;
+    const int last = level == -1 ? 50 : level;
+    int played = 0, won = 0;
+    for (int seed = first; seed <= last; ++seed) {
+        const RunnerBotTrack r = playRunnerTrack(h, static_cast<std::uint64_t>(seed));
+        ++played;
+        if (r.won) ++won;
+        std::printf("runner track %2d: %s  tiles %d  coins %2d  releases %2d  time %5.2f s%s%s\n", seed,
+                    r.won ? "won " : "LOST", r.tiles, r.coins, r.releases, r.seconds, r.problem.empty() ? "" : "  - ",
+                    r.problem.c_str());
+    }
+    std::printf("runner: %d of %d tracks won\n", won, played);
+    return won == played ? 0 : 1;
+}
+
+}  // namespace mh

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+namespace mh {
+
+// Sticks to the player at a fixed offset each physics step.
+class CameraFollow final : public Component {
+public:
+    static void describe(TypeInfo<CameraFollow>& t);
+    void CameraMoveRoteit();
+
+private:
+    void onStart() override;
+    void onPhysicsStep() override;
+    Ref<SceneObject> CarPlayer;
+    Vec3 cameraOffset;
+};
+
+}  // namespace mh

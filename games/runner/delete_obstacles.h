@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+#include "engine/data/scene_data.h"
+#include "engine/physics/physics.h"
+
+namespace mh {
+
+// Hit by the car: leaves its effect and goes.
+class DeleteObstacles final : public Component {
+public:
+    static void describe(TypeInfo<DeleteObstacles>& t);
+
+private:
+    void onContactBegin(const Contact& contact) override;
+    Ref<SceneObject> pufEffect;
+    Template _victoriEffect;
+};
+
+}  // namespace mh

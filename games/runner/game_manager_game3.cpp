@@ -1,0 +1,76 @@
+#include "games/runner/game_manager_game3.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "games/runner/car_controller.h"
+#include "games/runner/touch_hold_accelerate.h"
+#include "shell/level_store.h"
+#include "shell/sound_manager.h"
+
+namespace mh {
+
+void GameManagerGame3::describe(TypeInfo<GameManagerGame3>& t) {
+    t.field("_levelComplete", &GameManagerGame3::_levelComplete);
+    t.field("_levelRestart", &GameManagerGame3::_levelRestart);
+    t.field("coinText", &GameManagerGame3::coinText);
+    t.field("speedCaunt", &GameManagerGame3::speedCaunt);
+    t.method("SpeedСount", &GameManagerGame3::SpeedСount);
+    t.method("CoinСount", &GameManagerGame3::CoinСount);
+    t.method("LevelComplete", &GameManagerGame3::LevelComplete);
+    t.method("LevelRestart", &GameManagerGame3::LevelRestart);
+}
+
+std::string GameManagerGame3::speedText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+float GameManagerGame3::roundHalfEven(float value) {
+    return std::nearbyint(value);
+}
+
+// Subscribed while enabled, so a manager of an unloaded scene is never called.
+void GameManagerGame3::onEnable() {
+    TouchHoldAccelerate::OnGameOver.subscribe(this, &GameManagerGame3::LevelComplete);
+    TouchHoldAccelerate::OnGameRestart.subscribe(this, &GameManagerGame3::LevelRestart);
+    TouchHoldAccelerate::OnCoin.subscribe(this, &GameManagerGame3::CoinСount);
+    CarController::OnSpeed.subscribe(this, &GameManagerGame3::SpeedСount);
+}
+
+void GameManagerGame3::onDisable() {
+    TouchHoldAccelerate::OnGameOver.unsubscribe(this, &GameManagerGame3::LevelComplete);
+    TouchHoldAccelerate::OnGameRestart.unsubscribe(this, &GameManagerGame3::LevelRestart);
+    TouchHoldAccelerate::OnCoin.unsubscribe(this, &GameManagerGame3::CoinСount);
+    CarController::OnSpeed.unsubscribe(this, &GameManagerGame3::SpeedСount);
+}
+
+void GameManagerGame3::onStart() {
+    if (_levelComplete) _levelComplete->setActive(false);
+    if (_levelRestart) _levelRestart->setActive(false);
+    _numberCoin = readKey(keys::CoinGame3);
+    if (coinText) coinText->setText(std::to_string(_numberCoin));
+    if (speedCaunt) speedCaunt->setText(speedText(CarController::m_Topspeed));
+}
+
+void GameManagerGame3::SpeedСount() {
+    if (speedCaunt) speedCaunt->setText(speedText(roundHalfEven(CarController::m_Topspeed)));
+}
+
+void GameManagerGame3::CoinСount() {
+    _numberCoin = _numberCoin + 1;
+    if (coinText) coinText->setText(std::to_string(_numberCoin));
+    storeKey(keys::CoinGame3, _numberCoin);
+    SoundManager::play(FxTypes::COIN);
+}
+
+void GameManagerGame3::LevelComplete() {
+    if (_levelComplete) _levelComplete->setActive(true);
+}
+
+void GameManagerGame3::LevelRestart() {
+    if (_levelRestart) _levelRestart->setActive(true);
+}
+
+}  // namespace mh

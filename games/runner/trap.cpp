@@ -1,0 +1,7 @@
+#include "games/runner/trap.h"
+
+namespace mh {
+
+void Trap::describe(TypeInfo<Trap>&) {}
+
+}  // namespace mh

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+#include "engine/physics/physics.h"
+
+namespace mh {
+
+// Stands still and blocks until the car enters its trigger; then it is
+// handed to physics and passes through everything.
+class TrekObstrContakt final : public Component {
+public:
+    static void describe(TypeInfo<TrekObstrContakt>& t);
+    Ref<RigidBody> _rigidbodyTrek;
+
+private:
+    void onStart() override;
+    void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace mh

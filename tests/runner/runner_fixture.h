@@ -1,0 +1,126 @@
+#pragma once
+// Small runner scenes written per test: a car body with four wheels in the
+// air (so nothing but the test moves it), track pieces, the level manager.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/text_label.h"
+#include "games/register.h"
+#include "games/runner/car_controller.h"
+#include "games/runner/touch_hold_accelerate.h"
+#include "tests/support/fixture.h"
+
+namespace mh::test {
+
+inline std::string v3(float x, float y, float z) {
+    return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + "]";
+}
+
+inline std::string runnerSoundManagerJson() {
+    return R"({"name": "SoundManager", "components": [
+        {"type": "AudioSource"},
+        {"type": "SoundManager", "fields": {"fxSource": {"ref": "SoundManager"},
+            "buttonPress": {"clip": "button"}, "gameWinFx": {"clip": "game_win"},
+            "gameOverFx": {"clip": "game_over"}, "coinFx": {"clip": "coin"}}}]})";
+}
+
+// A car floating where it is put: no gravity, four wheels that reach nothing.
+// `extra` adds components (the rider, the user control).
+inline std::string carJson(const std::string& name, Vec3 at, const std::string& extra = {},
+                           const std::string& tag = "Player", Vec3 euler = {}) {
+    std::string wheels, refs;
+    const char* names[] = {"FL", "FR", "RL", "RR"};
+    for (int i = 0; i < 4; ++i) {
+        wheels +=
+            std::string(i ? "," : "") + R"({"name": "W)" + names[i] +
+            R"(", "components": [{"type": "WheelCollider", "fields": {"radius": 0.3, "suspensionDistance": 0.1}}]})";
+        refs += std::string(i ? "," : "") + R"({"ref": ")" + name + "/W" + names[i] + "\"}";
+    }
+    return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": )" + v3(at.x, at.y, at.z) +
+           R"(, "rotation": )" + v3(euler.x, euler.y, euler.z) + R"(,
+        "components": [
+          {"type": "RigidBody", "fields": {"mass": 1000, "useGravity": false}},
+          {"type": "BoxCollider", "fields": {"size": [1.8, 1, 4]}},
+          {"type": "CarController", "fields": {"m_WheelColliders": [)" +
+           refs + R"(], "MaxCarSpeed": 30, "m_BrakeTorque": 1000, "m_ReverseTorque": 300,
+             "m_FullTorqueOverAllWheels": 2000, "m_TractionControl": 0.5}})" +
+           extra + R"(],
+        "children": [{"name": "FlipDetector"},)" +
+           wheels + "]}";
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameTypes();
+        dir = freshDir();
+        std::filesystem::remove_all(dir / "templates");
+        std::filesystem::remove(dir / "audio");
+        std::filesystem::create_directory_symlink(std::filesystem::path(MINIHAUL_CONTENT_DIR) / "audio", dir / "audio");
+        clearEvents();
+        Input::reset();
+        Log::clear();
+        h = std::make_unique<Harness>();
+    }
+    void TearDown() override {
+        h.reset();
+        clearEvents();
+        Input::reset();
+    }
+    static void clearEvents() {
+        TouchHoldAccelerate::OnGameOver.clear();
+        TouchHoldAccelerate::OnGameRestart.clear();
+        TouchHoldAccelerate::OnCoin.clear();
+        CarController::OnSpeed.clear();
+    }
+    void writeTemplate(const std::string& path, const std::string& root) {
+        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
+    }
+    // Loads the objects; runs no frame.
+    bool loadOnly(const std::string& objects) {
+        const std::string file = writeFile(dir / "scene.json", sceneJson(objects));
+        return h->loadSceneFile(file);
+    }
+    // Loads and runs the first frame (the start steps).
+    bool load(const std::string& objects) {
+        if (!loadOnly(objects)) return false;
+        h->step(1);
+        return true;
+    }
+    SceneObject& obj(const std::string& path) {
+        SceneObject* o = h->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    template <class T>
+    T& get(const std::string& path) {
+        T* c = obj(path).getComponent<T>();
+        EXPECT_NE(c, nullptr) << path;
+        return *c;
+    }
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> out;
+        const nlohmann::json state = h->dump();
+        for (const auto& s : state["sounds"]) out.push_back(s["clip"]);
+        return out;
+    }
+    int count(const std::vector<std::string>& list, const std::string& what) const {
+        int n = 0;
+        for (const auto& s : list) n += s == what;
+        return n;
+    }
+    std::string text(const std::string& path) { return get<TextLabel>(path).text(); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Harness> h;
+};
+
+}  // namespace mh::test
