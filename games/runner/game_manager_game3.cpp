@@ -22,6 +22,8 @@ void GameManagerGame3::describe(TypeInfo<GameManagerGame3>& t) {
 }
 
 std::string GameManagerGame3::speedText(float value) {
+    // A cap just below zero rounds to -0; the player reads 0.
+    if (value == 0) value = 0;
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);

@@ -69,7 +69,7 @@ TEST_F(RunnerLevelTest, SpeedLabelShowsTheRawCapAtStartThenRoundsHalvesToEven) {
     struct Case {
         float cap;
         const char* shown;
-    } cases[] = {{36.5f, "36"}, {37.5f, "38"}, {37.2f, "37"}, {2.5f, "2"}, {3.5f, "4"}, {-0.05f, "-0"}};
+    } cases[] = {{36.5f, "36"}, {37.5f, "38"}, {37.2f, "37"}, {2.5f, "2"}, {3.5f, "4"}, {-0.05f, "0"}, {-0.6f, "-1"}};
     for (const Case& c : cases) {
         CarController::m_Topspeed = c.cap;
         CarController::OnSpeed.raise();
