@@ -57,9 +57,7 @@ protected:
     void SetUp() override {
         registerGameTypes();
         dir = freshDir();
-        std::filesystem::remove_all(dir / "templates");
-        std::filesystem::remove(dir / "audio");
-        std::filesystem::create_directory_symlink(std::filesystem::path(MINIHAUL_CONTENT_DIR) / "audio", dir / "audio");
+        linkGameAudio(dir);  // freshDir() starts empty
         newHarness();
         PartBottom::OnPartSum.clear();
     }

@@ -44,9 +44,7 @@ protected:
         registerEngineTypes();
         registerShellTypes();
         dir = freshDir();
-        std::filesystem::remove_all(dir / "scenes");
-        std::filesystem::remove(dir / "audio");
-        std::filesystem::create_directory_symlink(std::filesystem::path(MINIHAUL_CONTENT_DIR) / "audio", dir / "audio");
+        linkGameAudio(dir);  // freshDir() starts empty
     }
 
     void buildList(std::initializer_list<std::string> scenes) {

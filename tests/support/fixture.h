@@ -22,6 +22,13 @@ inline std::string writeFile(const std::filesystem::path& path, const std::strin
     return path.string();
 }
 
+// Links the game's own clips in as dir/audio, for fixtures whose scenes use
+// the sound service.
+inline void linkGameAudio(const std::filesystem::path& dir) {
+    std::filesystem::remove(dir / "audio");
+    std::filesystem::create_directory_symlink(std::filesystem::path(MINIHAUL_CONTENT_DIR) / "audio", dir / "audio");
+}
+
 // A scene document around a list of objects.
 inline std::string sceneJson(const std::string& objects) { return "{\"format\": 1, \"objects\": [" + objects + "]}"; }
 
