@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""Writes the road-tile puzzle: one template per level and the level scene.
+
+    tools/levelgen/roadtiles_levels.py            # rewrite the files under content/
+    tools/levelgen/roadtiles_levels.py --check    # fail if the files differ from what it would write
+    tools/levelgen/roadtiles_levels.py --list     # one line per level
+
+A level is a grid of square road tiles seen from above. A route of tiles runs
+from the depot below the grid (where the truck waits) to the flag above it;
+every route tile is designed right at yaw 0, so the template holds the
+solved road and the tiles' start turns scramble it. Cells off the route hold
+distractor tiles (bends, straights, crossings, T-junctions that turn but do
+not count) or scenery. The grid and the route grow with the level number and
+every choice comes from a generator seeded by it, so the output is the same
+on every run. The generated files are committed; change this script and
+rerun it rather than editing them by hand.
+
+Geometry. The ground is the x-z plane (y up, +z is "north", the top of the
+screen). A tile is TILE units square; a bend is a quarter ring centred on a
+tile corner with the road's centre line at radius TILE / 2 = 15, wider than
+the truck's tightest turn (20 u/s over 100 deg/s, about 11.5 units). Markers
+("WayPoint", named WP001, WP002 ... so that text order is driving order) lie
+on the centre line every few units; the road pieces are objects named "Road"
+with a box Shape, which is what the route check of `minihaul validate` keeps
+the truck on.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+SCENE = "Game4_petnashki"
+FOLDER = "roadtiles"
+LEVELS = 16
+
+TILE = 30.0
+ROAD_W = 10.0
+BEND_SEGMENTS = 9
+MARK_STEP = 5.0  # marker spacing along the centre line
+VIEW_MIN_WIDTH = 165.0
+VIEW_HALF_HEIGHT = 140.0
+CAMERA_Z = 8.0
+
+# Difficulty by level: grid columns, rows, the route's length range, the share
+# of off-route cells that hold a distractor tile.
+PLAN = {
+    1: (3, 3, 4, 5, 0.0), 2: (3, 3, 5, 5, 0.0), 3: (3, 4, 5, 6, 0.2), 4: (3, 4, 6, 7, 0.3),
+    5: (4, 4, 6, 8, 0.3), 6: (4, 4, 8, 9, 0.4), 7: (4, 5, 8, 10, 0.4), 8: (4, 5, 10, 11, 0.5),
+    9: (4, 5, 11, 12, 0.5), 10: (5, 5, 11, 13, 0.5), 11: (5, 5, 13, 15, 0.6), 12: (5, 5, 15, 16, 0.6),
+    13: (5, 6, 14, 16, 0.6), 14: (5, 6, 16, 18, 0.7), 15: (5, 6, 18, 20, 0.7), 16: (5, 6, 20, 22, 0.8),
+}
+
+GRASS = [[0.47, 0.74, 0.38, 1.0], [0.42, 0.68, 0.34, 1.0]]
+ASPHALT = [0.28, 0.30, 0.35, 1.0]
+ASPHALT_OFF = [0.36, 0.37, 0.40, 1.0]
+MARK = [0.98, 0.86, 0.32, 1.0]
+DEPOT = [0.30, 0.52, 0.86, 1.0]
+
+DIRS = {"N": (0, 1), "E": (1, 0), "S": (0, -1), "W": (-1, 0)}
+OPPOSITE = {"N": "S", "S": "N", "E": "W", "W": "E"}
+
+
+def r3(v):
+    return round(v + 0.0, 3)
+
+
+def obj(name, position=None, rotation=None, components=None, children=None, tag=None, active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if position:
+        o["position"] = [r3(v) for v in position]
+    if rotation and any(rotation):
+        o["rotation"] = [r3(v) for v in rotation]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def box(name, x, y, z, sx, sy, sz, color, yaw=0.0, kind="box"):
+    return obj(name, [x, y, z], [0, yaw, 0],
+               [{"type": "Shape", "fields": {"kind": kind, "size": [r3(sx), r3(sy), r3(sz)], "color": color}}])
+
+
+# ---------------------------------------------------------------------------
+# Road pieces in a tile's own frame (x east, z north), centre at the origin.
+
+def edge_mid(d):
+    dx, dz = DIRS[d]
+    return dx * TILE / 2, dz * TILE / 2
+
+
+def straight_road(a, name="Road", color=ASPHALT):
+    yaw = 0.0 if a in "NS" else 90.0
+    pieces = [box(name, 0, 0.5, 0, ROAD_W, 0.2, TILE, color, yaw)]
+    return pieces
+
+
+def bend_geometry(a, b):
+    """The corner the ring is centred on and the angles of its two ends."""
+    (ax, az), (bx, bz) = DIRS[a], DIRS[b]
+    cx, cz = (ax + bx) * TILE / 2, (az + bz) * TILE / 2
+    ends = []
+    for d in (a, b):
+        mx, mz = edge_mid(d)
+        ends.append(math.atan2(mz - cz, mx - cx))
+    lo, hi = ends
+    if hi - lo > math.pi:
+        hi -= 2 * math.pi
+    elif lo - hi > math.pi:
+        lo -= 2 * math.pi
+    return cx, cz, lo, hi
+
+
+def bend_road(a, b, name="Road", color=ASPHALT):
+    cx, cz, lo, hi = bend_geometry(a, b)
+    radius = TILE / 2
+    step = (hi - lo) / BEND_SEGMENTS
+    length = 2 * (radius + ROAD_W / 2) * math.tan(abs(step) / 2)
+    pieces = []
+    for i in range(BEND_SEGMENTS):
+        phi = lo + step * (i + 0.5)
+        pieces.append(box(name, cx + radius * math.cos(phi), 0.5, cz + radius * math.sin(phi), ROAD_W, 0.2,
+                          length, color, -math.degrees(phi)))
+    return pieces
+
+
+def centre_points(a, b):
+    """Points along the centre line from the entry edge a to the exit edge b, entry excluded."""
+    if OPPOSITE[a] == b:
+        (ax, az), (bx, bz) = edge_mid(a), edge_mid(b)
+        n = int(round(TILE / MARK_STEP))
+        return [(ax + (bx - ax) * k / n, az + (bz - az) * k / n) for k in range(1, n + 1)]
+    cx, cz, lo, hi = bend_geometry(a, b)
+    radius = TILE / 2
+    n = int(round(abs(hi - lo) * radius / MARK_STEP))
+    return [(cx + radius * math.cos(lo + (hi - lo) * k / n), cz + radius * math.sin(lo + (hi - lo) * k / n))
+            for k in range(1, n + 1)]
+
+
+def dashes(a, b):
+    out = []
+    for i, (x, z) in enumerate(centre_points(a, b)[:-1]):
+        if i % 2 == 0:
+            out.append(box("Mark", x, 0.65, z, 0.8, 0.1, 0.8, MARK))
+    return out
+
+
+def road_pieces(exits, name="Road", color=ASPHALT, marks=True):
+    exits = list(exits)
+    if len(exits) == 2 and OPPOSITE[exits[0]] == exits[1]:
+        pieces = straight_road(exits[0], name, color)
+    elif len(exits) == 2:
+        pieces = bend_road(exits[0], exits[1], name, color)
+    else:  # crossing or T-junction: arms from the middle to each exit
+        pieces = [box(name, 0, 0.5, 0, ROAD_W, 0.2, ROAD_W, color)]
+        for d in exits:
+            dx, dz = DIRS[d]
+            arm = TILE / 2 - ROAD_W / 2
+            at = (TILE / 2 + ROAD_W / 2) / 2
+            pieces.append(box(name, dx * at, 0.5, dz * at, ROAD_W if dx == 0 else arm, 0.2,
+                              ROAD_W if dz == 0 else arm, color))
+        marks = False
+    if marks and len(exits) == 2:
+        pieces += dashes(exits[0], exits[1])
+    return pieces
+
+
+def ground(c, r, inset=0.6):
+    return box("Ground", 0, 0, 0, TILE - inset, 0.5, TILE - inset, GRASS[(c + r) % 2])
+
+
+# ---------------------------------------------------------------------------
+# Tiles.
+
+def tile_component(kind):
+    return [{"type": kind}, {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [TILE - 1, 1.5, TILE - 1]}}]
+
+
+def route_tile(c, r, x, z, a, b):
+    kind = "RoadRotationLine" if OPPOSITE[a] == b else "RoadRotation"
+    return obj("Tile_%d_%d" % (c, r), [x, 0, z], None, tile_component(kind),
+               [ground(c, r)] + road_pieces((a, b)), tag="Track")
+
+
+def distractor_tile(rng, c, r, x, z):
+    shape = rng.choice(["bend", "straight", "crossing", "tee", "bend"])
+    if shape == "bend":
+        a = rng.choice("NESW")
+        exits = (a, rng.choice([d for d in "NESW" if d not in (a, OPPOSITE[a])]))
+    elif shape == "straight":
+        exits = rng.choice([("N", "S"), ("E", "W")])
+    elif shape == "crossing":
+        exits = ("N", "E", "S", "W")
+    else:
+        missing = rng.choice("NESW")
+        exits = tuple(d for d in "NESW" if d != missing)
+    # Named like the road but a shade lighter: the route check keeps the truck
+    # on the route's own road, not on a distractor's.
+    return obj("Tile_%d_%d" % (c, r), [x, 0, z], None, tile_component("RoadRotationNo"),
+               [ground(c, r)] + road_pieces(exits, "Asphalt", ASPHALT_OFF))
+
+
+def scenery_variants():
+    tree = obj("Trees", None, None, None, [
+        box("Trunk", -6, 1.2, 5, 1.2, 2, 1.2, [0.45, 0.3, 0.18, 1]),
+        box("Crown", -6, 3, 5, 8, 3, 8, [0.2, 0.5, 0.22, 1], kind="sphere"),
+        box("Crown", 6, 3, -4, 10, 3, 10, [0.16, 0.45, 0.2, 1], kind="sphere"),
+        box("Crown", 3, 3, 8, 6, 3, 6, [0.24, 0.56, 0.25, 1], kind="sphere"),
+    ])
+    house = obj("House", None, None, None, [
+        box("Walls", 0, 2, 0, 14, 4, 11, [0.95, 0.9, 0.8, 1]),
+        box("Roof", 0, 4.5, 0, 15, 1, 6, [0.8, 0.32, 0.25, 1]),
+        box("Roof", 0, 4.4, 0, 15, 0.8, 12, [0.72, 0.27, 0.22, 1]),
+        box("Path", 0, 0.4, -9, 3, 0.2, 7, [0.82, 0.78, 0.66, 1]),
+    ])
+    pond = obj("Pond", None, None, None, [
+        box("Water", 0, 0.4, 0, 20, 0.2, 16, [0.3, 0.6, 0.9, 1], kind="cylinder"),
+        box("Reed", 8, 1, 6, 1.5, 2, 1.5, [0.3, 0.55, 0.25, 1], kind="cylinder"),
+        box("Reed", -9, 1, -4, 1.5, 2, 1.5, [0.3, 0.55, 0.25, 1], kind="cylinder"),
+    ])
+    return [tree, house, pond]
+
+
+def scenery_cell(c, r, x, z, path):
+    variants = scenery_variants()
+    name = "Ground_%d_%d" % (c, r)
+    refs = [{"ref": "%s/%s/%s" % (path, name, v["name"])} for v in variants]
+    return obj(name, [x, 0, z], None, [{"type": "RenderGround", "fields": {"_trackModel": refs}}],
+               [ground(c, r)] + variants)
+
+
+# ---------------------------------------------------------------------------
+# The route: a self-avoiding walk from the bottom row (entered from the
+# south) to the top row (left to the north).
+
+def find_route(rng, cols, rows, lo, hi):
+    for _ in range(4000):
+        start = (rng.randrange(cols), 0)
+        path = [start]
+        seen = {start}
+
+        def extend():
+            c, r = path[-1]
+            if r == rows - 1 and lo <= len(path) <= hi:
+                return True
+            if len(path) >= hi:
+                return False
+            steps = list(DIRS.items())
+            rng.shuffle(steps)
+            for _, (dc, dr) in steps:
+                nxt = (c + dc, r + dr)
+                if not (0 <= nxt[0] < cols and 0 <= nxt[1] < rows) or nxt in seen:
+                    continue
+                path.append(nxt)
+                seen.add(nxt)
+                if extend():
+                    return True
+                path.pop()
+                seen.discard(nxt)
+            return False
+
+        if extend():
+            return path
+    raise SystemExit("no route of %d-%d tiles on a %dx%d grid" % (lo, hi, cols, rows))
+
+
+def direction(frm, to):
+    d = (to[0] - frm[0], to[1] - frm[1])
+    return next(k for k, v in DIRS.items() if v == d)
+
+
+def cell_centre(c, r, cols, rows):
+    return (c - (cols - 1) / 2) * TILE, (r - (rows - 1) / 2) * TILE
+
+
+# ---------------------------------------------------------------------------
+# Depot, flag and truck.
+
+def depot(x, z):
+    return obj("Depot", [x, 0, z], None, None, [
+        box("Ground", 0, 0, 0, TILE - 0.6, 0.5, TILE - 0.6, [0.62, 0.66, 0.7, 1]),
+        box("Road", 0, 0.5, 2.5, ROAD_W, 0.2, TILE - 5, ASPHALT),
+        box("Pad", 0, 0.55, -2, ROAD_W + 6, 0.25, 14, DEPOT),
+        box("Shed", -11, 2.5, -6, 6, 5, 12, [0.88, 0.9, 0.94, 1]),
+    ])
+
+
+def flag(x, z):
+    squares = []
+    for i in range(4):
+        for j in range(4):
+            colour = [0.1, 0.1, 0.12, 1] if (i + j) % 2 else [0.97, 0.97, 0.97, 1]
+            squares.append(box("Check", -4.5 + 3 * i, 0.7, -4.5 + 3 * j, 3, 0.1, 3, colour))
+    return obj("Flag", [x, 0, z], None, None, [
+        box("Ground", 0, 0, 0, TILE - 0.6, 0.5, TILE - 0.6, [0.62, 0.66, 0.7, 1]),
+        box("Road", 0, 0.5, -2.5, ROAD_W, 0.2, TILE - 5, ASPHALT),
+        obj("Finish", None, None, None, squares),
+        box("Pole", 8, 4, 0, 1, 8, 1, [0.85, 0.85, 0.88, 1], kind="cylinder"),
+        box("Banner", 10.5, 7, 0, 4, 0.4, 3, [0.93, 0.25, 0.25, 1]),
+    ])
+
+
+def truck(x, z):
+    return obj("Truck", [x, 1, z], None, [
+        {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "MoveTruckPetnashki"},
+        {"type": "CarAudioGame4", "fields": {
+            "engineSoundStyle": "FourChannel",
+            "lowAccelClip": {"clip": "engine_low_accel"}, "lowDecelClip": {"clip": "engine_low_decel"},
+            "highAccelClip": {"clip": "engine_high_accel"}, "highDecelClip": {"clip": "engine_high_decel"},
+            "maxRolloffDistance": 500}},
+    ], [
+        box("Body", 0, 1.5, -1.5, 5, 3, 9, [0.96, 0.58, 0.16, 1]),
+        box("Stripe", 0, 3.05, -1.5, 5.05, 0.1, 1.2, [0.98, 0.95, 0.9, 1]),
+        box("Cab", 0, 1.5, 4.3, 5, 3.2, 3, [0.86, 0.24, 0.2, 1]),
+        box("Window", 0, 2.4, 5.8, 4.2, 1.2, 0.2, [0.7, 0.88, 0.98, 1]),
+        box("Wheel", -2.7, 0.2, 3.8, 0.8, 1.2, 1.8, [0.1, 0.1, 0.1, 1]),
+        box("Wheel", 2.7, 0.2, 3.8, 0.8, 1.2, 1.8, [0.1, 0.1, 0.1, 1]),
+        box("Wheel", -2.7, 0.2, -4.0, 0.8, 1.2, 1.8, [0.1, 0.1, 0.1, 1]),
+        box("Wheel", 2.7, 0.2, -4.0, 0.8, 1.2, 1.8, [0.1, 0.1, 0.1, 1]),
+    ])
+
+
+def markers(route, cols, rows, sx, sz, gx, gz):
+    """The centre line from the depot to the flag, every MARK_STEP units."""
+    points = [(sx, sz + k * MARK_STEP) for k in range(1, int(TILE / 2 / MARK_STEP) + 1)]
+    prev = "S"
+    for i, cell in enumerate(route):
+        nxt = direction(cell, route[i + 1]) if i + 1 < len(route) else "N"
+        x, z = cell_centre(cell[0], cell[1], cols, rows)
+        points += [(x + px, z + pz) for px, pz in centre_points(prev, nxt)]
+        prev = OPPOSITE[nxt]
+    points += [(gx, gz - TILE / 2 + k * MARK_STEP) for k in range(1, int(TILE / 2 / MARK_STEP) + 1)]
+    return [obj("WP%03d" % (i + 1), [x, 1, z], tag="WayPoint") for i, (x, z) in enumerate(points)]
+
+
+def build_level(level):
+    name = "level%02d" % level
+    rng = random.Random(4000 + level)
+    cols, rows, lo, hi, distract = PLAN.get(level, PLAN[1])
+    route = find_route(rng, cols, rows, lo, hi)
+    on_route = {cell: i for i, cell in enumerate(route)}
+    tiles, kinds = [], {"RoadRotation": 0, "RoadRotationLine": 0, "RoadRotationNo": 0, "RenderGround": 0}
+    for r in range(rows):
+        for c in range(cols):
+            x, z = cell_centre(c, r, cols, rows)
+            if (c, r) in on_route:
+                i = on_route[(c, r)]
+                a = OPPOSITE[direction(route[i - 1], (c, r))] if i > 0 else "S"
+                b = direction((c, r), route[i + 1]) if i + 1 < len(route) else "N"
+                t = route_tile(c, r, x, z, a, b)
+                kinds[t["components"][0]["type"]] += 1
+            elif rng.random() < distract:
+                t = distractor_tile(rng, c, r, x, z)
+                kinds["RoadRotationNo"] += 1
+            else:
+                t = scenery_cell(c, r, x, z, "Tiles")
+                kinds["RenderGround"] += 1
+            tiles.append(t)
+    sx, sz = cell_centre(route[0][0], -1, cols, rows)
+    gx, gz = cell_centre(route[-1][0], rows, cols, rows)
+    root = obj(name, None, None, [{"type": "MovementePath"}], [
+        obj("Tiles", None, None, None, tiles),
+        depot(sx, sz),
+        flag(gx, gz),
+        obj("Route", None, None, None, markers(route, cols, rows, sx, sz, gx, gz)),
+        truck(sx, sz - 4),
+    ])
+    check_in_view(level, cols, rows)
+    summary = "level %2d: %dx%d grid, route %2d tiles (%d bends, %d straights), %d off-route, %d scenery" % (
+        level, cols, rows, len(route), kinds["RoadRotation"], kinds["RoadRotationLine"], kinds["RoadRotationNo"],
+        kinds["RenderGround"])
+    return {"format": 1, "root": root}, summary
+
+
+def check_in_view(level, cols, rows):
+    # Portrait first: the narrowest view is VIEW_MIN_WIDTH across.
+    half_w = cols * TILE / 2
+    half_h = (rows + 2) * TILE / 2
+    if half_w > VIEW_MIN_WIDTH / 2 - 2 or half_h + CAMERA_Z > VIEW_HALF_HEIGHT - 12:
+        raise SystemExit("level %d: a %dx%d grid does not fit the view" % (level, cols, rows))
+
+
+# ---------------------------------------------------------------------------
+# The level scene.
+
+def ui(name, anchor_min, anchor_max, pivot, position, size, components=None, children=None, active=None):
+    comps = [{"type": "UiRect", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
+                                           "position": position, "size": size}}]
+    return obj(name, None, None, comps + (components or []), children, active=active)
+
+
+def label(name, text, size, color=(1, 1, 1, 1), anchor=(0.5, 0.5), position=(0, 0), box_size=(0, 0), fill=True):
+    return ui(name, [0, 0] if fill else list(anchor), [1, 1] if fill else list(anchor), [0.5, 0.5], list(position),
+              list(box_size), [{"type": "TextLabel", "fields": {"text": text, "fontSize": size, "color": list(color),
+                                                                "align": "MiddleCenter"}}])
+
+
+def button(name, anchor, position, size, color, text, font, target, component, method):
+    return ui(name, anchor, anchor, [0.5, 0.5], position, size, [
+        {"type": "Image", "fields": {"color": color}},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": target}, "component": component,
+                                                    "method": method}]}},
+    ], [label("Label", text, font)])
+
+
+def sound_manager():
+    clips = [("buttonPress", "button"), ("gameOverFx", "game_over"), ("gameWinFx", "game_win"),
+             ("placePart", "place_part"), ("motorFx", "motor"), ("signalFx", "signal"), ("coinFx", "coin"),
+             ("boxFx", "box"), ("oilFx", "oil"), ("carbreakFx", "car_break"), ("truckcrashFX", "truck_crash"),
+             ("cubefinishFX", "cube_finish"), ("cubecolorFX", "cube_color"), ("bombacubeFX", "bomb_cube")]
+    fields = {"fxSource": {"ref": "SoundManager"}}
+    fields.update({f: {"clip": c} for f, c in clips})
+    return obj("SoundManager", None, None, [{"type": "AudioSource"}, {"type": "SoundManager", "fields": fields}])
+
+
+def surroundings():
+    """The controller's scenery variants: the land around the grid, one shown per level."""
+    out = []
+    for name, colour in (("Meadow", [0.33, 0.56, 0.3, 1]), ("Autumn", [0.62, 0.52, 0.28, 1]),
+                         ("Snow", [0.86, 0.9, 0.94, 1])):
+        out.append(obj(name, [0, -1, 0], None, [{"type": "Shape", "fields": {
+            "kind": "box", "size": [600, 0.5, 600], "color": colour}}]))
+    return obj("Surroundings", None, None, None, out)
+
+
+def build_scene():
+    table = [{"template": "%s/level%02d" % (FOLDER, n)} for n in range(LEVELS + 1)]
+    hud_text = [0.1, 0.12, 0.16, 1]
+    panel = ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
+        {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.62], "raycastTarget": True}},
+        {"type": "NextLevelGame4", "fields": {"levelCauntText": {"ref": "Canvas/LevelComplete/Title"}}},
+    ], [
+        label("Title", "Level Complete", 96, anchor=(0.5, 0.5), position=(0, 220), box_size=(1000, 160), fill=False),
+        button("Next", [0.5, 0.5], [0, -60], [560, 170], [0.25, 0.75, 0.35, 1], "Next level", 64,
+               "Canvas/LevelComplete", "NextLevelGame4", "NextLevevel"),
+    ], active=False)
+    canvas = obj("Canvas", None, None, [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
+                                                                      "match": 0.5}}], [
+        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 150],
+           [{"type": "Image", "fields": {"color": [1, 1, 1, 0.55]}}]),
+        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -75), box_size=(600, 120),
+              fill=False),
+        button("Back", [0, 1], [150, -75], [220, 110], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back", "MoveMenu",
+               "MenuStart"),
+        panel,
+    ])
+    canvas["children"][2]["components"].append({"type": "MoveMenu", "fields": {"nameMenu": "Hub"}})
+    objects = [
+        obj("Main Camera", [0, 120, CAMERA_Z], [90, 0, 0], [{"type": "Camera", "fields": {
+            "orthographic": True, "orthographicSize": VIEW_HALF_HEIGHT, "minWidth": VIEW_MIN_WIDTH,
+            "far": 400, "background": [0.2, 0.32, 0.3, 1]}}], tag="MainCamera"),
+        sound_manager(),
+        obj("LevelController", None, None, [{"type": "ControllerGame4", "fields": {
+            "_trackModel": [{"ref": "Surroundings/Meadow"}, {"ref": "Surroundings/Autumn"},
+                            {"ref": "Surroundings/Snow"}],
+            "levelCauntText": {"ref": "Canvas/LevelText"},
+            "_levelComplete": {"ref": "Canvas/LevelComplete"},
+            "levelCompleteText": {"ref": "Canvas/LevelComplete/Title"},
+            "_buildPoint": {"ref": "BuildPoint"},
+            "_levelGame": table}}]),
+        surroundings(),
+        obj("BuildPoint"),
+        canvas,
+    ]
+    return {"format": 1, "objects": objects}
+
+
+def dump(doc):
+    return json.dumps(doc, indent=1) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
+    ap.add_argument("--list", action="store_true", help="print one line per level")
+    args = ap.parse_args()
+    files, lines = {}, []
+    for level in range(LEVELS + 1):
+        doc, summary = build_level(level)
+        files[os.path.join(CONTENT, "templates", FOLDER, "level%02d.json" % level)] = dump(doc)
+        lines.append(summary)
+    files[os.path.join(CONTENT, "scenes", SCENE + ".json")] = dump(build_scene())
+    if args.list:
+        print("\n".join(lines))
+    stale = []
+    for path, text in sorted(files.items()):
+        old = open(path).read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if args.check:
+            stale.append(os.path.relpath(path, ROOT))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+    if stale:
+        print("out of date (rerun tools/levelgen/roadtiles_levels.py):\n  " + "\n  ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
