@@ -35,4 +35,7 @@ shoot hub Hub 1
 shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 "$CHECK" "$OUT/level.png" --label "Level"
 
-echo "screenshots: hub and $LEVEL_SCENE pass ($OUT)"
+shoot roadtiles Game4_petnashki 1.5 --set Game4Petnashki=12
+"$CHECK" "$OUT/roadtiles.png" --label "LEVEL"
+
+echo "screenshots: hub, roadtiles and $LEVEL_SCENE pass ($OUT)"

@@ -43,8 +43,8 @@ ROAD_W = 10.0
 BEND_SEGMENTS = 9
 MARK_STEP = 5.0  # marker spacing along the centre line
 VIEW_MIN_WIDTH = 165.0
-VIEW_HALF_HEIGHT = 140.0
-CAMERA_Z = 8.0
+VIEW_HALF_HEIGHT = 152.0
+CAMERA_Z = 14.0
 
 # Difficulty by level: grid columns, rows, the route's length range, the share
 # of off-route cells that hold a distractor tile.
