@@ -1,0 +1,169 @@
+// The route truck: the marker chain and its order, the drive and its end,
+// the engine sound's sources; and the route check that drives every level.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "games/roadtiles/car_audio_game4.h"
+#include "games/roadtiles/route_check.h"
+#include "tests/roadtiles/roadtiles_fixture.h"
+
+namespace mh::test {
+namespace {
+
+class RouteTruckTest : public RoadTilesTest {
+protected:
+    // A level with no tiles: the truck is let go by hand, as the route would.
+    bool loadDrive(const std::string& children) {
+        writeLevel("level", children);
+        if (!load("level")) return false;
+        ControllerGame4::moveTruckPlayer = true;
+        return true;
+    }
+    SceneObject& truck() { return *h->find("BuildPoint/level/Truck"); }
+    MoveTruckPetnashki& mover() { return *truck().getComponent<MoveTruckPetnashki>(); }
+    bool panelShown() { return h->find("Panel")->activeSelf(); }
+    void driveFor(double seconds) {
+        for (double t = 0; t < seconds && !panelShown(); t += h->frameTime()) h->step(1);
+    }
+};
+
+TEST_F(RouteTruckTest, ASingleMarkerEndsTheDriveAtOnce) {
+    ASSERT_TRUE(loadDrive(truckJson({0, 0, 0}) + "," + markerJson("Only", {0, 0, 1.5f})));
+    h->step(2);  // two frames hold at least one physics step
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(ControllerGame4::moveTruckPlayer);
+    EXPECT_EQ(MoveTruckPetnashki::SpeedTankTrack, 0.0f);
+    const float z = truck().transform().position().z;
+    h->step(30);
+    EXPECT_EQ(truck().transform().position().z, z) << "arrived: nothing moves the truck again";
+}
+
+TEST_F(RouteTruckTest, MarkersAreDrivenInTheTextOrderOfTheirNames) {
+    ASSERT_TRUE(loadDrive(truckJson({0, 0, 0}) + "," + markerJson("WP2", {0, 0, 60}) + "," +
+                          markerJson("WP10", {0, 0, 40}) + "," + markerJson("WP1", {0, 0, 20})));
+    std::vector<std::string> names;
+    for (const auto& w : mover().waypoints()) names.push_back(w->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"WP1", "WP10", "WP2"}));
+    driveFor(10);
+    ASSERT_TRUE(panelShown());
+    EXPECT_GT(truck().transform().position().z, 57.0f) << "WP2, the last in text order, ends the drive";
+}
+
+TEST_F(RouteTruckTest, TheTruckDrivesAt20AndTurnsAtMost100DegreesASecond) {
+    ASSERT_TRUE(loadDrive(truckJson({0, 0, 0}) + "," + markerJson("WP1", {-200, 0, 0})));
+    h->runFor(0.5);
+    EXPECT_EQ(MoveTruckPetnashki::SpeedTankTrack, 20.0f);
+    const float turned = 360 - truck().transform().eulerAngles().y;  // turning left, towards -x
+    EXPECT_NEAR(turned, 50.0f, 2.1f) << "0.5 s at 100 degrees a second";
+    EXPECT_NEAR(distance(truck().transform().position(), Vec3{}), 9.7f, 0.5f)
+        << "the chord of a 10-unit arc";
+}
+
+TEST_F(RouteTruckTest, AMarkerInsideTheTurningCircleIsCircledForEver) {
+    // 5 units to the right: inside the circle of about 11.5 units the truck turns on.
+    ASSERT_TRUE(loadDrive(truckJson({0, 0, 0}) + "," + markerJson("WP1", {5, 0, 0})));
+    float nearest = 1e9f;
+    for (int i = 0; i < 30 * 60; ++i) {
+        h->step(1);
+        nearest = std::min(nearest, distance(truck().transform().position(), Vec3{5, 0, 0}));
+    }
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(ControllerGame4::moveTruckPlayer);
+    EXPECT_GT(nearest, 2.0f);
+}
+
+std::vector<std::string> sourceClips(SceneObject& o) {
+    std::vector<std::string> out;
+    for (AudioSource* s : o.getComponents<AudioSource>()) out.push_back(s->clip ? s->clip->name() : "");
+    return out;
+}
+
+TEST_F(RouteTruckTest, TheEngineStylePicksTheSources) {
+    struct Case {
+        const char* style;
+        std::vector<std::string> clips;
+    };
+    const Case cases[] = {
+        {"Simple", {"engine_high_accel"}},
+        {"FourChannel", {"engine_high_accel", "engine_low_accel", "engine_low_decel", "engine_high_decel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        ASSERT_TRUE(loadDrive(truckJson({0, 0, 0}, carAudioJson(c.style, 500)) + "," + markerJson("WP1", {0, 0, 300})));
+        h->step(1);
+        EXPECT_EQ(sourceClips(truck()), c.clips);
+        for (AudioSource* s : truck().getComponents<AudioSource>()) {
+            EXPECT_TRUE(s->loop);
+            EXPECT_TRUE(s->isPlaying());
+            EXPECT_EQ(s->minDistance, 5.0f);
+            EXPECT_EQ(s->maxDistance, 500.0f);
+            EXPECT_EQ(s->dopplerLevel, 0.0f);
+        }
+        h->runFor(1.5);
+        AudioSource* high = truck().getComponents<AudioSource>().front();
+        EXPECT_GT(high->volume, 0.3f) << "heard while the truck drives";
+    }
+}
+
+TEST_F(RouteTruckTest, SourcesGoBeyondTheRolloffDistanceAndComeBackWithinIt) {
+    // The camera is 50 above the build point; the truck 10 below it puts it at 60.
+    ASSERT_TRUE(loadDrive(truckJson({0, -10, 0}, carAudioJson("FourChannel", 60))));
+    ControllerGame4::moveTruckPlayer = false;
+    Transform& camera = h->find("Main Camera")->transform();
+    struct Step {
+        float height;  // of the camera above the truck
+        std::size_t sources;
+    };
+    const Step steps[] = {{60, 0}, {59, 4}, {60, 4}, {60.5f, 0}, {60, 0}, {30, 4}};
+    for (const Step& s : steps) {
+        camera.setPosition({0, s.height - 10, 0});
+        h->step(2);
+        EXPECT_EQ(truck().getComponents<AudioSource>().size(), s.sources) << "camera at " << s.height;
+    }
+}
+
+// The route check on small content of its own: the level scene by its name
+// in a build list of one.
+class RouteCheckTest : public RoadTilesTest {
+protected:
+    void writeContent(const std::string& route) {
+        writeFile(dir / "build.json", R"({"scenes": ["Game4_petnashki"]})");
+        writeLevel("level", route);
+        std::vector<std::string> table(17, "level");
+        writeFile(dir / "scenes" / "Game4_petnashki.json", sceneJson(sceneObjects(table)));
+        h.reset();  // one engine at a time
+        h = std::make_unique<Harness>(dir.string());
+        ASSERT_TRUE(h->ok()) << h->error();
+    }
+    static std::string road(float z, float length) {
+        return R"({"name": "Road", "position": [0, 0, )" + num(z) +
+               R"(], "components": [{"type": "Shape", "fields": {"size": [8, 0.2, )" + num(length) + "]}}]}";
+    }
+};
+
+TEST_F(RouteCheckTest, AStraightRoadIsDrivenToItsLastMarker) {
+    writeContent(road(25, 60) + "," + truckJson({0, 0, 0}) + "," + markerJson("WP1", {0, 0, 20}) + "," +
+                 markerJson("WP2", {0, 0, 50}));
+    const RouteDrive d = driveRoute(*h, 1);
+    EXPECT_TRUE(d.arrived) << d.problem;
+    EXPECT_NEAR(d.seconds, 48 / 20.0, 0.1);
+}
+
+TEST_F(RouteCheckTest, ATruckThatLeavesTheRoadFailsTheLevel) {
+    writeContent(road(25, 60) + "," + truckJson({0, 0, 0}) + "," + markerJson("WP1", {30, 0, 30}));
+    const RouteDrive d = driveRoute(*h, 1);
+    EXPECT_FALSE(d.arrived);
+    EXPECT_NE(d.problem.find("left the road"), std::string::npos) << d.problem;
+}
+
+TEST_F(RouteCheckTest, AMarkerCircledForEverFailsInTime) {
+    writeContent(R"({"name": "Road", "components": [{"type": "Shape", "fields": {"size": [100, 0.2, 100]}}]},)" +
+                 truckJson({0, 0, 0}) + "," + markerJson("WP1", {5, 0, 0}));
+    const RouteDrive d = driveRoute(*h, 1);
+    EXPECT_FALSE(d.arrived);
+    EXPECT_NE(d.problem.find("did not reach its last marker"), std::string::npos) << d.problem;
+    EXPECT_FALSE(ControllerGame4::moveTruckPlayer);
+}
+
+}  // namespace
+}  // namespace mh::test
