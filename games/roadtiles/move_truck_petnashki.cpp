@@ -15,7 +15,8 @@ void MoveTruckPetnashki::describe(TypeInfo<MoveTruckPetnashki>&) {}
 
 void MoveTruckPetnashki::onStart() {
     r_Rigidbody = getComponent<RigidBody>();
-    if (SceneObject* o = findByName(ControllerGame4::kObjectName)) _controllerGame8 = o->getComponent<ControllerGame4>();
+    if (SceneObject* o = findByName(ControllerGame4::kObjectName))
+        _controllerGame8 = o->getComponent<ControllerGame4>();
     FindWaypoints();
     SpeedTankTrack = 0;
 }

@@ -20,9 +20,9 @@ class MoveTruckPetnashki final : public Component {
 public:
     static void describe(TypeInfo<MoveTruckPetnashki>& t);
 
-    static constexpr float kDriveSpeed = 20;   // units per second
-    static constexpr float kTurnRate = 100;    // degrees per second
-    static constexpr float kReach = 2;         // units from a marker's centre
+    static constexpr float kDriveSpeed = 20;  // units per second
+    static constexpr float kTurnRate = 100;   // degrees per second
+    static constexpr float kReach = 2;        // units from a marker's centre
 
     // The forward speed, process-wide: 20 while the route is complete, else 0.
     static inline float SpeedTankTrack = 0;

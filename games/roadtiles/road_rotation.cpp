@@ -14,7 +14,8 @@ namespace mh {
 void RoadTile::onStart() {
     startTurn();
     if (!kind_.counted) return;
-    if (SceneObject* o = findByName(ControllerGame4::kObjectName)) _controllerGame8 = o->getComponent<ControllerGame4>();
+    if (SceneObject* o = findByName(ControllerGame4::kObjectName))
+        _controllerGame8 = o->getComponent<ControllerGame4>();
     _cauntMinus = false;
     if (kind_.straight && yawOf(transform()) == 180.0f) transform().setRotation(Quat::identity());
     if (yawOf(transform()) == 0.0f) {

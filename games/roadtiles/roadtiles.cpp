@@ -45,11 +45,13 @@ bool checkTable(const ControllerGame4& controller, const std::string& file, std:
 void checkLevel(Harness& h, const std::string& file, int level, std::vector<DataError>& errors) {
     const RouteDrive drive = driveRoute(h, level);
     ControllerGame4* controller = findController(h);
-    const std::string where = controller ? controller->levelTable()[static_cast<std::size_t>(level)].desc()->file : file;
+    const std::string where =
+        controller ? controller->levelTable()[static_cast<std::size_t>(level)].desc()->file : file;
     if (controller && controller->routeTiles() == 0)
-        errors.push_back({where, "", "", "", "level " + std::to_string(level) + " has no route tiles tagged \"Track\""});
+        errors.push_back({where, "", "", "", "level " + std::to_string(level) + ": no route tiles tagged \"Track\""});
     if (!drive.arrived)
-        errors.push_back({where, "", "MoveTruckPetnashki", "", "level " + std::to_string(level) + ": " + drive.problem});
+        errors.push_back(
+            {where, "", "MoveTruckPetnashki", "", "level " + std::to_string(level) + ": " + drive.problem});
 }
 
 }  // namespace

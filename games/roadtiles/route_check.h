@@ -14,10 +14,10 @@ class Harness;
 struct RouteDrive {
     int level = 0;
     bool arrived = false;
-    double seconds = 0;      // game time from letting the truck go to its arrival
-    double timeLimit = 0;    // the bound it had
+    double seconds = 0;    // game time from letting the truck go to its arrival
+    double timeLimit = 0;  // the bound it had
     int markers = 0;
-    std::string problem;     // why it failed; empty when it arrived
+    std::string problem;  // why it failed; empty when it arrived
 };
 
 // The road the truck must stay on: objects named "Road" with a box Shape,

@@ -54,8 +54,8 @@ TEST_F(RoadTilesRoute, TapsWhileTheTruckDrivesNeitherTurnNorSound) {
 struct TapCycle {
     const char* type;
     float afterStart;
-    std::vector<float> yaws;      // after each tap
-    std::vector<int> counts;      // the route count after each tap
+    std::vector<float> yaws;  // after each tap
+    std::vector<int> counts;  // the route count after each tap
 };
 
 TEST_F(RoadTilesRoute, TapsCycleEachKindOfTileAndTheCountFollows) {
@@ -149,7 +149,8 @@ TEST_F(RoadTilesRoute, TheLevelCounterPicksTheTemplateAndLevel1NeverBuildsElemen
         h.reset();  // one engine at a time
         h = std::make_unique<Harness>();
         if (c.stored != 0) h->prefs().setInt("Game4Petnashki", c.stored);
-        const std::string file = writeFile(dir / "scene.json", sceneJson(sceneObjects({"level00", "level01", "level02"})));
+        const std::string file =
+            writeFile(dir / "scene.json", sceneJson(sceneObjects({"level00", "level01", "level02"})));
         ASSERT_TRUE(h->loadSceneFile(file));
         h->step(1);
         EXPECT_EQ(h->prefs().getInt("Game4Petnashki"), c.level);

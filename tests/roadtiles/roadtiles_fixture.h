@@ -51,13 +51,15 @@ inline std::string carAudioJson(const std::string& style, float rolloff) {
     return R"({"type": "CarAudioGame4", "fields": {"engineSoundStyle": ")" + style +
            R"(", "lowAccelClip": {"clip": "engine_low_accel"}, "lowDecelClip": {"clip": "engine_low_decel"},
            "highAccelClip": {"clip": "engine_high_accel"}, "highDecelClip": {"clip": "engine_high_decel"},
-           "maxRolloffDistance": )" + num(rolloff) + "}}";
+           "maxRolloffDistance": )" +
+           num(rolloff) + "}}";
 }
 
 inline std::string truckJson(Vec3 at, const std::string& audio = {}) {
     return R"({"name": "Truck", "position": [)" + num(at.x) + ", " + num(at.y) + ", " + num(at.z) +
            R"(], "components": [{"type": "RigidBody", "fields": {"isKinematic": true, "useGravity": false}},
-           {"type": "MoveTruckPetnashki"})" + (audio.empty() ? "" : ", " + audio) + "]}";
+           {"type": "MoveTruckPetnashki"})" +
+           (audio.empty() ? "" : ", " + audio) + "]}";
 }
 
 // Yaws that come out as `wanted` after the start turns the given seed will
@@ -102,7 +104,8 @@ protected:
     // A level of tiles along x, with markers and a truck when given.
     void writeTiles(const std::string& name, const std::vector<TileSpec>& tiles, const std::string& more = {}) {
         std::string children;
-        for (std::size_t i = 0; i < tiles.size(); ++i) children += (i ? "," : "") + tileJson(tiles[i], static_cast<int>(i));
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            children += (i ? "," : "") + tileJson(tiles[i], static_cast<int>(i));
         if (!more.empty()) children += (children.empty() ? "" : ",") + more;
         writeLevel(name, children);
     }

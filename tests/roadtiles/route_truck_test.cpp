@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "games/roadtiles/car_audio_game4.h"
+#include "games/roadtiles/roadtiles.h"
 #include "games/roadtiles/route_check.h"
 #include "tests/roadtiles/roadtiles_fixture.h"
 
@@ -55,8 +56,7 @@ TEST_F(RouteTruckTest, TheTruckDrivesAt20AndTurnsAtMost100DegreesASecond) {
     EXPECT_EQ(MoveTruckPetnashki::SpeedTankTrack, 20.0f);
     const float turned = 360 - truck().transform().eulerAngles().y;  // turning left, towards -x
     EXPECT_NEAR(turned, 50.0f, 2.1f) << "0.5 s at 100 degrees a second";
-    EXPECT_NEAR(distance(truck().transform().position(), Vec3{}), 9.7f, 0.5f)
-        << "the chord of a 10-unit arc";
+    EXPECT_NEAR(distance(truck().transform().position(), Vec3{}), 9.7f, 0.5f) << "the chord of a 10-unit arc";
 }
 
 TEST_F(RouteTruckTest, AMarkerInsideTheTurningCircleIsCircledForEver) {
@@ -126,10 +126,10 @@ TEST_F(RouteTruckTest, SourcesGoBeyondTheRolloffDistanceAndComeBackWithinIt) {
 // in a build list of one.
 class RouteCheckTest : public RoadTilesTest {
 protected:
-    void writeContent(const std::string& route) {
+    void writeContent(const std::string& route, std::size_t tableLength = 17) {
         writeFile(dir / "build.json", R"({"scenes": ["Game4_petnashki"]})");
         writeLevel("level", route);
-        std::vector<std::string> table(17, "level");
+        std::vector<std::string> table(tableLength, "level");
         writeFile(dir / "scenes" / "Game4_petnashki.json", sceneJson(sceneObjects(table)));
         h.reset();  // one engine at a time
         h = std::make_unique<Harness>(dir.string());
@@ -163,6 +163,33 @@ TEST_F(RouteCheckTest, AMarkerCircledForEverFailsInTime) {
     EXPECT_FALSE(d.arrived);
     EXPECT_NE(d.problem.find("did not reach its last marker"), std::string::npos) << d.problem;
     EXPECT_FALSE(ControllerGame4::moveTruckPlayer);
+}
+
+TEST_F(RouteCheckTest, ATableWithoutAllSeventeenTemplatesIsNamedInTheError) {
+    writeContent(road(25, 60) + "," + truckJson({0, 0, 0}) + "," + markerJson("WP1", {0, 0, 20}), 16);
+    std::vector<DataError> errors;
+    validateRoadTilesContent(h->content(), errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].file.find("Game4_petnashki.json"), std::string::npos);
+    EXPECT_EQ(errors[0].object, "LevelController");
+    EXPECT_EQ(errors[0].component, "ControllerGame4");
+    EXPECT_EQ(errors[0].field, "_levelGame");
+    EXPECT_NE(errors[0].message.find("expected 17 templates"), std::string::npos) << errors[0].message;
+}
+
+TEST_F(RouteCheckTest, ALevelWhoseTruckCannotArriveIsReportedByTheContentCheck) {
+    writeContent(road(25, 60) + "," + truckJson({0, 0, 0}) + "," + markerJson("WP1", {30, 0, 30}));
+    std::vector<DataError> errors;
+    validateRoadTilesContent(h->content(), errors);
+    int drives = 0, emptyRoutes = 0;
+    for (const DataError& e : errors) {
+        drives += e.message.find("the truck left the road") != std::string::npos;
+        emptyRoutes += e.message.find("no route tiles") != std::string::npos;
+    }
+    EXPECT_EQ(drives, 16) << "one per level";
+    EXPECT_EQ(emptyRoutes, 16) << "this level has no tiles at all";
+    EXPECT_EQ(errors.size(), 32u);
+    EXPECT_NE(errors[0].text().find("level 1:"), std::string::npos) << errors[0].text();
 }
 
 }  // namespace
