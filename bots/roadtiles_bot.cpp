@@ -1,6 +1,5 @@
 #include "bots/roadtiles_bot.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "engine/core/camera.h"

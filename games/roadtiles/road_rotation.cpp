@@ -1,5 +1,6 @@
 #include "games/roadtiles/road_rotation.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
