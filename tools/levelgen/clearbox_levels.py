@@ -88,13 +88,14 @@ def level_layouts():
     a.column(-1.05, 1, P)
     a.column(0.15, 1, P)
     a.box(1.3, 0, 1, 1 + P)
-    a.put_loader(0.1, 1 + P)
+    a.put_loader(0.75, 1 + P)
     L.append(a)
     # 3: a short tower on the pallet with a crate leaning off it.
     a = Layout("short tower")
     t = a.column(-0.55, 2, P)
     a.column(0.95, 2, 0.0)
-    a.put_loader(-0.2, t)
+    a.box(0.95, 2.0, 1.0, P)
+    a.put_loader(0.3, t)
     L.append(a)
     # 4: a bridge between a pallet column and a road column.
     a = Layout("first bridge")
@@ -159,9 +160,10 @@ def level_layouts():
     # 11: a loader high on a narrow column, the only safe way is down.
     a = Layout("needle")
     t = a.column(-0.55, 4, P, 0.9)
-    a.column(0.95, 3, 0.0)
+    a.column(0.95, 4, 0.0)
+    a.box(0.95, 4.0, 1.0, P)
     a.column(-2.05, 3, 0.0)
-    a.put_loader(-0.55, t)
+    a.put_loader(0.25, t)
     L.append(a)
     # 12: bridge on bridge.
     a = Layout("bridge on bridge")
