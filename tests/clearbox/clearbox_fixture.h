@@ -3,6 +3,7 @@
 // test moves it: a road along y = 0, a platform x in [-1, 1] on it, two
 // boxes high up and the loader floating between them, the controller, a
 // camera with CameraControl and the panels.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
