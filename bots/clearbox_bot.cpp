@@ -135,11 +135,12 @@ std::vector<ClearBoxRecord> readClearBoxOrders(std::string& error) {
         std::string outcome, box;
         words >> r.level >> outcome;
         while (words >> box) r.order.push_back(box);
-        r.outcome = outcome == "win" ? ClearBoxOutcome::Won : outcome == "lose" ? ClearBoxOutcome::Lost
-                                                                               : ClearBoxOutcome::Open;
+        r.outcome = outcome == "win"    ? ClearBoxOutcome::Won
+                    : outcome == "lose" ? ClearBoxOutcome::Lost
+                                        : ClearBoxOutcome::Open;
         if (r.level < 1 || r.level > kLastLevel || r.outcome == ClearBoxOutcome::Open || r.order.empty()) {
-            error = std::string(clearBoxOrdersFile()) + ":" + std::to_string(number) +
-                    ": expected LEVEL win|lose BOX...";
+            error =
+                std::string(clearBoxOrdersFile()) + ":" + std::to_string(number) + ": expected LEVEL win|lose BOX...";
             return {};
         }
         records.push_back(std::move(r));

@@ -28,9 +28,9 @@ struct ClearBoxRecord {
 };
 
 // The timing every recorded order is played with.
-inline constexpr double kClearBoxFirstTap = 1.0;    // seconds after the load
-inline constexpr double kClearBoxTapInterval = 1.5; // between taps
-inline constexpr double kClearBoxPanelWait = 12.0;  // after the last tap
+inline constexpr double kClearBoxFirstTap = 1.0;     // seconds after the load
+inline constexpr double kClearBoxTapInterval = 1.5;  // between taps
+inline constexpr double kClearBoxPanelWait = 12.0;   // after the last tap
 
 // Loads "Game5_ClearBox" at `level` and taps the named boxes in order, each
 // at the point of the screen where the box is shown, until a panel shows or

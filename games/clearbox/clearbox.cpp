@@ -39,7 +39,7 @@ bool hasComponent(const ObjectDesc& o, const char* type) {
 }
 
 bool hasPhysics(const ObjectDesc& root) {
-    static const char* const kTypes[] = {"RigidBody",      "BoxCollider",   "SphereCollider",
+    static const char* const kTypes[] = {"RigidBody",       "BoxCollider",   "SphereCollider",
                                          "CapsuleCollider", "WheelCollider", "MovingPlayr"};
     bool found = false;
     walk(root, "", [&](const ObjectDesc& o, const std::string&) {
@@ -86,8 +86,8 @@ void checkLevelTemplate(ContentLibrary& content, const std::string& path, const 
             errors.push_back({prefab->file, objectPath, "LoaderPlayer", "rbGO", "the loader needs its RigidBody"});
     });
     if (boxes < 1)
-        errors.push_back({where.file, where.object, where.component, where.field,
-                          "template \"" + path + "\" has no removable box"});
+        errors.push_back(
+            {where.file, where.object, where.component, where.field, "template \"" + path + "\" has no removable box"});
     if (loaders != 1)
         errors.push_back({where.file, where.object, where.component, where.field,
                           "template \"" + path + "\" has " + std::to_string(loaders) + " loaders, expected 1"});
@@ -104,6 +104,7 @@ void checkController(ContentLibrary& content, const std::string& file, const std
         errors.push_back({file, path, kController, "_levelGame",
                           "expected " + std::to_string(needed) + " templates (element 0 and levels 1-20), got " +
                               std::to_string(table.size())});
+    std::set<std::string> checked;  // a template named twice is reported once
     for (std::size_t i = 0; i < table.size(); ++i) {
         const DataError where{file, path, kController, "_levelGame[" + std::to_string(i) + "]", {}};
         if (!table[i].is_object() || !table[i].contains("template") || !table[i]["template"].is_string()) {
@@ -112,7 +113,8 @@ void checkController(ContentLibrary& content, const std::string& file, const std
             errors.push_back(e);
             continue;
         }
-        checkLevelTemplate(content, table[i]["template"].get<std::string>(), where, errors);
+        const std::string levelPath = table[i]["template"].get<std::string>();
+        if (checked.insert(levelPath).second) checkLevelTemplate(content, levelPath, where, errors);
     }
 }
 
@@ -120,7 +122,8 @@ void findControllers(const json& object, const std::string& parent, std::vector<
     if (!object.is_object()) return;
     const std::string path = parent.empty() ? object.value("name", "") : parent + "/" + object.value("name", "");
     for (const json& c : object.value("components", json::array()))
-        if (c.is_object() && c.value("type", "") == kController) out.emplace_back(path, c.value("fields", json::object()));
+        if (c.is_object() && c.value("type", "") == kController)
+            out.emplace_back(path, c.value("fields", json::object()));
     for (const json& child : object.value("children", json::array())) findControllers(child, path, out);
 }
 
@@ -134,8 +137,8 @@ void validateClearBoxLevels(ContentLibrary& content, std::vector<DataError>& err
     std::vector<std::pair<std::string, json>> controllers;
     for (const json& root : doc.value("objects", json::array())) findControllers(root, "", controllers);
     if (controllers.size() != 1) {
-        errors.push_back({file, "", kController, "",
-                          "expected one LevelController, found " + std::to_string(controllers.size())});
+        errors.push_back(
+            {file, "", kController, "", "expected one LevelController, found " + std::to_string(controllers.size())});
         return;
     }
     checkController(content, file, controllers[0].first, controllers[0].second, errors);

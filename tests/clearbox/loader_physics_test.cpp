@@ -1,9 +1,8 @@
 // The loader's rest test, the camera's band and follow, and the scene's
 // small helpers: MovingPlayr's process-wide gravity and sleep rhythm, and
 // ScrollDownBtn.
-#include "games/clearbox/camera_control.h"
-
 #include "engine/ui/ui_rect.h"
+#include "games/clearbox/camera_control.h"
 #include "games/clearbox/moving_playr.h"
 #include "tests/clearbox/clearbox_fixture.h"
 
@@ -88,8 +87,8 @@ TEST_F(LoaderPhysicsTest, TheLevelOffsetTableCoversTwentyLevelsAndNothingElse) {
     const struct {
         int level;
         Vec3 offset;
-    } cases[] = {{1, {-6.5f, 0.3f, 3}}, {10, {-11.5f, -3.74f, 3}}, {14, {-8, -2, 3}},
-                 {15, {-9, -2.4f, -2.4f}}, {17, {-9, -2, 4.2f}}, {20, {-8, -2.5f, 0}}};
+    } cases[] = {{1, {-6.5f, 0.3f, 3}},    {10, {-11.5f, -3.74f, 3}}, {14, {-8, -2, 3}},
+                 {15, {-9, -2.4f, -2.4f}}, {17, {-9, -2, 4.2f}},      {20, {-8, -2.5f, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         const auto o = CameraControl::levelOffset(c.level, scene);
