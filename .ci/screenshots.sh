@@ -35,4 +35,7 @@ shoot hub Hub 1
 shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 "$CHECK" "$OUT/level.png" --label "Level"
 
-echo "screenshots: hub and $LEVEL_SCENE pass ($OUT)"
+shoot clearbox Game5_ClearBox 2.5 --set Game5ClearBox=9
+"$CHECK" "$OUT/clearbox.png" --label "LEVEL"
+
+echo "screenshots: hub, Game5_ClearBox and $LEVEL_SCENE pass ($OUT)"

@@ -403,17 +403,25 @@ def sound_manager():
 def scenery():
     sky = [0.56, 0.8, 0.96, 1]
     kids = [
-        obj("Sky", (CENTRE, 10, 30), [shape("quad", (140, 80, 1), sky)]),
-        obj("SunGlow", (6, 14, 29), [shape("sphere", (5, 5, 0.1), [1, 0.93, 0.6, 1])]),
-        obj("HillFar", (-9, -6, 26), [shape("sphere", (30, 18, 1), [0.47, 0.72, 0.45, 1])]),
-        obj("HillNear", (10, -7, 24), [shape("sphere", (28, 16, 1), [0.38, 0.64, 0.38, 1])]),
-        obj("Soil", (CENTRE, -20.6, 0), [shape("box", (140, 40, 30), [0.42, 0.3, 0.2, 1])]),
-        obj("Verge", (CENTRE, -0.3, 2.5), [shape("box", (140, 0.6, 4), [0.36, 0.6, 0.32, 1])]),
+        obj("Sky", (CENTRE, 10, 60), [shape("quad", (260, 120, 1), sky)]),
+        obj("Sun", (9, 16, 50), [shape("sphere", (5, 5, 5), [1, 0.9, 0.45, 1])]),
+        obj("HillFar", (-14, -8, 45), [shape("sphere", (40, 22, 6), [0.5, 0.74, 0.47, 1])]),
+        obj("HillNear", (16, -9, 40), [shape("sphere", (38, 20, 6), [0.4, 0.66, 0.4, 1])]),
+        obj("Field", (CENTRE, -0.02, 21.5), [shape("box", (260, 0.04, 40), [0.42, 0.68, 0.36, 1])]),
+        obj("Kerb", (CENTRE, -0.05, 1.6), [shape("box", (260, 0.12, 0.2), [0.85, 0.85, 0.82, 1])]),
+        obj("Soil", (CENTRE, -1.6, -0.95), [shape("box", (260, 1.2, 1.2), [0.5, 0.35, 0.22, 1])]),
+        obj("Clay", (CENTRE, -3.7, -0.95), [shape("box", (260, 3.0, 1.2), [0.44, 0.3, 0.19, 1])]),
+        obj("Rock", (CENTRE, -15.2, -0.95), [shape("box", (260, 20, 1.2), [0.37, 0.26, 0.17, 1])]),
     ]
-    for i, (x, y) in enumerate([(-5, 9), (3.5, 12), (-1, 15), (6, 7)]):
-        kids.append(obj("Cloud%d" % (i + 1), (x, y, 20), [shape("sphere", (3.2, 1.3, 0.1), [1, 1, 1, 0.95])]))
-    for i, x in enumerate(range(-12, 13, 2)):
+    clouds = [(-6, 10, 35), (4, 13, 38), (-1, 17, 42), (8, 8, 36), (-9, 15, 40)]
+    for i, (x, y, z) in enumerate(clouds):
+        puffs = [obj("Puff%d" % k, (dx, dy, 0), [shape("sphere", (d, d, d), [1, 1, 1, 1])])
+                 for k, (dx, dy, d) in enumerate([(-1.2, 0, 1.8), (0, 0.4, 2.4), (1.3, 0, 1.7)])]
+        kids.append(obj("Cloud%d" % (i + 1), (x, y, z), [], puffs))
+    for i, x in enumerate(range(-16, 17, 2)):
         kids.append(obj("Dash%d" % (i + 1), (x + 0.5, -0.25, -0.51), [shape("quad", (1, 0.08, 1), [0.96, 0.9, 0.55, 1])]))
+    for i, (x, y) in enumerate([(-3.6, -2.2), (2.4, -3.4), (-1.2, -5.0), (4.6, -1.8), (-5.2, -4.3)]):
+        kids.append(obj("Stone%d" % (i + 1), (x, y - 0.5, -1.6), [shape("sphere", (0.5, 0.32, 0.1), [0.55, 0.45, 0.36, 1])]))
     return obj("Scenery", components=[], children=kids)
 
 
@@ -443,10 +451,10 @@ def canvas():
         obj("EndText", components=[rect((0, 0.5), (0, 0.5), (-70, 0), (120, 80)), label("", 52)]),
     ])
     hints = [
-        obj("TapText", components=[rect((0.5, 0), (0.5, 0), (0, 330), (1000, 90)),
-                                   label("Tap a box to clear it", 60, (0.1, 0.12, 0.18, 1))]),
-        obj("MoveText", components=[rect((0.5, 0), (0.5, 0), (0, 230), (1000, 90)),
-                                    label("Set the loader down on the green pallet", 48, (0.1, 0.12, 0.18, 1))]),
+        obj("TapText", components=[rect((0.5, 0), (0.5, 0), (0, 200), (1000, 90)),
+                                   label("Tap a box to clear it", 60, (1, 0.96, 0.85, 1))]),
+        obj("MoveText", components=[rect((0.5, 0), (0.5, 0), (0, 110), (1000, 90)),
+                                    label("Set the loader down on the green pallet", 48, (1, 0.96, 0.85, 1))]),
     ]
     complete = panel("LevelComplete", "NextLevelGame5", None, "Well done!",
                      button("Next", (0.5, 0), (0, 110), (440, 130), [0.25, 0.72, 0.35, 1], "Canvas/LevelComplete",
@@ -482,9 +490,9 @@ def build_scene():
         _buildPoint={"ref": "BuildPoint"}, _levelGame=table, levelCauntText={"ref": "Canvas/LevelText"},
         _tapText={"ref": "Canvas/TapText"}, _moveText={"ref": "Canvas/MoveText"})])
     camera = obj("Main Camera", (CENTRE, 6, -14), [
-        comp("Camera", fieldOfView=60, background=[0.56, 0.8, 0.96, 1], far=200),
-        comp("CameraControl", offset=vec(CENTRE, 3.2, -14), camPositionSpeed=5),
-    ], tag="MainCamera", rotation=(6, 0, 0))
+        comp("Camera", fieldOfView=60, background=[0.56, 0.8, 0.96, 1], far=300),
+        comp("CameraControl", offset=vec(CENTRE, 2.6, -14), camPositionSpeed=5),
+    ], tag="MainCamera", rotation=(4, 0, 0))
     return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02},
             "objects": [sound_manager(), obj("BuildPoint"), controller] + ground() + [camera, scenery(), canvas()]}
 
