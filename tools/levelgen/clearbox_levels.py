@@ -74,54 +74,78 @@ class Layout:
 P = PALLET_TOP
 
 
-def level_layouts():
-    L = []
-    # 1: a plank over the pallet's edge; which end goes first decides.
-    a = Layout("plank over the edge")
+BUILDERS = []
+
+
+def level(title):
+    """Registers a level layout; levels are numbered in the order they appear."""
+
+    def register(build):
+        BUILDERS.append((title, build))
+        return build
+
+    return register
+
+
+@level("plank over the edge")
+def level01(a):
+    """A plank over the pallet's edge; which end goes first decides."""
     t = max(a.column(-1.1, 1, P), a.column(1.25, 1, 0.0) + P)
     a.box(1.25, 1.0, 1.0, P)
     a.plank(0.05, t, 3.2)
     a.put_loader(-0.15, t + 0.35)
-    L.append(a)
-    # 2: two crates side by side, the loader across both.
-    a = Layout("two crates")
+
+
+@level("two crates")
+def level02(a):
+    """Two crates side by side, the loader across both."""
     a.column(-1.05, 1, P)
     a.column(0.15, 1, P)
     a.box(1.3, 0, 1, 1 + P)
     a.put_loader(0.75, 1 + P)
-    L.append(a)
-    # 3: a short tower on the pallet with a crate leaning off it.
-    a = Layout("short tower")
+
+
+@level("short tower")
+def level03(a):
+    """A short tower on the pallet with a crate leaning off it."""
     t = a.column(-0.55, 2, P)
     a.column(0.95, 2, 0.0)
     a.box(0.95, 2.0, 1.0, P)
     a.put_loader(0.3, t)
-    L.append(a)
-    # 4: a bridge between a pallet column and a road column.
-    a = Layout("first bridge")
+
+
+@level("first bridge")
+def level04(a):
+    """A bridge between a pallet column and a road column."""
     t = a.column(-1.2, 2, P)
     a.column(1.3, 2, 0.0)
     a.box(1.3, 2.0, 1.0, P)
     t = a.plank(0.05, t, 3.4)
     a.put_loader(0.2, t)
-    L.append(a)
-    # 5: three crates in a row with the loader on the right pair.
-    a = Layout("three in a row")
+
+
+@level("three in a row")
+def level05(a):
+    """Three crates in a row with the loader on the right pair."""
     for x in (-1.35, -0.25, 0.85):
         a.column(x, 1, P if x < 0.5 else 0.0)
     a.box(0.85, 1.0, 1.0, P)
     a.put_loader(0.3, 1 + P)
-    L.append(a)
-    # 6: a tower of three on the pallet, a plank on top reaching over the road.
-    a = Layout("tall stack")
+
+
+@level("tall stack")
+def level06(a):
+    """A tower of three on the pallet, a plank on top reaching over the road."""
     t = a.column(-0.9, 3, P)
     a.column(1.2, 3, 0.0)
     a.box(1.2, 3.0, 1.0, P)
     t = a.plank(0.15, t, 3.0)
     a.put_loader(0.4, t)
-    L.append(a)
-    # 7: a loader on two stories of planks.
-    a = Layout("two stories")
+
+
+@level("two stories")
+def level07(a):
+    """A loader on two stories of planks."""
     t = a.column(-1.2, 1, P)
     a.column(1.25, 1, 0.0)
     a.box(1.25, 1.0, 1.0, P)
@@ -130,43 +154,53 @@ def level_layouts():
     a.column(0.9, 1, t)
     t = a.plank(-0.05, t2, 3.0)
     a.put_loader(0.25, t)
-    L.append(a)
-    # 8: the loader on the left road side, over a crate stair.
-    a = Layout("left stair")
+
+
+@level("left stair")
+def level08(a):
+    """The loader on the left road side, over a crate stair."""
     a.column(-2.1, 2, 0.0)
     a.box(-2.1, 2.0, 1.0, P)
     t = a.column(-0.9, 2, P)
     t = a.plank(-1.45, t, 2.6)
     a.column(0.2, 1, P)
     a.put_loader(-1.65, t)
-    L.append(a)
-    # 9: twin towers with a beam.
-    a = Layout("twin towers")
+
+
+@level("twin towers")
+def level09(a):
+    """Twin towers with a beam."""
     t = a.column(-1.25, 3, P)
     a.column(0.15, 3, P)
     t = a.plank(-0.55, t, 2.6)
     a.column(1.35, 2, 0.0)
     a.put_loader(-0.35, t)
-    L.append(a)
-    # 10: a wide bridge over three columns.
-    a = Layout("long bridge")
+
+
+@level("long bridge")
+def level10(a):
+    """A wide bridge over three columns."""
     t = a.column(-1.3, 2, P)
     a.column(0.1, 2, P)
     a.column(1.4, 2, 0.0)
     a.box(1.4, 2.0, 1.0, P)
     t = a.plank(0.05, t, 4.0)
     a.put_loader(0.6, t)
-    L.append(a)
-    # 11: a loader high on a narrow column, the only safe way is down.
-    a = Layout("needle")
+
+
+@level("needle")
+def level11(a):
+    """A loader high on a narrow column, the only safe way is down."""
     t = a.column(-0.55, 4, P, 0.9)
     a.column(0.95, 4, 0.0)
     a.box(0.95, 4.0, 1.0, P)
     a.column(-2.05, 3, 0.0)
     a.put_loader(0.25, t)
-    L.append(a)
-    # 12: bridge on bridge.
-    a = Layout("bridge on bridge")
+
+
+@level("bridge on bridge")
+def level12(a):
+    """Bridge on bridge."""
     t = a.column(-1.3, 2, P)
     a.column(1.3, 2, 0.0)
     a.box(1.3, 2.0, 1.0, P)
@@ -175,9 +209,11 @@ def level_layouts():
     a.column(0.7, 1, t)
     t = a.plank(-0.1, t2, 2.8)
     a.put_loader(0.35, t)
-    L.append(a)
-    # 13: a pyramid.
-    a = Layout("pyramid")
+
+
+@level("pyramid")
+def level13(a):
+    """A pyramid."""
     for x in (-1.6, -0.5, 0.6):
         a.column(x, 1, P if x < 0.2 else 0.0)
     a.box(0.6, 1.0, 1.0, P)
@@ -185,18 +221,22 @@ def level_layouts():
         a.column(x, 1, 1 + P)
     a.column(-0.5, 1, 2 + P)
     a.put_loader(-0.5, 3 + P)
-    L.append(a)
-    # 14: the loader starts over the road on the right and must be walked in.
-    a = Layout("walk it in")
+
+
+@level("walk it in")
+def level14(a):
+    """The loader starts over the road on the right and must be walked in."""
     t = a.column(1.0, 3, 0.0)
     a.box(1.0, 3.0, 1.0, P)
     a.column(-0.3, 3, P)
     t = a.plank(0.35, t + P, 3.0)
     a.column(-1.4, 2, P)
     a.put_loader(0.75, t)
-    L.append(a)
-    # 15: three stories of planks.
-    a = Layout("three stories")
+
+
+@level("three stories")
+def level15(a):
+    """Three stories of planks."""
     t = a.column(-1.25, 1, P)
     a.column(1.3, 1, 0.0)
     a.box(1.3, 1.0, 1.0, P)
@@ -208,35 +248,43 @@ def level_layouts():
     a.column(0.55, 1, t)
     t = a.plank(-0.05, t2, 2.4)
     a.put_loader(0.2, t)
-    L.append(a)
-    # 16: a tower beside the pallet with a balcony.
-    a = Layout("balcony")
+
+
+@level("balcony")
+def level16(a):
+    """A tower beside the pallet with a balcony."""
     t = a.column(-2.15, 4, 0.0)
     a.box(-2.15, 4.0, 1.0, P)
     a.column(-0.55, 4, P)
     t = a.plank(-1.2, t + P, 3.0)
     a.column(0.9, 2, 0.0)
     a.put_loader(-0.9, t)
-    L.append(a)
-    # 17: a wall of crates.
-    a = Layout("wall")
+
+
+@level("wall")
+def level17(a):
+    """A wall of crates."""
     for x in (-1.3, -0.2):
         a.column(x, 3, P)
     a.column(0.95, 3, 0.0)
     a.box(0.95, 3.0, 1.0, P)
     a.put_loader(-0.2, 3 + P)
-    L.append(a)
-    # 18: a high bridge between towers.
-    a = Layout("high bridge")
+
+
+@level("high bridge")
+def level18(a):
+    """A high bridge between towers."""
     t = a.column(-1.35, 4, P)
     a.column(1.35, 4, 0.0)
     a.box(1.35, 4.0, 1.0, P)
     a.column(0.0, 2, P)
     t = a.plank(0.0, t, 3.8)
     a.put_loader(0.45, t)
-    L.append(a)
-    # 19: a castle.
-    a = Layout("castle")
+
+
+@level("castle")
+def level19(a):
+    """A castle."""
     for x in (-1.5, -0.5, 0.5):
         a.column(x, 2, P if x < 0.2 else 0.0)
     a.box(0.5, 2.0, 1.0, P)
@@ -245,9 +293,11 @@ def level_layouts():
     a.column(0.1, 1, t)
     t = a.plank(-0.5, t2, 2.4)
     a.put_loader(-0.2, t)
-    L.append(a)
-    # 20: the big one: two towers, two bridges, a crate on top.
-    a = Layout("skyline")
+
+
+@level("skyline")
+def level20(a):
+    """The big one: two towers, two bridges, a crate on top."""
     t = a.column(-1.4, 3, P)
     a.column(0.3, 3, P)
     a.column(1.45, 2, 0.0)
@@ -257,9 +307,16 @@ def level_layouts():
     a.column(0.6, 2, t)
     t = a.plank(-0.2, t2, 3.0)
     a.put_loader(0.1, t)
-    L.append(a)
-    assert len(L) == LEVELS
-    return L
+
+
+def level_layouts():
+    layouts = []
+    for title, build in BUILDERS:
+        a = Layout(title)
+        build(a)
+        layouts.append(a)
+    assert len(layouts) == LEVELS
+    return layouts
 
 
 # ---------------------------------------------------------------------------
