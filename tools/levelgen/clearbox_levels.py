@@ -436,7 +436,7 @@ def button(name, anchor, position, size, color, target, component, method, text)
 
 def panel(name, next_type, title, title_text, button_obj):
     return obj(name, active=False, components=[
-        rect((0.5, 0.5), (0.5, 0.5), (0, 80), (860, 520)),
+        rect((0.5, 0.5), (0.5, 0.5), (0, 260), (860, 520)),
         comp("Image", color=[0.12, 0.16, 0.24, 0.92]),
         comp(next_type),
     ], children=[
