@@ -45,7 +45,9 @@ int runBot(const std::string& game, int level) {
     if (game == "runner") return runRunnerBot(level);
     if (game == "clearbox") return runClearBoxBot(level);
     if (game == "clearbox-solve") return runClearBoxSolver(level);
-    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner, clearbox, clearbox-solve)\n", game.c_str());
+    std::fprintf(stderr,
+                 "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner, clearbox, clearbox-solve)\n",
+                 game.c_str());
     return 2;
 }
 

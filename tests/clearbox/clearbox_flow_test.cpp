@@ -95,5 +95,27 @@ TEST_F(ClearBoxFlowTest, TheRestartButtonRebuildsTheSameLevel) {
     EXPECT_FALSE(h->find("Canvas/LevelRestart")->activeInHierarchy());
 }
 
+// The recorded orders hold only if a level plays the same whatever ran
+// before it in the process: other scenes, other levels, odd frame counts.
+TEST_F(ClearBoxFlowTest, ALevelReplaysBitForBitAfterOtherScenes) {
+    const std::vector<std::string>& order = record(7, ClearBoxOutcome::Lost)->order;
+    auto loaderAfter = [&](Harness& harness) {
+        const ClearBoxRun run = playClearBoxOrder(harness, 7, order);
+        EXPECT_EQ(run.outcome, ClearBoxOutcome::Lost);
+        return harness.scene().findByName("LoaderPlayer")->transform().position();
+    };
+    const Vec3 fresh = loaderAfter(*h);
+    h.reset();
+    h = std::make_unique<Harness>();
+    ASSERT_TRUE(h->loadScene("Hub"));
+    h->step(7);
+    playClearBoxOrder(*h, 3, record(3, ClearBoxOutcome::Won)->order);
+    h->step(5);
+    const Vec3 later = loaderAfter(*h);
+    EXPECT_EQ(later.x, fresh.x);
+    EXPECT_EQ(later.y, fresh.y);
+    EXPECT_EQ(later.z, fresh.z);
+}
+
 }  // namespace
 }  // namespace mh::test
