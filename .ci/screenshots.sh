@@ -38,4 +38,7 @@ shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 shoot roadtiles Game4_petnashki 1.5 --set Game4Petnashki=12
 "$CHECK" "$OUT/roadtiles.png" --label "LEVEL"
 
-echo "screenshots: hub, roadtiles and $LEVEL_SCENE pass ($OUT)"
+shoot clearbox Game5_ClearBox 2.5 --set Game5ClearBox=9
+"$CHECK" "$OUT/clearbox.png" --label "LEVEL"
+
+echo "screenshots: all pass ($OUT)"

@@ -4,6 +4,7 @@
 
 #include "bots/assembly_bot.h"
 #include "bots/roadtiles_bot.h"
+#include "bots/clearbox_bot.h"
 #include "bots/runner_bot.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
@@ -40,11 +41,26 @@ int runAssembly(int variant, int level) {
 }  // namespace
 
 int runBot(const std::string& game, int level) {
-    if (game == "assembly1") return runAssembly(1, level);
-    if (game == "assembly2") return runAssembly(2, level);
-    if (game == "runner") return runRunnerBot(level);
-    if (game == "roadtiles") return runRoadTilesBot(level);
-    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner, roadtiles)\n", game.c_str());
+    // One row per bot; the error lists the names from the same table.
+    struct Entry {
+        const char* name;
+        int (*run)(int level);
+    };
+    static const Entry kBots[] = {
+        {"assembly1", [](int n) { return runAssembly(1, n); }},
+        {"assembly2", [](int n) { return runAssembly(2, n); }},
+        {"runner", runRunnerBot},
+        {"roadtiles", runRoadTilesBot},
+        {"clearbox", runClearBoxBot},
+        {"clearbox-solve", runClearBoxSolver},
+    };
+    std::string names;
+    for (const Entry& e : kBots) {
+        if (game == e.name) return e.run(level);
+        names += names.empty() ? "" : ", ";
+        names += e.name;
+    }
+    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: %s)\n", game.c_str(), names.c_str());
     return 2;
 }
 

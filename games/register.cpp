@@ -2,6 +2,7 @@
 
 #include "games/assembly/assembly.h"
 #include "games/roadtiles/roadtiles.h"
+#include "games/clearbox/clearbox.h"
 #include "games/runner/runner.h"
 #include "shell/shell.h"
 
@@ -16,6 +17,7 @@ void registerGameTypes() {
     registerAssemblyTypes();
     registerRunnerTypes();
     registerRoadTilesTypes();
+    registerClearBoxTypes();
 }
 
 }  // namespace mh

@@ -150,6 +150,9 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     routines_.clear();
     scene_ = std::move(next);
     Clock::get().sceneLoadTime = Clock::get().time;
+    // Physics steps fall at the same moments of every scene as of the first
+    // one, whatever ran before, so a replayed scene gives the same positions.
+    Clock::get().fixedTime = Clock::get().time;
     loads_.push_back(scene_->name());
     if (provider_) provider_->populate(*scene_);
     for (auto& s : systems_) s->sceneLoaded(*scene_);

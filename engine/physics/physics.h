@@ -78,6 +78,7 @@ public:
     void afterInput() override;
     void physicsStep(float step) override;
     void sceneUnloading(Scene& scene) override;
+    void sceneLoaded(Scene& scene) override;
 
     // The world of the current engine; null when it has none.
     static PhysicsWorld* current();

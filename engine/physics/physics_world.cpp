@@ -854,6 +854,14 @@ void PhysicsWorld::sceneUnloading(Scene&) {
     impl_->triggers.clear();
 }
 
+// The old scene's bodies are gone and the new ones join at the first step:
+// the broadphase starts from scratch, so pair order (and with it every
+// position) does not depend on the scenes played before.
+void PhysicsWorld::sceneLoaded(Scene&) {
+    impl_->broadphase.resetPool(&impl_->dispatcher);
+    impl_->solver.reset();
+}
+
 void PhysicsWorld::syncForQuery() {
     impl_->sync(Time::fixedDeltaTime());
     impl_->world.updateAabbs();

@@ -92,6 +92,7 @@ TEST_F(RunnerFlowTest, FreeDriveIsReachedFromTheMenuAndBothCarsSing) {
 TEST_F(RunnerFlowTest, EscapeReloadsTheLevelByItsName) {
     ASSERT_TRUE(h->loadScene("Game3Level"));
     h->runFor(0.5);
+    h->step(1);  // the car reads keys in its physics step: press in a frame that has one
     Input::pushKeyTap("Escape");
     h->runFor(0.1);
     EXPECT_EQ(h->dump()["loads"], nlohmann::json({"Hub", "Game3Level", "Game3Level"}));

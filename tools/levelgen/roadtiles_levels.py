@@ -473,7 +473,8 @@ def build_scene():
         obj("BuildPoint"),
         canvas,
     ]
-    return {"format": 1, "objects": objects}
+    # Stated, because a scene loaded before this one may have changed it.
+    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02}, "objects": objects}
 
 
 def dump(doc):

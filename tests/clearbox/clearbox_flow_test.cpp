@@ -1,0 +1,121 @@
+// Whole runs through the shipped scene, by pointer only: the hub's "Clear
+// the Box" button, level 20 cleared by its recorded winning order, the
+// next-level button back to level 1 with its advert; and every level's
+// recorded orders on file.
+#include <gtest/gtest.h>
+
+#include "bots/clearbox_bot.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
+#include "games/clearbox/level_controller.h"
+#include "games/register.h"
+#include "shell/level_store.h"
+
+namespace mh::test {
+namespace {
+
+class ClearBoxFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameTypes();
+        Input::reset();
+        h = std::make_unique<Harness>();
+        ASSERT_TRUE(h->ok()) << h->error();
+        std::string error;
+        records = readClearBoxOrders(error);
+        ASSERT_TRUE(error.empty()) << error;
+    }
+    void tap(const std::string& path, double settle) {
+        SceneObject* o = h->find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen in " << h->scene().name();
+        Input::pushTap(o->getComponent<UiRect>()->rect().center());
+        h->step(1);
+        h->runFor(settle);
+    }
+    const ClearBoxRecord* record(int level, ClearBoxOutcome outcome) const {
+        for (const ClearBoxRecord& r : records)
+            if (r.level == level && r.outcome == outcome) return &r;
+        return nullptr;
+    }
+    std::string text(const std::string& path) { return h->find(path)->getComponent<TextLabel>()->text(); }
+
+    std::unique_ptr<Harness> h;
+    std::vector<ClearBoxRecord> records;
+};
+
+TEST_F(ClearBoxFlowTest, HubToLevelTwentyWonByItsRecordedOrderThenNextGoesBackToLevelOneWithAnAdvert) {
+    const ClearBoxRecord* win = record(20, ClearBoxOutcome::Won);
+    ASSERT_NE(win, nullptr);
+    h->prefs().setInt(keys::Game5ClearBox, 20);
+    ASSERT_TRUE(h->loadScene("Hub"));
+    h->step(1);
+    tap("Canvas/Game5_ClearBox", 0);  // the scene changes 0.1 s later, at the end of a frame
+    while (h->scene().name() != "Game5_ClearBox" && Time::timeSinceSceneLoad() < 1) h->step(1);
+    ASSERT_EQ(h->scene().name(), "Game5_ClearBox");
+    EXPECT_EQ(text("Canvas/LevelText"), "LEVEL 20");
+    const ClearBoxRun run = tapClearBoxOrder(*h, win->order);
+    ASSERT_TRUE(run.problem.empty()) << run.problem;
+    ASSERT_EQ(run.outcome, ClearBoxOutcome::Won);
+    EXPECT_EQ(text("Canvas/LevelComplete/Text"), "Level 20 Complete");
+    tap("Canvas/LevelComplete/Next", 2);
+    EXPECT_EQ(readKey(keys::Game5ClearBox), 1) << "20 is the last level";
+    const nlohmann::json state = h->dump();
+    EXPECT_EQ(state["loads"], nlohmann::json({"Hub", "Game5_ClearBox", "Game5_ClearBox"}));
+    std::vector<std::string> ads;
+    for (const auto& e : state["ads"]) ads.push_back(e["event"]);
+    EXPECT_EQ(ads, (std::vector<std::string>{"request", "loaded", "shown"}));
+    EXPECT_EQ(text("Canvas/LevelText"), "LEVEL 1");
+    EXPECT_TRUE(h->find("Canvas/TapText")->activeInHierarchy()) << "level 1 shows its hints";
+}
+
+TEST_F(ClearBoxFlowTest, EveryLevelHasAWinningAndALosingOrderAndLevelOnePlaysBoth) {
+    for (int level = 1; level <= LevelController::kLastLevel; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_NE(record(level, ClearBoxOutcome::Won), nullptr);
+        EXPECT_NE(record(level, ClearBoxOutcome::Lost), nullptr);
+    }
+    for (ClearBoxOutcome outcome : {ClearBoxOutcome::Won, ClearBoxOutcome::Lost}) {
+        const ClearBoxRun run = playClearBoxOrder(*h, 1, record(1, outcome)->order);
+        EXPECT_TRUE(run.problem.empty()) << run.problem;
+        EXPECT_EQ(run.outcome, outcome);
+        const char* panel = outcome == ClearBoxOutcome::Won ? "Canvas/LevelComplete" : "Canvas/LevelRestart";
+        EXPECT_TRUE(h->find(panel)->activeInHierarchy());
+    }
+}
+
+TEST_F(ClearBoxFlowTest, TheRestartButtonRebuildsTheSameLevel) {
+    const ClearBoxRun run = playClearBoxOrder(*h, 5, record(5, ClearBoxOutcome::Lost)->order);
+    ASSERT_EQ(run.outcome, ClearBoxOutcome::Lost);
+    tap("Canvas/LevelRestart/Restart", 0.5);
+    EXPECT_EQ(readKey(keys::Game5ClearBox), 5);
+    EXPECT_EQ(text("Canvas/LevelText"), "LEVEL 5");
+    EXPECT_FALSE(h->find("Canvas/LevelRestart")->activeInHierarchy());
+}
+
+// The recorded orders hold only if a level plays the same whatever ran
+// before it in the process: other scenes, other levels, odd frame counts.
+TEST_F(ClearBoxFlowTest, ALevelReplaysBitForBitAfterOtherScenes) {
+    const std::vector<std::string>& order = record(7, ClearBoxOutcome::Lost)->order;
+    auto loaderAfter = [&](Harness& harness) {
+        const ClearBoxRun run = playClearBoxOrder(harness, 7, order);
+        EXPECT_EQ(run.outcome, ClearBoxOutcome::Lost);
+        return harness.scene().findByName("LoaderPlayer")->transform().position();
+    };
+    const Vec3 fresh = loaderAfter(*h);
+    h.reset();
+    h = std::make_unique<Harness>();
+    ASSERT_TRUE(h->loadScene("Hub"));
+    h->step(7);
+    playClearBoxOrder(*h, 3, record(3, ClearBoxOutcome::Won)->order);
+    h->step(5);
+    const Vec3 later = loaderAfter(*h);
+    EXPECT_EQ(later.x, fresh.x);
+    EXPECT_EQ(later.y, fresh.y);
+    EXPECT_EQ(later.z, fresh.z);
+}
+
+}  // namespace
+}  // namespace mh::test

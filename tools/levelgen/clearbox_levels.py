@@ -1,0 +1,599 @@
+#!/usr/bin/env python3
+"""Writes the box-clearing levels: one template per level and the level scene.
+
+    tools/levelgen/clearbox_levels.py            # rewrite the files under content/
+    tools/levelgen/clearbox_levels.py --check    # fail if the files differ from what it would write
+    tools/levelgen/clearbox_levels.py --list     # one line per level
+
+Every level is laid out by hand below, from a few boxes to towers and
+bridges; the script turns the layouts into templates so the crate sizes,
+colours and components stay the same everywhere. The generated files are
+committed; change this script and rerun it rather than editing them.
+
+World. The build point is the origin, so template coordinates are world
+coordinates. The road's top is y = 0 and runs far to both sides; the pallet
+(the platform) sits on it, x in [-1.75, 0.65], top at y = 0.25. The loader
+must stay inside x in [-2.7, 1.6]. Boxes are 1 unit crates, planks and
+beams; every one of them is tappable. Which tap orders win and which lose
+is found by the solver (`minihaul bot clearbox --solve`), which records one
+of each per level in bots/clearbox_orders.txt.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+FOLDER = "clearbox"
+LEVELS = 20
+
+PALLET_X = (-1.75, 0.65)
+PALLET_TOP = 0.25
+CENTRE = (PALLET_X[0] + PALLET_X[1]) / 2
+LOADER = (1.3, 0.6, 0.9)  # the loader's collider: length, height, depth
+
+WOOD = [[0.80, 0.55, 0.30, 1], [0.72, 0.47, 0.24, 1], [0.86, 0.63, 0.36, 1], [0.66, 0.42, 0.22, 1]]
+PLANK = [0.58, 0.38, 0.2, 1]
+TRIM = [0.45, 0.29, 0.14, 1]
+
+
+def r3(v):
+    return round(v + 0.0, 3)
+
+
+def vec(*v):
+    return [r3(x) for x in v]
+
+
+class Layout:
+    """Boxes placed by their bottom centre; y is where the box stands."""
+
+    def __init__(self, title):
+        self.title = title
+        self.boxes = []  # (x, y_bottom, w, h)
+        self.loader = None
+
+    def box(self, x, y, w=1.0, h=1.0):
+        self.boxes.append((x, y, w, h))
+        return y + h
+
+    def column(self, x, n, y=0.0, w=1.0, h=1.0):
+        for _ in range(n):
+            y = self.box(x, y, w, h)
+        return y
+
+    def plank(self, x, y, w=3.0, h=0.35):
+        return self.box(x, y, w, h)
+
+    def put_loader(self, x, y):
+        self.loader = (x, y)
+
+
+P = PALLET_TOP
+
+
+BUILDERS = []
+
+
+def level(title):
+    """Registers a level layout; levels are numbered in the order they appear."""
+
+    def register(build):
+        BUILDERS.append((title, build))
+        return build
+
+    return register
+
+
+@level("plank over the edge")
+def level01(a):
+    """A plank over the pallet's edge; which end goes first decides."""
+    t = max(a.column(-1.1, 1, P), a.column(1.25, 1, 0.0) + P)
+    a.box(1.25, 1.0, 1.0, P)
+    a.plank(0.05, t, 3.2)
+    a.put_loader(-0.15, t + 0.35)
+
+
+@level("two crates")
+def level02(a):
+    """Two crates side by side, the loader across both."""
+    a.column(-1.05, 1, P)
+    a.column(0.15, 1, P)
+    a.box(1.3, 0, 1, 1 + P)
+    a.put_loader(0.75, 1 + P)
+
+
+@level("short tower")
+def level03(a):
+    """A short tower on the pallet with a crate leaning off it."""
+    t = a.column(-0.55, 2, P)
+    a.column(0.95, 2, 0.0)
+    a.box(0.95, 2.0, 1.0, P)
+    a.put_loader(0.3, t)
+
+
+@level("first bridge")
+def level04(a):
+    """A bridge between a pallet column and a road column."""
+    t = a.column(-1.2, 2, P)
+    a.column(1.3, 2, 0.0)
+    a.box(1.3, 2.0, 1.0, P)
+    t = a.plank(0.05, t, 3.4)
+    a.put_loader(0.2, t)
+
+
+@level("three in a row")
+def level05(a):
+    """Three crates in a row with the loader on the right pair."""
+    for x in (-1.35, -0.25, 0.85):
+        a.column(x, 1, P if x < 0.5 else 0.0)
+    a.box(0.85, 1.0, 1.0, P)
+    a.put_loader(0.3, 1 + P)
+
+
+@level("tall stack")
+def level06(a):
+    """A tower of three on the pallet, a plank on top reaching over the road."""
+    t = a.column(-0.9, 3, P)
+    a.column(1.2, 3, 0.0)
+    a.box(1.2, 3.0, 1.0, P)
+    t = a.plank(0.15, t, 3.0)
+    a.put_loader(0.4, t)
+
+
+@level("two stories")
+def level07(a):
+    """A loader on two stories of planks."""
+    t = a.column(-1.2, 1, P)
+    a.column(1.25, 1, 0.0)
+    a.box(1.25, 1.0, 1.0, P)
+    t = a.plank(0.0, t, 3.4)
+    t2 = a.column(-1.0, 1, t)
+    a.column(0.9, 1, t)
+    t = a.plank(-0.05, t2, 3.0)
+    a.put_loader(0.25, t)
+
+
+@level("left stair")
+def level08(a):
+    """The loader on the left road side, over a crate stair."""
+    a.column(-2.1, 2, 0.0)
+    a.box(-2.1, 2.0, 1.0, P)
+    t = a.column(-0.9, 2, P)
+    t = a.plank(-1.45, t, 2.6)
+    a.column(0.2, 1, P)
+    a.put_loader(-1.65, t)
+
+
+@level("twin towers")
+def level09(a):
+    """Twin towers with a beam."""
+    t = a.column(-1.25, 3, P)
+    a.column(0.15, 3, P)
+    t = a.plank(-0.55, t, 2.6)
+    a.column(1.35, 2, 0.0)
+    a.put_loader(-0.35, t)
+
+
+@level("long bridge")
+def level10(a):
+    """A wide bridge over three columns."""
+    t = a.column(-1.3, 2, P)
+    a.column(0.1, 2, P)
+    a.column(1.4, 2, 0.0)
+    a.box(1.4, 2.0, 1.0, P)
+    t = a.plank(0.05, t, 4.0)
+    a.put_loader(0.6, t)
+
+
+@level("needle")
+def level11(a):
+    """A loader high on a narrow column, the only safe way is down."""
+    t = a.column(-0.55, 4, P, 0.9)
+    a.column(0.95, 4, 0.0)
+    a.box(0.95, 4.0, 1.0, P)
+    a.column(-2.05, 3, 0.0)
+    a.put_loader(0.25, t)
+
+
+@level("bridge on bridge")
+def level12(a):
+    """Bridge on bridge."""
+    t = a.column(-1.3, 2, P)
+    a.column(1.3, 2, 0.0)
+    a.box(1.3, 2.0, 1.0, P)
+    t = a.plank(0.0, t, 3.6)
+    t2 = a.column(-0.95, 1, t)
+    a.column(0.7, 1, t)
+    t = a.plank(-0.1, t2, 2.8)
+    a.put_loader(0.35, t)
+
+
+@level("pyramid")
+def level13(a):
+    """A pyramid."""
+    for x in (-1.6, -0.5, 0.6):
+        a.column(x, 1, P if x < 0.2 else 0.0)
+    a.box(0.6, 1.0, 1.0, P)
+    for x in (-1.05, 0.05):
+        a.column(x, 1, 1 + P)
+    a.column(-0.5, 1, 2 + P)
+    a.put_loader(-0.5, 3 + P)
+
+
+@level("walk it in")
+def level14(a):
+    """The loader starts over the road on the right and must be walked in."""
+    t = a.column(1.0, 3, 0.0)
+    a.box(1.0, 3.0, 1.0, P)
+    a.column(-0.3, 3, P)
+    t = a.plank(0.35, t + P, 3.0)
+    a.column(-1.4, 2, P)
+    a.put_loader(0.75, t)
+
+
+@level("three stories")
+def level15(a):
+    """Three stories of planks."""
+    t = a.column(-1.25, 1, P)
+    a.column(1.3, 1, 0.0)
+    a.box(1.3, 1.0, 1.0, P)
+    t = a.plank(0.0, t, 3.6)
+    t2 = a.column(-1.0, 1, t)
+    a.column(0.95, 1, t)
+    t = a.plank(0.0, t2, 3.0)
+    t2 = a.column(-0.6, 1, t)
+    a.column(0.55, 1, t)
+    t = a.plank(-0.05, t2, 2.4)
+    a.put_loader(0.2, t)
+
+
+@level("balcony")
+def level16(a):
+    """A tower beside the pallet with a balcony."""
+    t = a.column(-2.15, 4, 0.0)
+    a.box(-2.15, 4.0, 1.0, P)
+    a.column(-0.55, 4, P)
+    t = a.plank(-1.2, t + P, 3.0)
+    a.column(0.9, 2, 0.0)
+    a.put_loader(-0.9, t)
+
+
+@level("wall")
+def level17(a):
+    """A wall of crates."""
+    for x in (-1.3, -0.2):
+        a.column(x, 3, P)
+    a.column(0.95, 3, 0.0)
+    a.box(0.95, 3.0, 1.0, P)
+    a.put_loader(-0.2, 3 + P)
+
+
+@level("high bridge")
+def level18(a):
+    """A high bridge between towers."""
+    t = a.column(-1.35, 4, P)
+    a.column(1.35, 4, 0.0)
+    a.box(1.35, 4.0, 1.0, P)
+    a.column(0.0, 2, P)
+    t = a.plank(0.0, t, 3.8)
+    a.put_loader(0.45, t)
+
+
+@level("castle")
+def level19(a):
+    """A castle."""
+    for x in (-1.5, -0.5, 0.5):
+        a.column(x, 2, P if x < 0.2 else 0.0)
+    a.box(0.5, 2.0, 1.0, P)
+    t = a.plank(-0.5, 2 + P, 3.2)
+    t2 = a.column(-1.1, 1, t)
+    a.column(0.1, 1, t)
+    t = a.plank(-0.5, t2, 2.4)
+    a.put_loader(-0.2, t)
+
+
+@level("skyline")
+def level20(a):
+    """The big one: two towers, two bridges, a crate on top."""
+    t = a.column(-1.4, 3, P)
+    a.column(0.3, 3, P)
+    a.column(1.45, 2, 0.0)
+    a.box(1.45, 2.0, 1.0, P + 1)
+    t = a.plank(-0.2, t, 4.0)
+    t2 = a.column(-1.0, 2, t)
+    a.column(0.6, 2, t)
+    t = a.plank(-0.2, t2, 3.0)
+    a.put_loader(0.1, t)
+
+
+def level_layouts():
+    layouts = []
+    for title, build in BUILDERS:
+        a = Layout(title)
+        build(a)
+        layouts.append(a)
+    assert len(layouts) == LEVELS
+    return layouts
+
+
+# ---------------------------------------------------------------------------
+# Objects.
+
+
+def obj(name, position=(0, 0, 0), components=(), children=(), tag=None, rotation=None, scale=None, active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    o["position"] = vec(*position)
+    if rotation:
+        o["rotation"] = vec(*rotation)
+    if scale:
+        o["scale"] = vec(*scale)
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def shape(kind, size, color):
+    return comp("Shape", kind=kind, size=vec(*size), color=color)
+
+
+def box_object(index, x, y, w, h):
+    crate = w <= 1.01 and h > 0.5
+    color = WOOD[index % len(WOOD)] if crate else PLANK
+    depth = 1.0
+    kids = []
+    if crate:
+        # The crate's frame: two slats in front, so it reads as wood and not a block.
+        kids.append(obj("SlatTop", (0, h / 2 - 0.08, -0.505), [shape("quad", (w, 0.12, 1), TRIM)]))
+        kids.append(obj("SlatBottom", (0, -h / 2 + 0.08, -0.505), [shape("quad", (w, 0.12, 1), TRIM)]))
+        kids.append(obj("Brace", (0, 0, -0.506), [shape("quad", (0.14, h * 1.2, 1), TRIM)], rotation=(0, 0, 45)))
+    else:
+        kids.append(obj("Grain", (0, 0, -0.505), [shape("quad", (w * 0.94, 0.06, 1), TRIM)]))
+    return obj("Box%d" % index, (x, y + h / 2, 0), [
+        comp("RigidBody", mass=r3(w * h)),
+        comp("BoxCollider", size=vec(w, h, depth)),
+        shape("box", (w, h, depth), color),
+        comp("clearBox", explosionShot={"template": FOLDER + "/burst"}),
+    ], kids, tag="BoxRemov")
+
+
+def loader_object(x, y):
+    length, height, depth = LOADER
+    yellow = [0.98, 0.74, 0.12, 1]
+    dark = [0.15, 0.15, 0.17, 1]
+    glass = [0.55, 0.8, 0.95, 1]
+    kids = [
+        obj("Cab", (-0.25, height / 2 + 0.22, 0), [shape("box", (0.55, 0.45, depth * 0.8), yellow)]),
+        obj("Window", (-0.25, height / 2 + 0.24, -0.37), [shape("quad", (0.4, 0.28, 1), glass)]),
+        obj("Fork", (length / 2 + 0.12, -0.15, 0), [shape("box", (0.3, 0.08, depth * 0.7), dark)]),
+        obj("Mast", (length / 2 - 0.02, 0.2, 0), [shape("box", (0.08, 0.75, depth * 0.7), dark)]),
+        obj("WheelBack", (-0.38, -height / 2 + 0.05, -0.46), [shape("cylinder", (0.42, 0.1, 0.42), dark)],
+            rotation=(90, 0, 0)),
+        obj("WheelFront", (0.38, -height / 2 + 0.05, -0.46), [shape("cylinder", (0.42, 0.1, 0.42), dark)],
+            rotation=(90, 0, 0)),
+    ]
+    return obj("LoaderPlayer", (x, y + height / 2, 0), [
+        comp("RigidBody", mass=2),
+        comp("BoxCollider", size=vec(*LOADER)),
+        shape("box", LOADER, yellow),
+        comp("LoaderPlayer", rbGO={"ref": "LoaderPlayer"}),
+    ], kids)
+
+
+def build_level(level, layout):
+    kids = [box_object(i + 1, *b) for i, b in enumerate(layout.boxes)]
+    kids.append(loader_object(*layout.loader))
+    root = obj("level%02d" % level, components=[], children=kids)
+    return {"format": 1, "root": root}
+
+
+def build_burst():
+    return {"format": 1, "root": obj("burst", components=[
+        comp("ParticleEffect", burstMin=10, burstMax=14, lifetime=0.8, color=[0.86, 0.63, 0.36, 1], playOnStart=True)
+    ])}
+
+
+# ---------------------------------------------------------------------------
+# The scene.
+
+
+def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
+    f = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "position": list(position), "size": list(size)}
+    if pivot:
+        f["pivot"] = list(pivot)
+    return comp("UiRect", **f)
+
+
+def label(text, size, color=(1, 1, 1, 1), align="MiddleCenter"):
+    return comp("TextLabel", text=text, fontSize=size, color=list(color), align=align)
+
+
+def fill_label(name, text, size, color=(1, 1, 1, 1), align="MiddleCenter"):
+    return obj(name, components=[rect((0, 0), (1, 1)), label(text, size, color, align)])
+
+
+def button(name, anchor, position, size, color, target, component, method, text):
+    return obj(name, components=[
+        rect(anchor, anchor, position, size),
+        comp("Image", color=color),
+        comp("Button", onClick=[{"target": {"ref": target}, "component": component, "method": method}]),
+    ], children=[fill_label("Label", text, 48)])
+
+
+def panel(name, next_type, title, title_text, button_obj):
+    return obj(name, active=False, components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0, 260), (860, 520)),
+        comp("Image", color=[0.12, 0.16, 0.24, 0.92]),
+        comp(next_type),
+    ], children=[
+        obj("Title", components=[rect((0.5, 1), (0.5, 1), (0, -130), (800, 140)), label(title_text, 76)]),
+        button_obj,
+    ] + ([title] if title else []))
+
+
+def sound_manager():
+    clips = ["buttonPress:button", "gameOverFx:game_over", "gameWinFx:game_win", "placePart:place_part",
+             "motorFx:motor", "signalFx:signal", "coinFx:coin", "boxFx:box", "oilFx:oil", "carbreakFx:car_break",
+             "truckcrashFX:truck_crash", "cubefinishFX:cube_finish", "cubecolorFX:cube_color",
+             "bombacubeFX:bomb_cube"]
+    fields = {"fxSource": {"ref": "SoundManager"}}
+    for c in clips:
+        k, v = c.split(":")
+        fields[k] = {"clip": v}
+    return obj("SoundManager", components=[comp("AudioSource"), comp("SoundManager", **fields)])
+
+
+def scenery():
+    sky = [0.56, 0.8, 0.96, 1]
+    kids = [
+        obj("Sky", (CENTRE, 10, 60), [shape("quad", (260, 120, 1), sky)]),
+        obj("Sun", (9, 16, 50), [shape("sphere", (5, 5, 5), [1, 0.9, 0.45, 1])]),
+        obj("HillFar", (-14, -8, 45), [shape("sphere", (40, 22, 6), [0.5, 0.74, 0.47, 1])]),
+        obj("HillNear", (16, -9, 40), [shape("sphere", (38, 20, 6), [0.4, 0.66, 0.4, 1])]),
+        obj("Field", (CENTRE, -0.02, 21.5), [shape("box", (260, 0.04, 40), [0.42, 0.68, 0.36, 1])]),
+        obj("Kerb", (CENTRE, -0.05, 1.6), [shape("box", (260, 0.12, 0.2), [0.85, 0.85, 0.82, 1])]),
+        obj("Soil", (CENTRE, -1.6, -0.95), [shape("box", (260, 1.2, 1.2), [0.5, 0.35, 0.22, 1])]),
+        obj("Clay", (CENTRE, -3.7, -0.95), [shape("box", (260, 3.0, 1.2), [0.44, 0.3, 0.19, 1])]),
+        obj("Rock", (CENTRE, -15.2, -0.95), [shape("box", (260, 20, 1.2), [0.37, 0.26, 0.17, 1])]),
+    ]
+    clouds = [(-6, 10, 35), (4, 13, 38), (-1, 17, 42), (8, 8, 36), (-9, 15, 40)]
+    for i, (x, y, z) in enumerate(clouds):
+        puffs = [obj("Puff%d" % k, (dx, dy, 0), [shape("sphere", (d, d, d), [1, 1, 1, 1])])
+                 for k, (dx, dy, d) in enumerate([(-1.2, 0, 1.8), (0, 0.4, 2.4), (1.3, 0, 1.7)])]
+        kids.append(obj("Cloud%d" % (i + 1), (x, y, z), [], puffs))
+    for i, x in enumerate(range(-16, 17, 2)):
+        kids.append(obj("Dash%d" % (i + 1), (x + 0.5, -0.25, -0.51), [shape("quad", (1, 0.08, 1), [0.96, 0.9, 0.55, 1])]))
+    for i, (x, y) in enumerate([(-3.6, -2.2), (2.4, -3.4), (-1.2, -5.0), (4.6, -1.8), (-5.2, -4.3)]):
+        kids.append(obj("Stone%d" % (i + 1), (x, y - 0.5, -1.6), [shape("sphere", (0.5, 0.32, 0.1), [0.55, 0.45, 0.36, 1])]))
+    return obj("Scenery", components=[], children=kids)
+
+
+def ground():
+    pallet_w = PALLET_X[1] - PALLET_X[0]
+    road = obj("Road", (CENTRE, -0.5, 0), [
+        comp("BoxCollider", size=[140, 1, 3]),
+        shape("box", (140, 1, 3), [0.3, 0.31, 0.34, 1]),
+        comp("Doroga"),
+    ])
+    platform = obj("Platform", (CENTRE, PALLET_TOP / 2, 0), [
+        comp("BoxCollider", size=vec(pallet_w, PALLET_TOP, 1.4)),
+        shape("box", (pallet_w, PALLET_TOP, 1.4), [0.33, 0.72, 0.36, 1]),
+        comp("Platforma"),
+    ], [obj("Stripe", (0, 0, -0.71), [shape("quad", (pallet_w, 0.08, 1), [0.9, 0.97, 0.7, 1])])])
+    return [road, platform]
+
+
+def canvas():
+    bar = obj("BoxBar", components=[
+        rect((0.5, 1), (0.5, 1), (0, -250), (640, 44)),
+        comp("Image", color=[0.2, 0.14, 0.09, 0.85]),
+    ], children=[
+        obj("Fill", components=[rect((0, 0), (1, 1)),
+                                comp("Image", color=[0.98, 0.74, 0.12, 1], fillAmount=1, fillDirection="Horizontal")]),
+        obj("Count", components=[rect((1, 0.5), (1, 0.5), (70, 0), (120, 80)), label("0", 52)]),
+        obj("EndText", components=[rect((0, 0.5), (0, 0.5), (-70, 0), (120, 80)), label("", 52)]),
+    ])
+    hints = [
+        obj("TapText", components=[rect((0.5, 0), (0.5, 0), (0, 200), (1000, 90)),
+                                   label("Tap a box to clear it", 60, (1, 0.96, 0.85, 1))]),
+        obj("MoveText", components=[rect((0.5, 0), (0.5, 0), (0, 110), (1000, 90)),
+                                    label("Set the loader down on the green pallet", 48, (1, 0.96, 0.85, 1))]),
+    ]
+    complete = panel("LevelComplete", "NextLevelGame5", None, "Well done!",
+                     button("Next", (0.5, 0), (0, 110), (440, 130), [0.25, 0.72, 0.35, 1], "Canvas/LevelComplete",
+                            "NextLevelGame5", "NextLevevel", "Next level"))
+    complete["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
+                                                             label("Level 1 Complete", 60, (1, 0.9, 0.5, 1))]))
+    restart = panel("LevelRestart", "RestartLevelGame5", None, "Oops! Try again",
+                    button("Restart", (0.5, 0), (0, 110), (440, 130), [0.93, 0.36, 0.33, 1], "Canvas/LevelRestart",
+                           "RestartLevelGame5", "RestartLev", "Restart"))
+    restart["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
+                                                            label("The loader must not touch the road", 44)]))
+    back = obj("Back", components=[
+        rect((0, 1), (0, 1), (150, -110), (240, 120)),
+        comp("Image", color=[0.93, 0.36, 0.33, 1]),
+        comp("MoveMenu", nameMenu="Hub"),
+        comp("Button", onClick=[{"target": {"ref": "Canvas/Back"}, "component": "MoveMenu", "method": "MenuStart"}]),
+    ], children=[fill_label("Label", "Hub", 48)])
+    return obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920], match=0.5)], children=[
+        obj("LevelText", components=[rect((0.5, 1), (0.5, 1), (0, -120), (600, 120)),
+                                     label("LEVEL 1", 80, (0.1, 0.12, 0.18, 1))]),
+        bar, back] + hints + [complete, restart])
+
+
+def build_scene():
+    table = [{"template": "%s/level%02d" % (FOLDER, max(1, n))} for n in range(LEVELS + 1)]
+    controller = obj("LevelController", components=[comp(
+        "LevelController",
+        _doroga={"ref": "Road"}, _platforma={"ref": "Platform"},
+        uiFillImage={"ref": "Canvas/BoxBar/Fill"}, uiStartText={"ref": "Canvas/BoxBar/Count"},
+        uiEndText={"ref": "Canvas/BoxBar/EndText"},
+        levelCompleteText={"ref": "Canvas/LevelComplete/Text"},
+        _levelRestart={"ref": "Canvas/LevelRestart"}, _levelComplete={"ref": "Canvas/LevelComplete"},
+        _buildPoint={"ref": "BuildPoint"}, _levelGame=table, levelCauntText={"ref": "Canvas/LevelText"},
+        _tapText={"ref": "Canvas/TapText"}, _moveText={"ref": "Canvas/MoveText"})])
+    camera = obj("Main Camera", (CENTRE, 6, -14), [
+        comp("Camera", fieldOfView=60, background=[0.56, 0.8, 0.96, 1], far=300),
+        comp("CameraControl", offset=vec(CENTRE, 2.6, -14), camPositionSpeed=5),
+    ], tag="MainCamera", rotation=(4, 0, 0))
+    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02},
+            "objects": [sound_manager(), obj("BuildPoint"), controller] + ground() + [camera, scenery(), canvas()]}
+
+
+def dump(doc):
+    return json.dumps(doc, indent=1) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
+    ap.add_argument("--list", action="store_true", help="print one line per level")
+    args = ap.parse_args()
+    files = {}
+    layouts = level_layouts()
+    for n, layout in enumerate(layouts, start=1):
+        files[os.path.join(CONTENT, "templates", FOLDER, "level%02d.json" % n)] = dump(build_level(n, layout))
+        if args.list:
+            print("level %2d: %-20s %2d boxes" % (n, layout.title, len(layout.boxes)))
+    files[os.path.join(CONTENT, "templates", FOLDER, "burst.json")] = dump(build_burst())
+    files[os.path.join(CONTENT, "scenes", "Game5_ClearBox.json")] = dump(build_scene())
+    if args.check:
+        stale = []
+        for path, text in files.items():
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+        for path in stale:
+            print("clearbox_levels: out of date: %s" % os.path.relpath(path, ROOT), file=sys.stderr)
+        if stale:
+            print("clearbox_levels: run tools/levelgen/clearbox_levels.py", file=sys.stderr)
+            return 1
+        print("clearbox_levels: %d files up to date" % len(files))
+        return 0
+    for path, text in files.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    print("clearbox_levels: wrote %d files" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
