@@ -27,6 +27,9 @@ public:
     int startingHighScore() const { return highscore; }
     bool isGameOver() const { return gameOver; }
     bool hasEnded() const { return restart; }
+    // The rhythm of the waves, for a player that counts them.
+    float firstWaveDelay() const { return startWait; }
+    float waveLength() const { return static_cast<float>(hazardCount > 0 ? hazardCount : 0) * spawnWait + waveWait; }
 
 private:
     void onStart() override;
