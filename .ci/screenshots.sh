@@ -35,4 +35,9 @@ shoot hub Hub 1
 shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 "$CHECK" "$OUT/level.png" --label "Level"
 
-echo "screenshots: hub and $LEVEL_SCENE pass ($OUT)"
+# The shooter mid-wave: a tap on the prompt, then the fire button held (pixels of the 450x800 window).
+printf '0.3 tap 225 400\n0.5 press 355 690\n' > "$OUT/shooter.script"
+shoot shooter Game2_SpaceShooter 5 --window 450x800 --script "$OUT/shooter.script"
+"$CHECK" "$OUT/shooter.png" --min-buttons 2 --label "Score"
+
+echo "screenshots: hub, $LEVEL_SCENE and the shooter pass ($OUT)"

@@ -23,7 +23,7 @@ CONTENT = os.path.join(ROOT, "content")
 CAMERA_Z = 6.0
 FIELD_HALF_X = 3.9          # the ship's reach either side
 SHIP_Z = 2.5                # just above the on-screen controls
-SPAWN_Z = 17.0              # above the top of the tallest phone's view
+SPAWN_Z = 18.0              # above the top of the tallest phone's view
 SPAWN_HALF_X = 3.6
 TILE = 20.0                 # the star layers repeat after this many units
 STAR_START_Z = -24.0        # low enough that a whole tile is always below the view
@@ -152,7 +152,11 @@ def explosion(name, clip, color, count, flash):
         comp("ParticleEffect", burstMin=count, burstMax=count + 8, lifetime=0.9, color=color, playOnStart=True),
         comp("AudioSource", clip={"clip": clip}, playOnStart=True),
         comp("Done_DestroyByTime", lifetime=1.2),
-    ], [obj("Flash", [shape("sphere", [flash] * 3, color[:3] + [0.45])], position=[0, 1, 0])])
+    ], [
+        # A flash of a few frames, then only the sparks are left.
+        obj("Flash", [shape("sphere", [flash] * 3, color[:3] + [0.6]), comp("Done_DestroyByTime", lifetime=0.15)],
+            position=[0, 1, 0]),
+    ])
 
 
 def templates():
@@ -293,7 +297,7 @@ def scene():
                                     _tapToStart=ref("Canvas/TapToStart"), _levelComplete=None,
                                     _levelRestart=ref("Canvas/LevelRestart"))], tag="GameController"),
         # Whatever leaves this box (a hazard that flew past, a bolt that missed) is removed.
-        obj("Boundary", [comp("BoxCollider", center=[0, 0, 6.5], size=[14, 6, 26], isTrigger=True),
+        obj("Boundary", [comp("BoxCollider", center=[0, 0, 7], size=[14, 6, 27], isTrigger=True),
                          comp("Done_DestroyByBoundary")], tag="Boundary"),
         star_layer("StarsFar", 7, 40, -1.0, -6, 0.07, [0.55, 0.6, 0.8, 1]),
         star_layer("StarsNear", 11, 22, -2.6, -4, 0.13, [0.95, 0.95, 1.0, 1]),
