@@ -1,12 +1,12 @@
 #include "games/shooter/done_player_controller.h"
 
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "games/shooter/boundary_field.h"
+#include "games/shooter/volley.h"
 
 namespace mh {
 
@@ -28,14 +28,8 @@ void Done_PlayerController::onStart() {
 void Done_PlayerController::onFrame() {
     if (Input::buttonHeld("Fire1") && Time::time() > nextFire) {
         nextFire = Time::time() + fireRate;
-        FireVolley();
+        fireVolley(shot, shotSpawn, *this);
     }
-}
-
-void Done_PlayerController::FireVolley() {
-    for (const Ref<SceneObject>& muzzle : shotSpawn)
-        if (muzzle) instantiate(shot, muzzle->transform().position(), muzzle->transform().rotation());
-    if (AudioSource* audio = getComponent<AudioSource>()) audio->play();
 }
 
 void Done_PlayerController::onPhysicsStep() {

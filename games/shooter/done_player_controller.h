@@ -27,7 +27,6 @@ private:
     void onStart() override;
     void onFrame() override;
     void onPhysicsStep() override;
-    void FireVolley();
 
     float speed = 0;
     float tilt = 0;

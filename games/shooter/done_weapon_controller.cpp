@@ -1,8 +1,8 @@
 #include "games/shooter/done_weapon_controller.h"
 
-#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
+#include "games/shooter/volley.h"
 
 namespace mh {
 
@@ -19,9 +19,7 @@ void Done_WeaponController::onStart() {
 }
 
 void Done_WeaponController::Fire() {
-    for (const Ref<SceneObject>& muzzle : shotSpawn)
-        if (muzzle) instantiate(shot, muzzle->transform().position(), muzzle->transform().rotation());
-    if (AudioSource* audio = getComponent<AudioSource>()) audio->play();
+    fireVolley(shot, shotSpawn, *this);
 }
 
 }  // namespace mh
