@@ -41,4 +41,8 @@ shoot roadtiles Game4_petnashki 1.5 --set Game4Petnashki=12
 shoot clearbox Game5_ClearBox 2.5 --set Game5ClearBox=9
 "$CHECK" "$OUT/clearbox.png" --label "LEVEL"
 
+# The shooter mid-wave: a tap on the prompt, then the fire button held (pixels of the 450x800 window).
+printf '0.3 tap 225 400\n0.5 press 355 690\n' > "$OUT/shooter.script"
+shoot shooter Game2_SpaceShooter 5 --window 450x800 --script "$OUT/shooter.script"
+"$CHECK" "$OUT/shooter.png" --min-buttons 2 --label "Score"
 echo "screenshots: all pass ($OUT)"

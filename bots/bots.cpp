@@ -6,6 +6,7 @@
 #include "bots/roadtiles_bot.h"
 #include "bots/clearbox_bot.h"
 #include "bots/runner_bot.h"
+#include "bots/shooter_bot.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
 
@@ -53,6 +54,7 @@ int runBot(const std::string& game, int level) {
         {"roadtiles", runRoadTilesBot},
         {"clearbox", runClearBoxBot},
         {"clearbox-solve", runClearBoxSolver},
+        {"shooter", runShooterBot},
     };
     std::string names;
     for (const Entry& e : kBots) {

@@ -4,6 +4,7 @@
 #include "games/roadtiles/roadtiles.h"
 #include "games/clearbox/clearbox.h"
 #include "games/runner/runner.h"
+#include "games/shooter/shooter.h"
 #include "shell/shell.h"
 
 // Each game folder adds one line here as it lands.
@@ -18,6 +19,7 @@ void registerGameTypes() {
     registerRunnerTypes();
     registerRoadTilesTypes();
     registerClearBoxTypes();
+    registerShooterTypes();
 }
 
 }  // namespace mh

@@ -238,21 +238,23 @@ float clampUnit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.
 struct ButtonSources {
     bool pointer = false;
     std::string_view key;
+    std::string_view key2;  // a second key, or empty
 };
 
 ButtonSources buttonSources(std::string_view name) {
-    if (sameName(name, "Jump")) return {false, "Space"};
-    if (sameName(name, "Fire1")) return {true, "LeftCtrl"};
+    if (sameName(name, "Jump")) return {false, "Space", {}};
+    if (sameName(name, "Fire1")) return {true, "LeftCtrl", "Space"};
     return {};
 }
 
-bool heldNow(const State& s, const ButtonSources& b) {
-    return (b.pointer && s.pointerHeld) || (!b.key.empty() && s.keysHeld.count(b.key) > 0);
+bool inSet(const auto& keys, const ButtonSources& b) {
+    return (!b.key.empty() && keys.count(b.key) > 0) || (!b.key2.empty() && keys.count(b.key2) > 0);
 }
 
+bool heldNow(const State& s, const ButtonSources& b) { return (b.pointer && s.pointerHeld) || inSet(s.keysHeld, b); }
+
 bool heldAtStart(const State& s, const ButtonSources& b) {
-    return (b.pointer && s.pointerHeldAtStart) ||
-           (!b.key.empty() && s.keysHeldAtStart.count(b.key) > 0);
+    return (b.pointer && s.pointerHeldAtStart) || inSet(s.keysHeldAtStart, b);
 }
 
 }  // namespace
@@ -303,16 +305,14 @@ bool Input::buttonHeld(std::string_view name) { return heldNow(state(), buttonSo
 bool Input::buttonDown(std::string_view name) {
     const State& s = state();
     const ButtonSources b = buttonSources(name);
-    const bool wentDown = (b.pointer && s.pointerPressed) ||
-                          (!b.key.empty() && s.keysDown.count(b.key) > 0);
+    const bool wentDown = (b.pointer && s.pointerPressed) || inSet(s.keysDown, b);
     return wentDown && !heldAtStart(s, b);
 }
 
 bool Input::buttonUp(std::string_view name) {
     const State& s = state();
     const ButtonSources b = buttonSources(name);
-    const bool wentUp = (b.pointer && s.pointerReleased) ||
-                        (!b.key.empty() && s.keysUp.count(b.key) > 0);
+    const bool wentUp = (b.pointer && s.pointerReleased) || inSet(s.keysUp, b);
     return wentUp && !heldNow(s, b);
 }
 

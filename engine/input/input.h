@@ -93,7 +93,7 @@ public:
     // Keys are not smoothed: a replayed run gives exactly the same values.
     static float axis(std::string_view name);
 
-    // Buttons: "Jump" (Space), "Fire1" (pointer or LeftCtrl). Other names
+    // Buttons: "Jump" (Space), "Fire1" (pointer, LeftCtrl or Space). Other names
     // are never held.
     static bool buttonHeld(std::string_view name);
     static bool buttonDown(std::string_view name);  // went from not held to held this frame

@@ -1,0 +1,301 @@
+#include "bots/shooter_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
+#include "games/register.h"
+#include "games/shooter/done_destroy_by_contact.h"
+#include "games/shooter/done_evasive_maneuver.h"
+#include "games/shooter/done_game_controller.h"
+#include "games/shooter/done_player_controller.h"
+#include "shell/level_store.h"
+
+namespace mh {
+
+namespace {
+
+constexpr const char* kScene = "Game2_SpaceShooter";
+constexpr float kHorizon = 3.0f;    // seconds of the future the bot looks at
+constexpr float kSample = 0.04f;
+constexpr float kMargin = 0.3f;     // air the bot keeps between the ship and a hazard
+constexpr float kBoltSpeed = 16;    // the player's bolt, as the template has it
+constexpr float kMuzzleAhead = 0.6f;
+constexpr int kSeeds = 20;
+constexpr int kWaves = 3;
+
+// A hazard as the bot sees it now.
+struct Threat {
+    float x = 0, z = 0, vx = 0, vz = 0;
+    float halfX = 0, halfZ = 0;
+    bool swerves = false;  // an enemy ship: it may change its sideways speed
+    bool worthShooting = false;
+};
+
+// What the ship can do: where it is, how big, how fast, how far it may go.
+struct Ship {
+    float x = 0, z = 0, halfX = 0.5f, halfZ = 0.5f, speed = 9, xMin = -4, xMax = 4;
+};
+
+std::vector<Threat> lookAtThreats() {
+    std::vector<Threat> out;
+    for (SceneObject* o : findAllByTag("Enemy")) {
+        const auto* contact = o->getComponent<Done_DestroyByContact>();
+        const RigidBody* body = o->getComponent<RigidBody>();
+        const Collider* collider = o->getComponent<Collider>();
+        if (!contact || !body || !collider || o->destroyRequested()) continue;
+        Threat t;
+        const Vec3 p = o->transform().position();
+        const Vec3 v = body->velocity();
+        const Bounds b = collider->bounds();
+        t.x = p.x;
+        t.z = p.z;
+        t.vx = v.x;
+        t.vz = v.z;
+        t.halfX = b.size.x / 2;
+        t.halfZ = b.size.z / 2;
+        t.swerves = o->getComponent<Done_EvasiveManeuver>() != nullptr;
+        t.worthShooting = contact->points() > 0;
+        out.push_back(t);
+    }
+    return out;
+}
+
+// Where the ship is `t` seconds after it heads for `goal` at full speed.
+float shipAt(const Ship& ship, float goal, float t) {
+    const float reach = ship.speed * 0.95f * t;
+    return ship.x + std::clamp(goal - ship.x, -reach, reach);
+}
+
+// How badly heading for `goal` runs into the hazards: a hit weighs ten times
+// a close pass, and the sooner either comes the more it weighs.
+float danger(const Ship& ship, const std::vector<Threat>& threats, float goal) {
+    float total = 0;
+    for (const Threat& th : threats) {
+        const float reachZ = th.halfZ + ship.halfZ + kMargin;
+        if (th.vz > -0.1f && std::fabs(th.z - ship.z) > reachZ) continue;
+        const float closing = std::max(-th.vz, 0.1f);
+        const float tIn = std::max(0.0f, (th.z - ship.z - reachZ) / closing);
+        const float tOut = (th.z - ship.z + reachZ) / closing;
+        if (tOut < 0 || tIn > kHorizon) continue;
+        float worst = 0;
+        for (float t = tIn; t <= tOut; t += kSample) {
+            // A swerving ship can be anywhere its swerve takes it; keep wider.
+            const float air = kMargin + (th.swerves ? std::min(2.0f, 1.5f * t) : 0);
+            const float hx = std::clamp(th.x + th.vx * t, ship.xMin - 1, ship.xMax + 1);
+            const float gap = std::fabs(shipAt(ship, goal, t) - hx) - th.halfX - ship.halfX;
+            const float weight = gap < 0 ? 10.0f : gap < air ? 1 - gap / air : 0;
+            worst = std::max(worst, weight / (t + 0.2f));
+        }
+        total += worst;
+    }
+    return total;
+}
+
+// The x that lines a bolt fired now up with the nearest hazard worth a shot.
+bool aimPoint(const Ship& ship, const std::vector<Threat>& threats, float& aim) {
+    float soonest = std::numeric_limits<float>::max();
+    for (const Threat& th : threats) {
+        if (!th.worthShooting || th.z < ship.z + 1.5f || th.z > 16) continue;
+        const float meet = (th.z - ship.z - kMuzzleAhead) / (kBoltSpeed - th.vz);
+        if (meet < soonest) {
+            soonest = meet;
+            aim = th.x + th.vx * meet;
+        }
+    }
+    return soonest < std::numeric_limits<float>::max();
+}
+
+// The sideways goal while playing to live: the safest x, then the one under a target.
+float dodgeAndAim(const Ship& ship, const std::vector<Threat>& threats) {
+    float aim = 0;
+    const bool hasAim = aimPoint(ship, threats, aim);
+    float best = ship.x, bestCost = std::numeric_limits<float>::max();
+    for (float goal = ship.xMin; goal <= ship.xMax + 1e-3f; goal += 0.15f) {
+        float cost = danger(ship, threats, goal) * 100 + 0.05f * std::fabs(goal - ship.x);
+        if (hasAim) cost += 0.3f * std::max(0.0f, std::fabs(goal - aim) - 0.3f);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = goal;
+        }
+    }
+    return best;
+}
+
+// The sideways goal once the run should end: into the hazard that arrives first.
+float seekHit(const Ship& ship, const std::vector<Threat>& threats) {
+    float goal = 0, soonest = std::numeric_limits<float>::max();
+    for (const Threat& th : threats) {
+        if (th.vz >= 0 || th.z < ship.z) continue;
+        const float t = (th.z - ship.z) / -th.vz;
+        if (t < soonest) {
+            soonest = t;
+            goal = th.x + th.vx * t;
+        }
+    }
+    return std::clamp(goal, ship.xMin, ship.xMax);
+}
+
+Vec2 screenCentre(Harness& h, const char* path) {
+    SceneObject* o = h.find(path);
+    const UiRect* r = o ? o->getComponent<UiRect>() : nullptr;
+    return r ? r->rect().center() : Input::screenSize() * 0.5f;
+}
+
+bool panelUp(Harness& h) {
+    SceneObject* panel = h.find("Canvas/LevelRestart");
+    return panel && panel->activeInHierarchy();
+}
+
+// The run itself, from the tap to the ship's death.
+void fly(Harness& h, Done_GameController& controller, int wavesToSurvive, ShooterBotRun& r) {
+    const double liveFor = controller.firstWaveDelay() + wavesToSurvive * controller.waveLength() + 0.5;
+    Input::pushPointerDown(screenCentre(h, "Canvas/FireButton"));
+    bool firing = true;
+    double t = 0;
+    for (; t < liveFor + 60; t += h.frameTime()) {
+        SceneObject* shipObject = findByTag("Player");
+        if (!shipObject) break;
+        const auto* pilot = shipObject->getComponent<Done_PlayerController>();
+        Ship ship;
+        ship.x = shipObject->transform().position().x;
+        ship.z = shipObject->transform().position().z;
+        ship.speed = pilot->speedAtFullStick();
+        ship.xMin = pilot->field().xMin;
+        ship.xMax = pilot->field().xMax;
+        const std::vector<Threat> threats = lookAtThreats();
+        const bool ending = t >= liveFor;
+        if (ending && firing) {
+            Input::pushPointerUp();  // stop shooting what it means to meet
+            firing = false;
+        }
+        const float goal = ending ? seekHit(ship, threats) : dodgeAndAim(ship, threats);
+        const float stick = std::clamp((goal - ship.x) / (ship.speed * 0.1f), -1.0f, 1.0f);
+        Input::pushJoystick({std::fabs(stick) < 0.02f ? 0.0f : stick, 0});
+        h.step(1);
+    }
+    r.seconds = t;
+    r.died = findByTag("Player") == nullptr;
+    if (firing) Input::pushPointerUp();
+    Input::pushJoystick({0, 0});
+    const double waves = (t - controller.firstWaveDelay()) / std::max(0.01f, controller.waveLength());
+    r.wavesSurvived = std::max(0, static_cast<int>(std::floor(waves)));
+    if (!r.died) r.problem = "the ship could not end its run";
+}
+
+// After the death: the panel, its label, the Restart press, the reload and the advert.
+void finish(Harness& h, Done_GameController& controller, ShooterBotRun& r) {
+    for (double t = 0; t < 30 && !panelUp(h); t += h.frameTime()) h.step(1);
+    r.panelShown = panelUp(h);
+    r.score = controller.currentScore();
+    r.recordAfter = h.prefs().getInt(std::string(keys::HighScoreGame2));
+    if (SceneObject* label = h.find("Canvas/LevelRestart/HighScoreText"))
+        if (auto* text = label->getComponent<TextLabel>()) r.panelText = text->text();
+    if (!r.panelShown) {
+        if (r.problem.empty()) r.problem = "no restart panel";
+        return;
+    }
+    const std::size_t loadsBefore = h.engine().loads().size();
+    Input::pushTap(screenCentre(h, "Canvas/LevelRestart/Restart"));
+    h.runFor(3);  // the reload, then the advert's load and show
+    r.restarted = h.engine().loads().size() > loadsBefore && h.scene().name() == kScene;
+    const nlohmann::json state = h.dump();
+    bool requested = false, shown = false;
+    for (const auto& ad : state["ads"]) {
+        requested = requested || ad["event"] == "request";
+        shown = shown || ad["event"] == "shown";
+    }
+    r.advertShown = requested && shown;
+}
+
+}  // namespace
+
+ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive) {
+    ShooterBotRun r;
+    r.seed = seed;
+    r.recordBefore = recordBefore;
+    registerGameTypes();
+    Input::reset();
+    Harness h;
+    if (!h.ok()) {
+        r.problem = h.error();
+        return r;
+    }
+    h.prefs().setInt(std::string(keys::HighScoreGame2), recordBefore);
+    Random::seed(seed);
+    if (!h.loadScene(kScene)) {
+        r.problem = std::string(kScene) + " did not load";
+        return r;
+    }
+    h.step(1);
+    SceneObject* holder = findByTag("GameController");
+    Done_GameController* controller = holder ? holder->getComponent<Done_GameController>() : nullptr;
+    if (!controller) {
+        r.problem = "no Done_GameController";
+        return r;
+    }
+    Input::pushTap(screenCentre(h, "Canvas/TapToStart"));
+    h.step(1);
+    fly(h, *controller, wavesToSurvive, r);
+    finish(h, *controller, r);
+    Input::reset();
+    return r;
+}
+
+namespace {
+
+bool runIsSound(const ShooterBotRun& r, int expectedRecord, std::string& why) {
+    if (!r.problem.empty()) why = r.problem;
+    else if (r.wavesSurvived < kWaves) why = "died in wave " + std::to_string(r.wavesSurvived + 1);
+    else if (r.score <= 0) why = "scored nothing";
+    else if (r.recordAfter != expectedRecord)
+        why = "stored " + std::to_string(r.recordAfter) + ", expected " + std::to_string(expectedRecord);
+    else if (r.panelText != "High Score: " + std::to_string(r.recordAfter)) why = "panel reads \"" + r.panelText + "\"";
+    else if (!r.restarted) why = "Restart did not reload the scene";
+    else if (!r.advertShown) why = "no advert requested and shown";
+    return why.empty();
+}
+
+void print(const char* what, const ShooterBotRun& r, bool ok, const std::string& why) {
+    std::printf("shooter seed %2llu %s: %s  waves %d  score %4d  record %4d -> %4d  time %6.2f s%s%s\n",
+                static_cast<unsigned long long>(r.seed), what, ok ? "ok  " : "FAIL", r.wavesSurvived, r.score,
+                r.recordBefore, r.recordAfter, r.seconds, why.empty() ? "" : "  - ", why.c_str());
+}
+
+}  // namespace
+
+int runShooterBot(int level) {
+    const int first = level == -1 ? 1 : level;
+    const int last = level == -1 ? kSeeds : level;
+    int played = 0, passed = 0;
+    for (int seed = first; seed <= last; ++seed) {
+        ++played;
+        // A record of 0 is beaten by any score: the run stores its own.
+        const ShooterBotRun beat = playShooterRun(static_cast<std::uint64_t>(seed), 0, kWaves);
+        std::string whyBeat, whyTie;
+        const bool beatOk = runIsSound(beat, beat.score, whyBeat);
+        print("beat", beat, beatOk, whyBeat);
+        // The same start again scores the same: a tie leaves the record as it was.
+        const ShooterBotRun tie = playShooterRun(static_cast<std::uint64_t>(seed), beat.score, kWaves);
+        bool tieOk = runIsSound(tie, beat.score, whyTie);
+        if (tieOk && tie.score != beat.score) {
+            whyTie = "the replay scored " + std::to_string(tie.score) + ", not " + std::to_string(beat.score);
+            tieOk = false;
+        }
+        print("tie ", tie, tieOk, whyTie);
+        if (beatOk && tieOk) ++passed;
+    }
+    std::printf("shooter: %d of %d seeds played through %d waves, scored, stored a beaten record and kept a tied one\n",
+                passed, played, kWaves);
+    return passed == played ? 0 : 1;
+}
+
+}  // namespace mh

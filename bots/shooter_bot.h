@@ -1,0 +1,38 @@
+#pragma once
+// The space-shooter bot. It plays "Game2_SpaceShooter" the way a player
+// does: a tap on the start prompt, a finger held on the fire button, the
+// on-screen stick for steering. It reads the scene to see where each hazard
+// will cross the ship's line and steers for the gap that also lines it up
+// under something to shoot. Once it has lived through the waves it was asked
+// to, it flies into a hazard, waits for the restart panel and presses Restart.
+#include <cstdint>
+#include <string>
+
+namespace mh {
+
+struct ShooterBotRun {
+    std::uint64_t seed = 0;
+    int recordBefore = 0;   // "HighScoreGame2" before the run
+    int score = 0;          // the run's score as the controller kept it
+    int recordAfter = 0;    // "HighScoreGame2" after the run
+    int wavesSurvived = 0;  // whole waves finished before the ship died
+    bool died = false;
+    bool panelShown = false;    // the restart panel came up
+    std::string panelText;      // its high-score label
+    bool restarted = false;     // the Restart press reloaded the scene
+    bool advertShown = false;   // the press's advert was requested and shown
+    double seconds = 0;         // game time from the tap to the ship's death
+    std::string problem;
+};
+
+// Seeds the random numbers, loads the scene into a fresh headless game with
+// "HighScoreGame2" = recordBefore, and plays one run to the restart press.
+ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive);
+
+// `minihaul bot shooter`: seeds 1-20 with --all (or no option), one seed with
+// --level N. Each seed is played twice from the same start: the first run
+// must beat a record of 0 and store its score, the replay must tie it and
+// leave it unchanged.
+int runShooterBot(int level);
+
+}  // namespace mh

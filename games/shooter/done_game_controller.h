@@ -1,0 +1,61 @@
+#pragma once
+// The space shooter's scene controller: waits for the tap on the start
+// prompt, then spawns waves of hazards until the ship is gone; keeps the
+// score and the stored high score and shows the restart panel at the end.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/data/scene_data.h"
+#include "engine/ui/text_label.h"
+
+namespace mh {
+
+template <class C>
+class TypeInfo;
+
+class Done_GameController final : public Component {
+public:
+    static void describe(TypeInfo<Done_GameController>& t);
+
+    void StartGame();
+    void AddScore(int newScoreValue);
+    void GameOver();
+
+    int currentScore() const { return score; }
+    int startingHighScore() const { return highscore; }
+    bool isGameOver() const { return gameOver; }
+    bool hasEnded() const { return restart; }
+    // The rhythm of the waves, for a player that counts them.
+    float firstWaveDelay() const { return startWait; }
+    float waveLength() const { return static_cast<float>(hazardCount > 0 ? hazardCount : 0) * spawnWait + waveWait; }
+
+private:
+    void onStart() override;
+    Routine SpawnWaves();
+    void SpawnHazard();
+    void UpdateScore();
+    void LevelRestartPause();
+    void LevelCompletePause();
+    void LevelRestart();
+    void LevelComplete();
+
+    std::vector<Template> hazards;
+    Vec3 spawnValues;
+    int hazardCount = 0;
+    float spawnWait = 0;
+    float startWait = 0;
+    float waveWait = 0;
+    Ref<TextLabel> scoreText;
+    Ref<TextLabel> highScoreText;
+    Ref<SceneObject> _tapToStart;
+    Ref<SceneObject> _levelComplete;
+    Ref<SceneObject> _levelRestart;
+    bool gameOver = false;
+    bool restart = false;
+    int score = 0;
+    int highscore = 0;
+};
+
+}  // namespace mh

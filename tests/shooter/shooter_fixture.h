@@ -1,0 +1,109 @@
+#pragma once
+// Small shooter scenes written per test: the controller with its labels and
+// panels, hazards made of one template, a ship on its own field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/text_label.h"
+#include "games/register.h"
+#include "tests/support/fixture.h"
+
+namespace mh::test {
+
+inline std::string shooterSoundManagerJson() {
+    return R"({"name": "SoundManager", "components": [{"type": "AudioSource"},
+        {"type": "SoundManager", "fields": {"fxSource": {"ref": "SoundManager"},
+            "buttonPress": {"clip": "button"}, "gameOverFx": {"clip": "game_over"}}}]})";
+}
+
+// The controller, tagged "GameController", with its labels and panels; the
+// spawned hazard is the template "t/rock" unless `hazards` says otherwise.
+inline std::string controllerJson(const std::string& tuning, const std::string& hazards = R"([{"template": "t/rock"}])") {
+    return shooterSoundManagerJson() + R"(,
+    {"name": "GameController", "tag": "GameController", "components": [{"type": "Done_GameController", "fields": {
+        "hazards": )" + hazards + R"(, )" + tuning + R"(,
+        "scoreText": {"ref": "Canvas/Score"}, "highScoreText": {"ref": "Canvas/Restart/HighScore"},
+        "_tapToStart": {"ref": "Canvas/Tap"}, "_levelComplete": {"ref": "Canvas/Complete"},
+        "_levelRestart": {"ref": "Canvas/Restart"}}}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Score", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]},
+        {"name": "Tap", "components": [{"type": "UiRect"}]},
+        {"name": "Complete", "components": [{"type": "UiRect"}]},
+        {"name": "Restart", "active": false, "components": [{"type": "UiRect"}, {"type": "RestartGame2SpaceShooter"}],
+         "children": [{"name": "HighScore", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]}]}]})";
+}
+
+class ShooterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameTypes();
+        dir = freshDir();
+        linkGameAudio(dir);
+        Input::reset();
+        Log::clear();
+        Random::seed(5);
+        h = std::make_unique<Harness>();
+        // A hazard that stays where it is spawned: only the spawner is watched.
+        writeTemplate("t/rock", R"({"name": "rock", "tag": "Enemy"})");
+    }
+    void TearDown() override {
+        h.reset();
+        Input::reset();
+    }
+    void writeTemplate(const std::string& path, const std::string& root) {
+        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
+    }
+    bool loadOnly(const std::string& objects) {
+        return h->loadSceneFile(writeFile(dir / "scene.json", sceneJson(objects)));
+    }
+    bool load(const std::string& objects) {
+        if (!loadOnly(objects)) return false;
+        h->step(1);
+        return true;
+    }
+    SceneObject& obj(const std::string& path) {
+        SceneObject* o = h->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    template <class T>
+    T& get(const std::string& path) {
+        T* c = obj(path).getComponent<T>();
+        EXPECT_NE(c, nullptr) << path;
+        return *c;
+    }
+    std::string text(const std::string& path) { return get<TextLabel>(path).text(); }
+    bool active(const std::string& path) { return obj(path).activeInHierarchy(); }
+    std::vector<SceneObject*> named(const std::string& name) {
+        std::vector<SceneObject*> out;
+        h->scene().forEachObject([&](SceneObject& o) {
+            if (o.name() == name && !o.destroyRequested()) out.push_back(&o);
+        });
+        return out;
+    }
+    int count(const std::string& name) { return static_cast<int>(named(name).size()); }
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> out;
+        const nlohmann::json state = h->dump();  // kept: the loop reads into it
+        for (const auto& s : state["sounds"]) out.push_back(s["clip"]);
+        return out;
+    }
+    double now() const { return Clock::get().time; }
+    int stored(const std::string& key) { return h->prefs().getInt(key); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Harness> h;
+};
+
+}  // namespace mh::test
