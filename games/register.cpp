@@ -1,6 +1,7 @@
 #include "games/register.h"
 
 #include "games/assembly/assembly.h"
+#include "games/planet/planet.h"
 #include "games/runner/runner.h"
 #include "shell/shell.h"
 
@@ -14,6 +15,7 @@ void registerGameTypes() {
     registerShellTypes();
     registerAssemblyTypes();
     registerRunnerTypes();
+    registerPlanetTypes();
 }
 
 }  // namespace mh
