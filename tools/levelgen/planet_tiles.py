@@ -36,8 +36,8 @@ CEILING = 13.0        # the stratosphere: flying up past the band and the obstac
 
 GROUND = [0.76, 0.42, 0.27, 1]
 GROUND_DARK = [0.62, 0.33, 0.22, 1]
-ROCK = [0.5, 0.27, 0.2, 1]
-ARCH = [0.68, 0.4, 0.28, 1]
+ROCK = [0.4, 0.24, 0.3, 1]
+ARCH = [0.56, 0.3, 0.38, 1]
 FLOATING = [0.48, 0.42, 0.6, 1]
 COIN = [1, 0.84, 0.12, 1]
 PAD = [0.32, 0.36, 0.45, 1]
@@ -76,7 +76,7 @@ def coin(name, y, z):
     # Face on to the flyer: the disc's axis along the track.
     return {"name": name, "tag": "Coin", "position": vec(0, y, z), "rotation": [90, 0, 0], "components": [
         {"type": "SphereCollider", "fields": {"radius": 0.6, "isTrigger": True}},
-        {"type": "Shape", "fields": {"kind": "cylinder", "size": [0.9, 0.14, 0.9], "color": COIN}}]}
+        {"type": "Shape", "fields": {"kind": "cylinder", "size": [0.7, 0.12, 0.7], "color": COIN}}]}
 
 
 def coin_arc(prefix, points):
