@@ -153,21 +153,16 @@ private:
 
 }  // namespace
 
-PlanetBotLevel playPlanetLevel(Harness& h, int level) {
+PlanetBotLevel flyLoadedLevel(Harness& h) {
     PlanetBotLevel r;
-    r.level = level;
     finishes = crashes = coinsTaken = 0;
     Planeta_PlayerController::OnGameOver.subscribe(&countFinish);
     Planeta_PlayerController::OnGameRestart.subscribe(&countCrash);
     Planeta_PlayerController::OnCoin.subscribe(&countCoin);
-    Input::reset();
-    Random::seed(static_cast<std::uint64_t>(level));
-    h.prefs().setInt(std::string(keys::Game6MovePlanet), level);
-    if (!h.loadScene("Game6_MovePlanet")) r.problem = "Game6_MovePlanet did not load";
     h.step(1);
     SceneObject* flyerObject = findByTag("Player");
     Planeta_PlayerController* flyer = flyerObject ? flyerObject->getComponent<Planeta_PlayerController>() : nullptr;
-    if (r.problem.empty() && (!flyer || !flyer->joystick())) r.problem = "no flyer with a stick";
+    if (!flyer || !flyer->joystick()) r.problem = "no flyer with a stick";
     if (SceneObject* gen = h.find("TileGenerator"))
         if (auto* g = gen->getComponent<TileGeneratorGame6Planet>()) r.tiles = g->tileCount();
     if (r.problem.empty()) {
@@ -201,6 +196,17 @@ PlanetBotLevel playPlanetLevel(Harness& h, int level) {
     r.coins = coinsTaken;
     if (r.crashed && r.problem.empty()) r.problem = "hit an obstacle";
     r.won = r.finished && !r.crashed;
+    return r;
+}
+
+PlanetBotLevel playPlanetLevel(Harness& h, int level) {
+    Input::reset();
+    Random::seed(static_cast<std::uint64_t>(level));
+    h.prefs().setInt(std::string(keys::Game6MovePlanet), level);
+    PlanetBotLevel r;
+    if (h.loadScene("Game6_MovePlanet")) r = flyLoadedLevel(h);
+    else r.problem = "Game6_MovePlanet did not load";
+    r.level = level;
     return r;
 }
 

@@ -23,6 +23,10 @@ struct PlanetBotLevel {
     std::string problem;
 };
 
+// Flies the flight scene that is loaded now (its first frame not yet run)
+// to its end: the finish box, an obstacle, or 60 s.
+PlanetBotLevel flyLoadedLevel(Harness& h);
+
 // Seeds the random numbers with the level number, stores the level counter,
 // loads "Game6_MovePlanet" and flies it to the end.
 PlanetBotLevel playPlanetLevel(Harness& h, int level);
