@@ -35,4 +35,7 @@ shoot hub Hub 1
 shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 "$CHECK" "$OUT/level.png" --label "Level"
 
-echo "screenshots: hub and $LEVEL_SCENE pass ($OUT)"
+shoot planet Game6_MovePlanet 1.6 --set Game6MovePlanet=3 --seed 5 --script examples/planet/flight.txt
+"$CHECK" "$OUT/planet.png" --min-buttons 2 --label "Level"
+
+echo "screenshots: hub, $LEVEL_SCENE and Game6_MovePlanet pass ($OUT)"

@@ -6,6 +6,7 @@
 #include "engine/data/registry.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
+#include "games/planet/camera_follow_planet.h"
 #include "games/planet/force_rocket_planet.h"
 #include "games/planet/game_manager_game6_planet.h"
 #include "games/planet/planeta_player_controller.h"
@@ -120,6 +121,7 @@ void registerPlanetTypes() {
     registerType<Planeta_PlayerController>("Planeta_PlayerController");
     registerType<ForceRocketPlanet>("ForceRocketPlanet");
     registerType<GameManagerGame6Planet>("GameManagerGame6Planet");
+    registerType<CameraFollowPlanet>("CameraFollowPlanet");
     ContentValidators::add("planet content", validatePlanetContent);
 }
 
