@@ -200,7 +200,10 @@ PlanetBotLevel flyLoadedLevel(Harness& h) {
 }
 
 PlanetBotLevel playPlanetLevel(Harness& h, int level) {
+    // A fresh finger, on whatever screen the run uses.
+    const Vec2 screen = Input::screenSize();
     Input::reset();
+    Input::setScreenSize(screen);
     Random::seed(static_cast<std::uint64_t>(level));
     h.prefs().setInt(std::string(keys::Game6MovePlanet), level);
     PlanetBotLevel r;

@@ -61,6 +61,19 @@ TEST(PlanetBot, WinsEveryLevelsSeededTrack) {
     }
 }
 
+TEST(PlanetBot, FindsTheStickOnATallAndAWideScreen) {
+    registerGameTypes();
+    Harness h;
+    for (Vec2 screen : {Vec2{360, 780}, Vec2{1280, 720}}) {
+        Input::setScreenSize(screen);
+        for (int level : {3, 42}) {
+            const PlanetBotLevel r = playPlanetLevel(h, level);
+            EXPECT_TRUE(r.won) << screen.x << "x" << screen.y << " level " << level << ": " << r.problem;
+        }
+    }
+    Input::reset();
+}
+
 bool mentions(const std::vector<DataError>& errors, const std::string& words) {
     return std::any_of(errors.begin(), errors.end(),
                        [&](const DataError& e) { return e.text().find(words) != std::string::npos; });
