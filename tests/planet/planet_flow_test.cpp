@@ -40,6 +40,27 @@ TEST_F(PlanetFlowTest, HubToTheFinishThenNextLevelStoresCoinsAdvancesAndShowsThe
     EXPECT_EQ(get<TextLabel>("Canvas/LevelText").text(), "Level 2");
 }
 
+TEST_F(PlanetFlowTest, ACrashShowsTheRestartPanelWhoseButtonFliesTheSameLevelAgain) {
+    h->prefs().setInt("Game6MovePlanet", 9);
+    Random::seed(21);
+    ASSERT_TRUE(h->loadScene("Game6_MovePlanet"));
+    h->step(1);
+    Input::pushJoystick({0, -1});  // hugging the ground meets a spire, a rock or a wall soon enough
+    SceneObject* lost = h->find("Canvas/LevelRestart");
+    for (double t = 0; t < 30 && !lost->activeSelf(); t += h->frameTime()) h->step(1);
+    ASSERT_TRUE(lost->activeSelf());
+    EXPECT_FALSE(obj("Canvas/LevelComplete").activeSelf());
+    EXPECT_EQ(sounds("game_over"), 1);
+    Input::pushJoystick({0, 0});
+    ASSERT_TRUE(h->click("Canvas/LevelRestart/Button"));
+    h->runFor(0.2);
+    const nlohmann::json state = h->dump();
+    EXPECT_EQ(state["loads"], nlohmann::json({"Game6_MovePlanet", "Game6_MovePlanet"}));
+    EXPECT_EQ(state["prefs"]["Game6MovePlanet"], 9);
+    EXPECT_TRUE(state["ads"].empty());
+    EXPECT_FALSE(obj("Canvas/LevelRestart").activeSelf());
+}
+
 TEST_F(PlanetFlowTest, TheRocketBonusIsReachedFromTheFlightAndLeadsBack) {
     ASSERT_TRUE(h->loadScene("Game6_MovePlanet"));
     h->step(1);
