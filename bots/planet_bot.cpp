@@ -31,8 +31,8 @@ void countCoin() {
     ++coinsTaken;
 }
 
-constexpr float kCell = 0.03f;      // height resolution of the plan
-constexpr float kClearance = 0.2f;  // kept between the flyer and any obstacle
+constexpr float kCell = 0.03f;        // height resolution of the plan
+constexpr float kClearance = 0.2f;    // kept between the flyer and any obstacle
 constexpr float kClimbShare = 0.75f;  // of the flyer's climb rate the plan uses; the rest is for catching up
 constexpr float kLead = 0.06f;        // seconds ahead the steering aims
 
@@ -56,7 +56,8 @@ Course lookAtTrack(float radius) {
             if (b.min().x > radius || b.max().x < -radius) continue;
             c.blocks.push_back({b.min().y, b.max().y, b.min().z, b.max().z});
         }
-    for (SceneObject* o : findAllByTag("Coin")) c.coins.push_back({o->transform().position().y, o->transform().position().z});
+    for (SceneObject* o : findAllByTag("Coin"))
+        c.coins.push_back({o->transform().position().y, o->transform().position().z});
     if (SceneObject* f = findByTag("FinishBox"))
         if (const Collider* col = f->getComponent<Collider>()) c.finishZ = col->bounds().min().z;
     return c;
@@ -207,8 +208,10 @@ PlanetBotLevel playPlanetLevel(Harness& h, int level) {
     Random::seed(static_cast<std::uint64_t>(level));
     h.prefs().setInt(std::string(keys::Game6MovePlanet), level);
     PlanetBotLevel r;
-    if (h.loadScene("Game6_MovePlanet")) r = flyLoadedLevel(h);
-    else r.problem = "Game6_MovePlanet did not load";
+    if (h.loadScene("Game6_MovePlanet"))
+        r = flyLoadedLevel(h);
+    else
+        r.problem = "Game6_MovePlanet did not load";
     r.level = level;
     return r;
 }
@@ -230,8 +233,8 @@ int runPlanetBot(int level) {
         const PlanetBotLevel r = playPlanetLevel(h, n);
         ++played;
         if (r.won) ++won;
-        std::printf("planet level %3d: %s  tiles %d  coins %2d  time %5.2f s%s%s\n", n, r.won ? "won " : "LOST", r.tiles,
-                    r.coins, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
+        std::printf("planet level %3d: %s  tiles %d  coins %2d  time %5.2f s%s%s\n", n, r.won ? "won " : "LOST",
+                    r.tiles, r.coins, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
     }
     std::printf("planet: %d of %d levels won\n", won, played);
     return won == played ? 0 : 1;

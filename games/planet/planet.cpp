@@ -63,7 +63,8 @@ void checkFlyer(BuiltScene& s, std::vector<DataError>& errors) {
     const auto fail = [&](const char* field, const std::string& why) {
         errors.push_back({s.file(), path, "Planeta_PlayerController", field, why});
     };
-    if (!f.object().compareTag("Player")) fail("", "the flyer must be tagged \"Player\" (the progress bar finds it so)");
+    if (!f.object().compareTag("Player"))
+        fail("", "the flyer must be tagged \"Player\" (the progress bar finds it so)");
     if (!f.getComponent<RigidBody>()) fail("", "the flyer needs a RigidBody on its own object");
     if (!f.joystick()) fail("joystickPlayer", "expected the on-screen stick");
     if (!(f.climbSpeed() > 0)) fail("speedY", "expected a climb speed above 0 (at 0 the flyer never moves)");
@@ -97,7 +98,8 @@ void checkRocket(BuiltScene& s, std::vector<DataError>& errors) {
     bool finish = false;
     for (SceneObject* o : findAllByTag("Finish"))
         if (const Collider* c = o->getComponent<Collider>(); c && c->isTrigger) finish = true;
-    if (!finish) errors.push_back({s.file(), "", "", "", "the bonus flight needs a trigger collider tagged \"Finish\""});
+    if (!finish)
+        errors.push_back({s.file(), "", "", "", "the bonus flight needs a trigger collider tagged \"Finish\""});
 }
 
 }  // namespace

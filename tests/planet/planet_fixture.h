@@ -35,10 +35,15 @@ struct FlyerData {
 };
 
 inline std::string flyerJson(Vec3 at, const FlyerData& d = {}) {
-    nlohmann::json fields = {{"speedForward", d.speedForward}, {"tilt", d.tilt}, {"yMin", d.yMin},
-                             {"yMax", d.yMax}, {"joystickPlayer", {{"ref", "Canvas/Stick"}}}};
+    nlohmann::json fields = {{"speedForward", d.speedForward},
+                             {"tilt", d.tilt},
+                             {"yMin", d.yMin},
+                             {"yMax", d.yMax},
+                             {"joystickPlayer", {{"ref", "Canvas/Stick"}}}};
     if (d.setSpeedY) fields["speedY"] = d.speedY;
-    nlohmann::json o = {{"name", "Flyer"}, {"tag", "Player"}, {"position", {at.x, at.y, at.z}},
+    nlohmann::json o = {{"name", "Flyer"},
+                        {"tag", "Player"},
+                        {"position", {at.x, at.y, at.z}},
                         {"components",
                          {{{"type", "RigidBody"}, {"fields", {{"useGravity", false}}}},
                           {{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}},
@@ -54,12 +59,13 @@ inline std::string stickCanvasJson() {
 }
 
 // A box across the flyer's line.
-inline std::string wallJson(const std::string& name, const std::string& tag, Vec3 at, Vec3 size,
-                            bool trigger = false) {
-    nlohmann::json o = {{"name", name}, {"tag", tag}, {"position", {at.x, at.y, at.z}},
-                        {"components",
-                         {{{"type", "BoxCollider"},
-                           {"fields", {{"size", {size.x, size.y, size.z}}, {"isTrigger", trigger}}}}}}};
+inline std::string wallJson(const std::string& name, const std::string& tag, Vec3 at, Vec3 size, bool trigger = false) {
+    nlohmann::json o = {
+        {"name", name},
+        {"tag", tag},
+        {"position", {at.x, at.y, at.z}},
+        {"components",
+         {{{"type", "BoxCollider"}, {"fields", {{"size", {size.x, size.y, size.z}}, {"isTrigger", trigger}}}}}}};
     return o.dump();
 }
 

@@ -118,7 +118,8 @@ TEST_F(PlanetFlowTest, AFlyerWithoutStickOrTagAndATrackWithoutFinishBoxAreNamed)
                   {"type": "Planeta_PlayerController", "fields": {"yMin": 5, "yMax": 2}}]},
                 {"name": "Gen", "components": [{"type": "TileGeneratorGame6Planet", "fields": {
                   "tileStart": {"template": "t/tile"}, "tileFinish": {"template": "t/tile"}}}]})"));
-    writeFile(dir / "scenes" / "Game6Rocket.json", sceneJson(R"({"name": "Rocket", "components": [{"type": "ForceRocketPlanet"}]})"));
+    writeFile(dir / "scenes" / "Game6Rocket.json",
+              sceneJson(R"({"name": "Rocket", "components": [{"type": "ForceRocketPlanet"}]})"));
     ContentLibrary content(dir.string());
     std::string error;
     ASSERT_TRUE(content.loadBuildList(error)) << error;

@@ -9,7 +9,8 @@ namespace {
 class RocketTest : public PlanetTest {
 protected:
     static std::string rocketJson(Vec3 at, bool gravity = false) {
-        nlohmann::json o = {{"name", "Rocket"}, {"position", {at.x, at.y, at.z}},
+        nlohmann::json o = {{"name", "Rocket"},
+                            {"position", {at.x, at.y, at.z}},
                             {"components",
                              {{{"type", "RigidBody"}, {"fields", {{"useGravity", gravity}}}},
                               {{"type", "SphereCollider"}, {"fields", {{"radius", 0.4}}}},
