@@ -12,9 +12,7 @@ MINIHAUL=${MINIHAUL:-$BUILD/app/minihaul}
 CHECK=${CHECK:-$(find "$BUILD" -name mh_screenshot_check -type f -perm -u+x | head -1)}
 OUT=$BUILD/screenshots
 mkdir -p "$OUT"
-[ -x "$MINIHAUL" ] || { echo "screenshots: no $MINIHAUL (build first)"; exit 1; }
-[ -n "$CHECK" ] || { echo "screenshots: no mh_screenshot_check under $BUILD (build first)"; exit 1; }
-
+[ -x "$MINIHAUL" ] || { [ -n "$CHECK" ] || { 
 # The software renderer, whatever GPU the machine has: CI pictures stay comparable.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe ALSOFT_DRIVERS=null
 
@@ -45,4 +43,7 @@ shoot clearbox Game5_ClearBox 2.5 --set Game5ClearBox=9
 printf '0.3 tap 225 400\n0.5 press 355 690\n' > "$OUT/shooter.script"
 shoot shooter Game2_SpaceShooter 5 --window 450x800 --script "$OUT/shooter.script"
 "$CHECK" "$OUT/shooter.png" --min-buttons 2 --label "Score"
+shoot planet Game6_MovePlanet 1.6 --set Game6MovePlanet=3 --seed 5 --script examples/planet/flight.txt
+"$CHECK" "$OUT/planet.png" --min-buttons 2 --label "Level"
+
 echo "screenshots: all pass ($OUT)"

@@ -5,6 +5,7 @@
 #include "bots/assembly_bot.h"
 #include "bots/roadtiles_bot.h"
 #include "bots/clearbox_bot.h"
+#include "bots/planet_bot.h"
 #include "bots/runner_bot.h"
 #include "bots/shooter_bot.h"
 #include "engine/runtime/harness.h"
@@ -55,6 +56,7 @@ int runBot(const std::string& game, int level) {
         {"clearbox", runClearBoxBot},
         {"clearbox-solve", runClearBoxSolver},
         {"shooter", runShooterBot},
+        {"planet", runPlanetBot},
     };
     std::string names;
     for (const Entry& e : kBots) {

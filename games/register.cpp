@@ -3,6 +3,7 @@
 #include "games/assembly/assembly.h"
 #include "games/roadtiles/roadtiles.h"
 #include "games/clearbox/clearbox.h"
+#include "games/planet/planet.h"
 #include "games/runner/runner.h"
 #include "games/shooter/shooter.h"
 #include "shell/shell.h"
@@ -20,6 +21,7 @@ void registerGameTypes() {
     registerRoadTilesTypes();
     registerClearBoxTypes();
     registerShooterTypes();
+    registerPlanetTypes();
 }
 
 }  // namespace mh

@@ -1,0 +1,243 @@
+#include "bots/planet_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/ui_rect.h"
+#include "games/planet/planeta_player_controller.h"
+#include "games/register.h"
+#include "games/runner/tile_generator.h"
+#include "shell/level_store.h"
+
+namespace mh {
+
+namespace {
+
+int finishes = 0, crashes = 0, coinsTaken = 0;
+void countFinish() {
+    ++finishes;
+}
+void countCrash() {
+    ++crashes;
+}
+void countCoin() {
+    ++coinsTaken;
+}
+
+constexpr float kCell = 0.03f;        // height resolution of the plan
+constexpr float kClearance = 0.2f;    // kept between the flyer and any obstacle
+constexpr float kClimbShare = 0.75f;  // of the flyer's climb rate the plan uses; the rest is for catching up
+constexpr float kLead = 0.06f;        // seconds ahead the steering aims
+
+// An obstacle as the flyer meets it: its box in the y-z plane.
+struct Block {
+    float y0, y1, z0, z1;
+};
+
+struct Course {
+    std::vector<Block> blocks;
+    std::vector<Vec2> coins;  // (y, z)
+    float finishZ = 0;
+};
+
+Course lookAtTrack(float radius) {
+    Course c;
+    for (SceneObject* o : findAllByTag("Obstacles"))
+        for (Collider* col : o->getComponents<Collider>()) {
+            const Bounds b = col->bounds();
+            // The flyer keeps to x = 0: what stands beside the line is scenery.
+            if (b.min().x > radius || b.max().x < -radius) continue;
+            c.blocks.push_back({b.min().y, b.max().y, b.min().z, b.max().z});
+        }
+    for (SceneObject* o : findAllByTag("Coin"))
+        c.coins.push_back({o->transform().position().y, o->transform().position().z});
+    if (SceneObject* f = findByTag("FinishBox"))
+        if (const Collider* col = f->getComponent<Collider>()) c.finishZ = col->bounds().min().z;
+    return c;
+}
+
+// How far (y, z) is from the nearest obstacle, in the y-z plane.
+float clearance(const Course& c, float y, float z) {
+    float best = std::numeric_limits<float>::infinity();
+    for (const Block& b : c.blocks) {
+        const float dy = std::max({0.0f, b.y0 - y, y - b.y1});
+        const float dz = std::max({0.0f, b.z0 - z, z - b.z1});
+        best = std::min(best, std::sqrt(dy * dy + dz * dz));
+    }
+    return best;
+}
+
+// The line to fly: one height per slice of `dz`, from the start to the
+// finish, found by dynamic programming over the free cells.
+std::vector<float> planLine(const Course& c, float z0, float y0, float dz, float yMin, float yMax, float climb,
+                            float radius) {
+    const int cells = static_cast<int>((yMax - yMin) / kCell) + 1;
+    const int slices = static_cast<int>((c.finishZ - z0) / dz) + 2;
+    const int reach = std::max(1, static_cast<int>(climb * kClimbShare / kCell));
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> cost(static_cast<std::size_t>(cells), inf), next(cost.size());
+    std::vector<int> from(static_cast<std::size_t>(cells * slices), -1);
+    const int start = std::clamp(static_cast<int>(std::lround((y0 - yMin) / kCell)), 0, cells - 1);
+    cost[static_cast<std::size_t>(start)] = 0;
+    for (int s = 1; s < slices; ++s) {
+        const float z = z0 + s * dz;
+        for (int i = 0; i < cells; ++i) {
+            const float y = yMin + i * kCell;
+            const float room = clearance(c, y, z) - radius;
+            float best = inf;
+            if (room > kClearance) {
+                int arg = -1;
+                for (int j = std::max(0, i - reach); j <= std::min(cells - 1, i + reach); ++j)
+                    if (cost[static_cast<std::size_t>(j)] < best) best = cost[static_cast<std::size_t>(j)], arg = j;
+                from[static_cast<std::size_t>(s * cells + i)] = arg;
+                // Keep well away from rock; pick up coins on the way.
+                float here = room < 1.2f ? (1.2f - room) * (1.2f - room) * 10 : 0;
+                for (const Vec2& coin : c.coins)
+                    if (std::fabs(coin.y - z) < dz && std::fabs(coin.x - y) < 0.4f) here -= 2;
+                best += here + 0.001f * std::abs(i - (arg < 0 ? i : arg));
+            }
+            next[static_cast<std::size_t>(i)] = best;
+        }
+        cost.swap(next);
+    }
+    const auto end = std::min_element(cost.begin(), cost.end());
+    if (*end == inf) return {};
+    std::vector<float> line(static_cast<std::size_t>(slices));
+    int i = static_cast<int>(end - cost.begin());
+    for (int s = slices - 1; s >= 0; --s) {
+        line[static_cast<std::size_t>(s)] = yMin + i * kCell;
+        if (s > 0) i = from[static_cast<std::size_t>(s * cells + i)];
+    }
+    return line;
+}
+
+float lineAt(const std::vector<float>& line, float z0, float dz, float z) {
+    const float f = std::clamp((z - z0) / dz, 0.0f, static_cast<float>(line.size() - 1));
+    const std::size_t k = static_cast<std::size_t>(f);
+    const std::size_t k1 = std::min(k + 1, line.size() - 1);
+    return line[k] + (line[k1] - line[k]) * (f - static_cast<float>(k));
+}
+
+// The finger on the stick: pressed at its centre, then held `v` of the
+// radius above (or below) it. Never exactly centred while flying.
+class StickFinger {
+public:
+    explicit StickFinger(const Joystick& stick) {
+        const UiRect* r = stick.getComponent<UiRect>();
+        centre_ = r ? r->rect().center() : Input::screenSize() * 0.5f;
+        reach_ = stick.radius * (r ? r->canvasScale() : 1.0f);
+    }
+    void push(float v) {
+        if (std::fabs(v) < 1e-3f) v = v < 0 ? -1e-3f : 1e-3f;
+        const Vec2 at{centre_.x, centre_.y - v * reach_};
+        if (!down_) Input::pushPointerDown(centre_);
+        Input::pushPointerMove(at);
+        down_ = true;
+    }
+    void lift() {
+        if (down_) Input::pushPointerUp();
+        down_ = false;
+    }
+
+private:
+    Vec2 centre_;
+    float reach_ = 1;
+    bool down_ = false;
+};
+
+}  // namespace
+
+PlanetBotLevel flyLoadedLevel(Harness& h) {
+    PlanetBotLevel r;
+    finishes = crashes = coinsTaken = 0;
+    Planeta_PlayerController::OnGameOver.subscribe(&countFinish);
+    Planeta_PlayerController::OnGameRestart.subscribe(&countCrash);
+    Planeta_PlayerController::OnCoin.subscribe(&countCoin);
+    h.step(1);
+    SceneObject* flyerObject = findByTag("Player");
+    Planeta_PlayerController* flyer = flyerObject ? flyerObject->getComponent<Planeta_PlayerController>() : nullptr;
+    if (!flyer || !flyer->joystick()) r.problem = "no flyer with a stick";
+    if (SceneObject* gen = h.find("TileGenerator"))
+        if (auto* g = gen->getComponent<TileGeneratorGame6Planet>()) r.tiles = g->tileCount();
+    if (r.problem.empty()) {
+        const Collider* body = flyerObject->getComponent<Collider>();
+        const float radius = body ? body->bounds().size.y / 2 : 0.5f;
+        const Course course = lookAtTrack(radius);
+        const float forward = flyer->forwardSpeed();
+        const float dz = forward * 0.02f;
+        const Vec3 p0 = flyerObject->transform().position();
+        const std::vector<float> line =
+            planLine(course, p0.z, p0.y, dz, flyer->lowest(), flyer->highest(), flyer->climbSpeed() * 0.02f, radius);
+        if (line.empty()) r.problem = "no way through";
+        StickFinger finger(*flyer->joystick());
+        double t = 0;
+        for (; r.problem.empty() && t < 60 && finishes + crashes == 0; t += h.frameTime()) {
+            const Vec3 p = flyerObject->transform().position();
+            const float target = lineAt(line, p0.z, dz, p.z + forward * kLead);
+            finger.push(std::clamp((target - p.y) / (flyer->climbSpeed() * kLead), -1.0f, 1.0f));
+            h.step(1);
+        }
+        r.seconds = t;
+        finger.lift();
+        h.step(1);
+        if (r.problem.empty() && finishes + crashes == 0) r.problem = "no end within 60 s";
+    }
+    Planeta_PlayerController::OnGameOver.unsubscribe(&countFinish);
+    Planeta_PlayerController::OnGameRestart.unsubscribe(&countCrash);
+    Planeta_PlayerController::OnCoin.unsubscribe(&countCoin);
+    r.finished = finishes > 0;
+    r.crashed = crashes > 0;
+    r.coins = coinsTaken;
+    if (r.crashed && r.problem.empty()) r.problem = "hit an obstacle";
+    r.won = r.finished && !r.crashed;
+    return r;
+}
+
+PlanetBotLevel playPlanetLevel(Harness& h, int level) {
+    // A fresh finger, on whatever screen the run uses.
+    const Vec2 screen = Input::screenSize();
+    Input::reset();
+    Input::setScreenSize(screen);
+    Random::seed(static_cast<std::uint64_t>(level));
+    h.prefs().setInt(std::string(keys::Game6MovePlanet), level);
+    PlanetBotLevel r;
+    if (h.loadScene("Game6_MovePlanet"))
+        r = flyLoadedLevel(h);
+    else
+        r.problem = "Game6_MovePlanet did not load";
+    r.level = level;
+    return r;
+}
+
+int runPlanetBot(int level) {
+    registerGameTypes();
+    Harness h;
+    if (!h.ok()) {
+        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
+        return 1;
+    }
+    const int last = lastLevelOf(keys::Game6MovePlanet);
+    if (level != -1 && (level < 1 || level > last)) {
+        std::fprintf(stderr, "minihaul: planet has levels 1-%d\n", last);
+        return 1;
+    }
+    int played = 0, won = 0;
+    for (int n = level == -1 ? 1 : level; n <= (level == -1 ? last : level); ++n) {
+        const PlanetBotLevel r = playPlanetLevel(h, n);
+        ++played;
+        if (r.won) ++won;
+        std::printf("planet level %3d: %s  tiles %d  coins %2d  time %5.2f s%s%s\n", n, r.won ? "won " : "LOST",
+                    r.tiles, r.coins, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
+    }
+    std::printf("planet: %d of %d levels won\n", won, played);
+    return won == played ? 0 : 1;
+}
+
+}  // namespace mh
