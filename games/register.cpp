@@ -2,6 +2,7 @@
 
 #include "games/assembly/assembly.h"
 #include "games/runner/runner.h"
+#include "games/traffic/traffic.h"
 #include "shell/shell.h"
 
 // Each game folder adds one line here as it lands.
@@ -14,6 +15,7 @@ void registerGameTypes() {
     registerShellTypes();
     registerAssemblyTypes();
     registerRunnerTypes();
+    registerTrafficTypes();
 }
 
 }  // namespace mh
