@@ -34,13 +34,15 @@ const json* generatorFields(const json& object, const std::string& parent, std::
     if (!object.is_object()) return nullptr;
     const std::string name = object.value("name", std::string());
     const std::string here = parent.empty() ? name : parent + "/" + name;
-    for (const json& c : object.value("components", json::array()))
-        if (c.is_object() && c.value("type", std::string()) == kGenerator) {
-            path = here;
-            static const json none = json::object();
-            auto f = c.find("fields");
-            return f != c.end() && f->is_object() ? &*f : &none;
-        }
+    auto comps = object.find("components");
+    if (comps != object.end() && comps->is_array())
+        for (const json& c : *comps)
+            if (c.is_object() && c.value("type", std::string()) == kGenerator) {
+                path = here;
+                static const json none = json::object();
+                auto f = c.find("fields");
+                return f != c.end() && f->is_object() ? &*f : &none;
+            }
     if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
         for (const json& child : *kids)
             if (const json* f = generatorFields(child, here, path)) return f;
@@ -96,8 +98,9 @@ void validateTrafficContent(ContentLibrary& content, std::vector<DataError>& err
     if (!readTextFile(file, text) || !parseJsonText(text, file, doc, ignored) || !doc.is_object()) return;
     std::string path;
     const json* fields = nullptr;
-    for (const json& root : doc.value("objects", json::array()))
-        if ((fields = generatorFields(root, "", path))) break;
+    if (auto roots = doc.find("objects"); roots != doc.end() && roots->is_array())
+        for (const json& root : *roots)
+            if ((fields = generatorFields(root, "", path))) break;
     if (!fields) {
         errors.push_back({file, "", kGenerator, "", "the scene needs its level generator"});
         return;
