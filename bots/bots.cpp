@@ -4,6 +4,7 @@
 
 #include "bots/assembly_bot.h"
 #include "bots/runner_bot.h"
+#include "bots/traffic_bot.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
 
@@ -42,7 +43,8 @@ int runBot(const std::string& game, int level) {
     if (game == "assembly1") return runAssembly(1, level);
     if (game == "assembly2") return runAssembly(2, level);
     if (game == "runner") return runRunnerBot(level);
-    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner)\n", game.c_str());
+    if (game == "traffic") return runTrafficBot(level);
+    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner, traffic)\n", game.c_str());
     return 2;
 }
 
