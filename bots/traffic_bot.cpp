@@ -232,51 +232,57 @@ void press(bool down) {
 
 }  // namespace
 
-TrafficBotLevel playTrafficLevel(Harness& h, int level) {
-    TrafficBotLevel r;
-    r.level = level;
+void driveTrafficRun(Harness& h, TrafficBotLevel& r) {
     finishes = crashes = coinsTaken = 0;
     MovePlayerTraffic::OnGameOver.subscribe(&countFinish);
     MovePlayerTraffic::OnGameRestart.subscribe(&countCrash);
     MovePlayerTraffic::OnCoin.subscribe(&countCoin);
-    Input::reset();
-    h.prefs().setInt(std::string(keys::Game9TrafficRun), level);
+    SceneObject* car = findByTag("Player");
+    const MovePlayerTraffic* driver = car ? car->getComponent<MovePlayerTraffic>() : nullptr;
+    if (!driver) r.problem = "no car";
+    if (driver && MovePlayerTraffic::stopGame) r.problem = "the run has not started";
     bool held = false;
-    if (!h.loadScene("Game_5_TrafficRun")) {
-        r.problem = "Game_5_TrafficRun did not load";
-    } else {
-        h.step(1);
-        const Vec2 screen = Input::screenSize();
-        Input::pushTap({screen.x * 0.5f, screen.y * 0.5f});  // the tap-to-play control covers the screen
-        h.step(1);
-        SceneObject* car = findByTag("Player");
-        const MovePlayerTraffic* driver = car ? car->getComponent<MovePlayerTraffic>() : nullptr;
-        if (!driver) r.problem = "no car";
-        if (driver && MovePlayerTraffic::stopGame) r.problem = "the tap did not start the run";
-        double t = 0;
-        for (; r.problem.empty() && t < 150 && finishes == 0 && crashes == 0; t += h.frameTime()) {
-            const bool hold = wantsHold(*car, *driver, held);
-            if (hold != held) {
-                press(hold);
-                if (hold) ++r.holds;
-                held = hold;
-            }
-            h.step(1);
+    double t = 0;
+    for (; r.problem.empty() && t < 150 && finishes == 0 && crashes == 0; t += h.frameTime()) {
+        const bool hold = wantsHold(*car, *driver, held);
+        if (hold != held) {
+            press(hold);
+            if (hold) ++r.holds;
+            held = hold;
         }
-        r.seconds = t;
-        if (held) press(false);
-        h.runFor(GameManagerGame5Traffic::kCompletePause + 0.2);
-        const SceneObject* complete = h.find("Canvas/LevelComplete");
-        r.won = finishes > 0 && crashes == 0 && complete && complete->activeSelf();
-        if (r.problem.empty() && crashes > 0) r.problem = "crashed";
-        if (r.problem.empty() && finishes == 0) r.problem = "no finish within 150 s";
-        if (r.problem.empty() && !r.won) r.problem = "no level-complete panel";
+        h.step(1);
     }
+    if (held) press(false);
+    h.step(1);
     MovePlayerTraffic::OnGameOver.unsubscribe(&countFinish);
     MovePlayerTraffic::OnGameRestart.unsubscribe(&countCrash);
     MovePlayerTraffic::OnCoin.unsubscribe(&countCoin);
+    r.seconds = t;
+    r.finished = finishes > 0;
     r.crashed = crashes > 0;
     r.coins = coinsTaken;
+    if (r.problem.empty() && r.crashed) r.problem = "crashed";
+    if (r.problem.empty() && !r.finished) r.problem = "no finish within 150 s";
+}
+
+TrafficBotLevel playTrafficLevel(Harness& h, int level) {
+    TrafficBotLevel r;
+    r.level = level;
+    Input::reset();
+    h.prefs().setInt(std::string(keys::Game9TrafficRun), level);
+    if (!h.loadScene("Game_5_TrafficRun")) {
+        r.problem = "Game_5_TrafficRun did not load";
+        return r;
+    }
+    h.step(1);
+    const Vec2 screen = Input::screenSize();
+    Input::pushTap({screen.x * 0.5f, screen.y * 0.5f});  // the tap-to-play control covers the screen
+    h.step(1);
+    driveTrafficRun(h, r);
+    h.runFor(GameManagerGame5Traffic::kCompletePause + 0.2);
+    const SceneObject* complete = h.find("Canvas/LevelComplete");
+    r.won = r.finished && !r.crashed && complete && complete->activeSelf();
+    if (r.problem.empty() && !r.won) r.problem = "no level-complete panel";
     return r;
 }
 
@@ -289,7 +295,7 @@ int runTrafficBot(int level) {
     }
     const int last = LevelGeneratorGame5Traffic::kLastLevel;
     if (level != -1 && (level < 0 || level > last)) {
-        std::fprintf(stderr, "minihaul: traffic has levels 0-%d (0: the first-entry level)\n", last);
+        std::fprintf(stderr, "minihaul: traffic has levels 1-%d (--all adds element 0, the first-entry level)\n", last);
         return 1;
     }
     int played = 0, won = 0;

@@ -13,7 +13,8 @@ class Harness;
 
 struct TrafficBotLevel {
     int level = 0;
-    bool won = false;      // reached the finish and the level-complete panel showed
+    bool won = false;       // reached the finish and the level-complete panel showed
+    bool finished = false;  // reached the finish
     bool crashed = false;  // touched an obstacle
     int coins = 0;
     int holds = 0;         // times the finger went down to brake
@@ -21,12 +22,16 @@ struct TrafficBotLevel {
     std::string problem;
 };
 
+// Drives the level that is loaded and started until the car reaches the
+// finish or crashes (at most 150 s), by holding and letting go only.
+void driveTrafficRun(Harness& h, TrafficBotLevel& result);
+
 // Loads "Game_5_TrafficRun" with the counter at `level` (0: the first-entry
 // level) and plays it to the end panel.
 TrafficBotLevel playTrafficLevel(Harness& h, int level);
 
-// `minihaul bot traffic`: element 0 and levels 1-20 with --all (or no
-// option), one level with --level N.
+// `minihaul bot traffic`: element 0 and levels 1-20 with --all, one level
+// (1-20) with --level N.
 int runTrafficBot(int level);
 
 }  // namespace mh
