@@ -52,11 +52,12 @@ inline std::string playerCarJson(float z = 0) {
 }
 
 // A static trigger volume across the road at z.
+// `extra` adds components (each starting with a comma), `children` child objects.
 inline std::string triggerJson(const std::string& name, float z, const std::string& tag,
-                               const std::string& extra = {}) {
+                               const std::string& extra = {}, const std::string& children = {}) {
     return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": )" + at(0, 0, z) +
            R"(, "components": [{"type": "BoxCollider", "fields": {"size": [6, 2, 0.5], "isTrigger": true}})" + extra +
-           "]}";
+           R"(], "children": [)" + children + "]}";
 }
 
 inline std::string managerJson() {
@@ -124,7 +125,8 @@ protected:
     bool active(const std::string& path) { return obj(path).activeInHierarchy(); }
     int sounds(const std::string& clip) const {
         int n = 0;
-        for (const auto& s : h->dump()["sounds"]) n += s["clip"] == clip;
+        const nlohmann::json state = h->dump();
+        for (const auto& s : state["sounds"]) n += s["clip"] == clip;
         return n;
     }
     std::string text(const std::string& path) { return get<TextLabel>(path).text(); }
