@@ -35,4 +35,9 @@ shoot hub Hub 1
 shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 "$CHECK" "$OUT/level.png" --label "Level"
 
-echo "screenshots: hub and $LEVEL_SCENE pass ($OUT)"
+# The traffic run mid-run: started by its tap-to-play control, the car on its way.
+printf '0.3 button Canvas/TapToPlay\n' >"$OUT/traffic_start.txt"
+shoot traffic Game_5_TrafficRun 1.6 --set Game9TrafficRun=3 --script "$OUT/traffic_start.txt"
+"$CHECK" "$OUT/traffic.png" --min-buttons 1 --label "Hold to stop"
+
+echo "screenshots: hub, $LEVEL_SCENE and Game_5_TrafficRun pass ($OUT)"

@@ -58,6 +58,7 @@ TEST_F(PropsTest, ASpawnerWithNoShipTemplatesSaysSoAndSpawnsNothing) {
 }
 
 TEST_F(PropsTest, CrossingCarsAndSpinnersMoveOnlyWhileTheRunIsOnTheRoundaboutAlways) {
+    MovePlayerTraffic::stopGame = true;  // no car or manager here to halt the run
     ASSERT_TRUE(load(R"({"name": "Crossing", "rotation": [0, 90, 0], "components": [
             {"type": "TrafficCar", "fields": {"moveTrafficSpeed": 5}}]},
         {"name": "Spinner", "components": [{"type": "RotatorObjectGame5Traffic", "fields": {"speedRotation": [0, 0.9, 0]}}]},
@@ -68,7 +69,6 @@ TEST_F(PropsTest, CrossingCarsAndSpinnersMoveOnlyWhileTheRunIsOnTheRoundaboutAlw
         const Vec3 p = obj("Circling").transform().position() - Vec3{0, 0, 10};
         return std::atan2(p.x, p.z) * kRad2Deg;
     };
-    MovePlayerTraffic::stopGame = true;
     float angleBefore = angleAround();
     h->runFor(1);
     EXPECT_EQ(obj("Crossing").transform().position(), Vec3{});

@@ -526,10 +526,10 @@ def canvas():
     ], children=[label("Prompt", "Tap to play", 104, position=(0, -120), box=(1000, 160)),
                  label("Hint", "Hold to stop the car, let go to drive", 46, [1, 1, 1, 0.9], position=(0, -240),
                        box=(1000, 90))])
-    tap_stop = obj("TapToStop", active=False, components=[rect((0.5, 0), (0, 200), (900, 110)),
+    tap_stop = obj("TapToStop", active=False, components=[rect((0.5, 0), (0, 100), (640, 96)),
                                                           {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.4]}}],
                    children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
-                       "text": "Hold to stop", "fontSize": 56, "color": WHITE, "align": "MiddleCenter"}}])])
+                       "text": "Hold to stop", "fontSize": 50, "color": WHITE, "align": "MiddleCenter"}}])])
     complete = panel("LevelComplete", "NextLevelGame5Traffic", "Level complete!", "Next level", [0.25, 0.72, 0.35, 1],
                      "NextLevel", "You made it through the traffic")
     restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
