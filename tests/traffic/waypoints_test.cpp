@@ -45,6 +45,15 @@ TEST_F(WaypointsTest, AOneChildPathGivesThatChildEveryTimeAndRecordsZero) {
     EXPECT_EQ(WaypointsPlayer::indexWaypoint, WaypointsPlayer::countWaypoint - 1);
 }
 
+TEST_F(WaypointsTest, OnAOneChildLaneAShipIsRemovedAsSoonAsItReachesThatChild) {
+    ASSERT_TRUE(load(pathJson("Lane", "Waypoints", {3}) + R"(,
+        {"name": "Ship", "components": [{"type": "MoveShipTraffic", "fields": {"waypoints": {"ref": "Lane"}}}]})"));
+    h->step(8);  // with the first frame, nine steps: 2.7 of the 3 units at 0.3 a step
+    ASSERT_NE(h->find("Ship"), nullptr);
+    h->step(2);
+    EXPECT_EQ(h->find("Ship"), nullptr);
+}
+
 TEST_F(WaypointsTest, ALaneCountsAtWakeUpThePlayerPathAtStart) {
     WaypointsPlayer::countWaypoint = 99;
     ASSERT_TRUE(loadOnly(pathJson("Lane", "Waypoints", {0, 1}) + "," +
