@@ -133,7 +133,9 @@ def path_x_at(points, z):
 
 
 def road_objects(points):
-    out = []
+    # The road also runs on behind the start, so the waiting car is on a road.
+    out = [obj("RoadBehind", (points[0][0], -0.07, points[0][1] - 15), None,
+               [shape("box", (ROAD_W, 0.1, 30), ROAD)])]
     for i, ((x0, z0), (x1, z1)) in enumerate(zip(points, points[1:])):
         dx, dz = x1 - x0, z1 - z0
         seg = math.hypot(dx, dz)
