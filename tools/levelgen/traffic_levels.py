@@ -537,7 +537,7 @@ def canvas():
     restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
                     "RestartLevels", "Wait for a gap, then let go")
     return obj("Canvas", components=[{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920], "match": 0.5}}],
-               children=[progress, hub, coins, speed, tap_stop, tap_play, complete, restart])
+               children=[progress, coins, speed, tap_stop, tap_play, hub, complete, restart])
 
 
 def build_scene():
