@@ -561,7 +561,18 @@ def build_scene():
 
 
 def dump(doc):
-    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+    """JSON where anything short fits on one line (a vector, a shape, a
+    small component), so a level reads a few lines per object."""
+    def write(v, depth):
+        flat = json.dumps(v, ensure_ascii=False)
+        if len(flat) + depth <= 110 or not isinstance(v, (dict, list)) or not v:
+            return flat
+        pad = " " * (depth + 1)
+        if isinstance(v, dict):
+            items = ["%s%s: %s" % (pad, json.dumps(k, ensure_ascii=False), write(x, depth + 1)) for k, x in v.items()]
+            return "{\n" + ",\n".join(items) + "\n" + " " * depth + "}"
+        return "[\n" + ",\n".join(pad + write(x, depth + 1) for x in v) + "\n" + " " * depth + "]"
+    return write(doc, 0) + "\n"
 
 
 def main():
