@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
+#include "engine/ui/ui_rect.h"
 #include "games/register.h"
 #include "games/traffic/level_generator_game5_traffic.h"
 #include "games/traffic/move_player_traffic.h"
@@ -72,6 +73,22 @@ TEST(TrafficFlow, HubToTheFirstLevelThroughTheTrafficToTheFinishAndTheNextLevel)
     for (const auto& a : state["ads"]) ads.push_back(a["event"]);
     EXPECT_EQ(ads, (std::vector<std::string>{"request", "loaded", "shown"}));
     EXPECT_NE(h.find("BuildPoint/level02"), nullptr) << "the counter indexes the table";
+}
+
+// The tap-to-play cover takes a tap anywhere, but not the Hub button's.
+TEST(TrafficFlow, TheHubButtonAnswersWhileTheRunWaitsForItsTap) {
+    registerGameTypes();
+    Input::reset();
+    Harness h;
+    ASSERT_TRUE(h.ok()) << h.error();
+    h.prefs().setInt("Game9TrafficRun", 4);
+    ASSERT_TRUE(h.loadScene("Game_5_TrafficRun"));
+    h.step(1);
+    const UiRect* hub = h.find("Canvas/Hub")->getComponent<UiRect>();
+    ASSERT_NE(hub, nullptr);
+    Input::pushTap(hub->rect().center());
+    h.runFor(0.3);
+    EXPECT_EQ(h.scene().name(), "Hub");
 }
 
 TEST(TrafficBot, WinsTheFirstEntryLevelAndAllTwentyLevelsByHoldingAndLettingGo) {
