@@ -40,4 +40,4 @@ printf '0.3 button Canvas/TapToPlay\n' >"$OUT/traffic_start.txt"
 shoot traffic Game_5_TrafficRun 1.6 --set Game9TrafficRun=3 --script "$OUT/traffic_start.txt"
 "$CHECK" "$OUT/traffic.png" --min-buttons 1 --label "Hold to stop"
 
-echo "screenshots: hub, $LEVEL_SCENE and Game_5_TrafficRun pass ($OUT)"
+echo "screenshots: hub and $LEVEL_SCENE pass ($OUT)"

@@ -44,7 +44,7 @@ int runBot(const std::string& game, int level) {
     if (game == "assembly2") return runAssembly(2, level);
     if (game == "runner") return runRunnerBot(level);
     if (game == "traffic") return runTrafficBot(level);
-    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner, traffic)\n", game.c_str());
+    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner)\n", game.c_str());
     return 2;
 }
 

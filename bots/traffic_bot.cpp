@@ -36,14 +36,14 @@ void countCoin() {
     ++coinsTaken;
 }
 
-constexpr float kStep = 0.02f;        // the scene's physics step
-constexpr float kDriveAhead = 2.0f;   // seconds of driving looked at before driving on
-constexpr float kHoldAhead = 1.6f;    // seconds a standing car must be safe for
-constexpr int kBrakeLag = 2;          // steps the car still drives after the finger lands
-constexpr float kMargin = 0.45f;      // added round every obstacle
-constexpr float kHalfLength = 1.6f;   // the player's car
+constexpr float kStep = 0.02f;       // the scene's physics step
+constexpr float kDriveAhead = 2.0f;  // seconds of driving looked at before driving on
+constexpr float kHoldAhead = 1.6f;   // seconds a standing car must be safe for
+constexpr int kBrakeLag = 2;         // steps the car still drives after the finger lands
+constexpr float kMargin = 0.45f;     // added round every obstacle
+constexpr float kHalfLength = 1.6f;  // the player's car
 constexpr float kHalfWidth = 0.8f;
-constexpr float kSeeFar = 45;         // obstacles farther than this cannot matter within the look-ahead
+constexpr float kSeeFar = 45;  // obstacles farther than this cannot matter within the look-ahead
 
 struct Pose {
     Vec3 position;
@@ -53,27 +53,29 @@ struct Pose {
 // One obstacle box and how the thing that carries it moves.
 struct Hazard {
     enum class Motion { Still, Straight, Lane, Orbit, Spin } motion = Motion::Still;
-    Pose mover;             // the moving object now
-    Vec3 relPosition;       // the collider's object in the mover's frame
+    Pose mover;        // the moving object now
+    Vec3 relPosition;  // the collider's object in the mover's frame
     Quat relRotation;
-    Vec3 center, half;      // the box, in the collider's object
-    float speed = 0;        // Straight, Lane: units a second
+    Vec3 center, half;        // the box, in the collider's object
+    float speed = 0;          // Straight, Lane: units a second
     std::vector<Vec3> route;  // Lane: the waypoints still to sail
-    Vec3 pivot;             // Orbit
-    Vec3 spin;              // Spin: degrees a second about the mover's own axes
+    Vec3 pivot;               // Orbit
+    Vec3 spin;                // Spin: degrees a second about the mover's own axes
 };
 
 // Where the mover is after t seconds; nothing once a ship has left its lane.
 std::optional<Pose> moverAt(const Hazard& hz, float t) {
     switch (hz.motion) {
-        case Hazard::Motion::Still: return hz.mover;
+        case Hazard::Motion::Still:
+            return hz.mover;
         case Hazard::Motion::Straight:
             return Pose{hz.mover.position + hz.mover.rotation * Vec3::forward() * hz.speed * t, hz.mover.rotation};
         case Hazard::Motion::Orbit: {
             const Quat turn = Quat::angleAxis(RotationCenter::kDegreesPerSecond * t, Vec3::up());
             return Pose{hz.pivot + turn * (hz.mover.position - hz.pivot), turn * hz.mover.rotation};
         }
-        case Hazard::Motion::Spin: return Pose{hz.mover.position, hz.mover.rotation * Quat::fromEuler(hz.spin * t)};
+        case Hazard::Motion::Spin:
+            return Pose{hz.mover.position, hz.mover.rotation * Quat::fromEuler(hz.spin * t)};
         case Hazard::Motion::Lane: {
             float left = hz.speed * t;
             Vec3 at = hz.mover.position;

@@ -15,10 +15,10 @@ struct TrafficBotLevel {
     int level = 0;
     bool won = false;       // reached the finish and the level-complete panel showed
     bool finished = false;  // reached the finish
-    bool crashed = false;  // touched an obstacle
+    bool crashed = false;   // touched an obstacle
     int coins = 0;
-    int holds = 0;         // times the finger went down to brake
-    double seconds = 0;    // game time from the tap to the finish
+    int holds = 0;       // times the finger went down to brake
+    double seconds = 0;  // game time from the tap to the finish
     std::string problem;
 };
 

@@ -17,7 +17,8 @@ void LineRend::onStart() {
     }
     _lineRenderer->setPositionCount(static_cast<int>(_pointTransforms.size()));
     for (std::size_t i = 0; i < _pointTransforms.size(); ++i)
-        if (_pointTransforms[i]) _lineRenderer->setPosition(static_cast<int>(i), _pointTransforms[i]->transform().position());
+        if (_pointTransforms[i])
+            _lineRenderer->setPosition(static_cast<int>(i), _pointTransforms[i]->transform().position());
 }
 
 }  // namespace mh

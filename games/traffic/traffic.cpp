@@ -78,8 +78,8 @@ void checkLevel(const PrefabDesc& level, std::vector<DataError>& errors) {
     });
     const auto need = [&](int found, const char* what) {
         if (found != 1)
-            errors.push_back({level.file, "", "", "", std::string("expected one ") + what + ", found " +
-                                                          std::to_string(found)});
+            errors.push_back(
+                {level.file, "", "", "", std::string("expected one ") + what + ", found " + std::to_string(found)});
     };
     need(paths, "object \"WaypointsPathPlayer\" with a WaypointsPlayer");
     need(cars, "car tagged \"Player\" with a MovePlayerTraffic");
@@ -116,11 +116,13 @@ void validateTrafficContent(ContentLibrary& content, std::vector<DataError>& err
     for (std::size_t i = 0; i < table.size(); ++i) {
         const json& e = table[i];
         if (!e.is_object() || !e.contains("template") || !e["template"].is_string()) {
-            errors.push_back({file, path, kGenerator, "_levelCar[" + std::to_string(i) + "]", "expected a level template"});
+            errors.push_back(
+                {file, path, kGenerator, "_levelCar[" + std::to_string(i) + "]", "expected a level template"});
             continue;
         }
         std::vector<DataError> loadErrors;  // reported by the loader's own pass
-        if (auto level = content.templateByPath(e["template"].get<std::string>(), loadErrors)) checkLevel(*level, errors);
+        if (auto level = content.templateByPath(e["template"].get<std::string>(), loadErrors))
+            checkLevel(*level, errors);
     }
 }
 

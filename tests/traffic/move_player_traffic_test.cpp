@@ -115,9 +115,12 @@ TEST_F(CarTest, TheLastChildStopsTheCarForOneStepThenItHeadsBackToChildZero) {
 
 TEST_F(CarTest, AColliderThatIsBothObstacleAndFinishRaisesBothRestartFirst) {
     ASSERT_TRUE(loadRoad(
-        {0, 30}, "," + triggerJson("Both", 6, "Obstacles",
-                                   R"(, {"type": "FinishGame5Traffic", "fields": {"confettiExplosion": [{"ref": "Both/Confetti"}]}})",
-                                   R"({"name": "Confetti", "components": [{"type": "ParticleEffect", "fields": {"playOnStart": true}}]})")));
+        {0, 30},
+        "," +
+            triggerJson(
+                "Both", 6, "Obstacles",
+                R"(, {"type": "FinishGame5Traffic", "fields": {"confettiExplosion": [{"ref": "Both/Confetti"}]}})",
+                R"({"name": "Confetti", "components": [{"type": "ParticleEffect", "fields": {"playOnStart": true}}]})")));
     EXPECT_FALSE(active("Both/Confetti"));
     startRun();
     h->runFor(1);

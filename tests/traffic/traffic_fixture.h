@@ -53,8 +53,8 @@ inline std::string playerCarJson(float z = 0) {
 
 // A static trigger volume across the road at z.
 // `extra` adds components (each starting with a comma), `children` child objects.
-inline std::string triggerJson(const std::string& name, float z, const std::string& tag,
-                               const std::string& extra = {}, const std::string& children = {}) {
+inline std::string triggerJson(const std::string& name, float z, const std::string& tag, const std::string& extra = {},
+                               const std::string& children = {}) {
     return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": )" + at(0, 0, z) +
            R"(, "components": [{"type": "BoxCollider", "fields": {"size": [6, 2, 0.5], "isTrigger": true}})" + extra +
            R"(], "children": [)" + children + "]}";

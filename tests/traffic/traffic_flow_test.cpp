@@ -119,7 +119,8 @@ TEST(TrafficContent, ValidateAsksForElementZeroAndTwentyLevels) {
             if (m.find(what) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(mentions("expected 21 templates (element 0 and levels 1-20), got 2")) << testing::PrintToString(messages);
+    EXPECT_TRUE(mentions("expected 21 templates (element 0 and levels 1-20), got 2"))
+        << testing::PrintToString(messages);
     EXPECT_TRUE(mentions("LevelGenerator")) << "names the object";
     EXPECT_TRUE(mentions("_levelCar")) << "names the field";
     EXPECT_TRUE(mentions("WaypointsPathPlayer")) << "a level without the player's path";

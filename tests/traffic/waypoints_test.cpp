@@ -65,8 +65,8 @@ TEST_F(WaypointsTest, ALaneCountsAtWakeUpThePlayerPathAtStart) {
 }
 
 TEST_F(WaypointsTest, AnEmptyPathHasNoWaypointAndTheCarStaysPut) {
-    ASSERT_TRUE(load(R"({"name": "WaypointsPathPlayer", "components": [{"type": "WaypointsPlayer"}]},)" +
-                     playerCarJson()));
+    ASSERT_TRUE(
+        load(R"({"name": "WaypointsPathPlayer", "components": [{"type": "WaypointsPlayer"}]},)" + playerCarJson()));
     EXPECT_EQ(get<WaypointsPlayer>("WaypointsPathPlayer").GetNextWaypoint(nullptr), nullptr);
     startRun();
     h->step(10);
@@ -77,10 +77,13 @@ TEST_F(WaypointsTest, AnEmptyPathHasNoWaypointAndTheCarStaysPut) {
 // after its own call, so each leaves at the lane's last child and not when
 // the other one reaches it.
 TEST_F(WaypointsTest, TwoShipsOnOneLaneEachLeaveAtTheLastChild) {
-    const std::string ship = R"({"type": "MoveShipTraffic", "fields": {"waypoints": {"ref": "Lane"}, "moveSpeedShip": 10}})";
+    const std::string ship =
+        R"({"type": "MoveShipTraffic", "fields": {"waypoints": {"ref": "Lane"}, "moveSpeedShip": 10}})";
     ASSERT_TRUE(load(pathJson("Lane", "Waypoints", {0, 2, 20}) + R"(,
-        {"name": "Ahead", "position": [0, 0, 0], "components": [)" + ship + R"(]},
-        {"name": "Behind", "position": [0, 0, -2], "components": [)" + ship + "]}"));
+        {"name": "Ahead", "position": [0, 0, 0], "components": [)" +
+                     ship + R"(]},
+        {"name": "Behind", "position": [0, 0, -2], "components": [)" +
+                     ship + "]}"));
     // Both sail 0 -> 2 -> 20 at 10 units a second; Behind starts 2 units back.
     h->runFor(1.9);
     ASSERT_NE(h->find("Ahead"), nullptr);
