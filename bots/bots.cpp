@@ -8,6 +8,7 @@
 #include "bots/planet_bot.h"
 #include "bots/runner_bot.h"
 #include "bots/shooter_bot.h"
+#include "bots/traffic_bot.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
 
@@ -57,6 +58,7 @@ int runBot(const std::string& game, int level) {
         {"clearbox-solve", runClearBoxSolver},
         {"shooter", runShooterBot},
         {"planet", runPlanetBot},
+        {"traffic", runTrafficBot},
     };
     std::string names;
     for (const Entry& e : kBots) {
@@ -65,6 +67,7 @@ int runBot(const std::string& game, int level) {
         names += e.name;
     }
     std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: %s)\n", game.c_str(), names.c_str());
+    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner)\n", game.c_str());
     return 2;
 }
 

@@ -6,6 +6,7 @@
 #include "games/planet/planet.h"
 #include "games/runner/runner.h"
 #include "games/shooter/shooter.h"
+#include "games/traffic/traffic.h"
 #include "shell/shell.h"
 
 // Each game folder adds one line here as it lands.
@@ -22,6 +23,7 @@ void registerGameTypes() {
     registerClearBoxTypes();
     registerShooterTypes();
     registerPlanetTypes();
+    registerTrafficTypes();
 }
 
 }  // namespace mh
