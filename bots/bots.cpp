@@ -4,6 +4,7 @@
 
 #include "bots/assembly_bot.h"
 #include "bots/runner_bot.h"
+#include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
 
@@ -11,13 +12,14 @@ namespace mh {
 
 namespace {
 
-int runAssembly(int variant, int level) {
+int runAssembly(int variant, int level, Vec2 screen) {
     registerGameTypes();
     Harness h;
     if (!h.ok()) {
         std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
         return 1;
     }
+    Input::setScreenSize(screen);
     const int last = assemblyLastLevel(variant);
     if (level != -1 && (level < 1 || level > last)) {
         std::fprintf(stderr, "minihaul: assembly%d has levels 1-%d\n", variant, last);
@@ -38,10 +40,10 @@ int runAssembly(int variant, int level) {
 
 }  // namespace
 
-int runBot(const std::string& game, int level) {
-    if (game == "assembly1") return runAssembly(1, level);
-    if (game == "assembly2") return runAssembly(2, level);
-    if (game == "runner") return runRunnerBot(level);
+int runBot(const std::string& game, int level, Vec2 screen) {
+    if (game == "assembly1") return runAssembly(1, level, screen);
+    if (game == "assembly2") return runAssembly(2, level, screen);
+    if (game == "runner") return runRunnerBot(level, screen);
     std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner)\n", game.c_str());
     return 2;
 }

@@ -111,7 +111,8 @@ public:
     static Vec2 joystick();
     static void setJoystick(Vec2 v);
 
-    static Vec2 screenSize();  // 1280 x 720 until set (headless runs)
+    static Vec2 screenSize();  // defaultScreenSize() until set (headless runs)
+    static Vec2 defaultScreenSize();  // 450 x 800: portrait 9:16, the window's default
     static void setScreenSize(Vec2 size);
 
     // Feeding, between frames. The events take effect at the next latch().
