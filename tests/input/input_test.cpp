@@ -363,7 +363,7 @@ TEST_F(InputTest, ResetForgetsEverything) {
     EXPECT_EQ(Input::axis("Vertical"), 0.0f);
     EXPECT_FALSE(Input::hasVirtualAxis("Jump"));
     EXPECT_EQ(Input::joystick(), (Vec2{0, 0}));
-    EXPECT_EQ(Input::screenSize(), (Vec2{1280, 720}));
+    EXPECT_EQ(Input::screenSize(), (Vec2{450, 800}));  // the portrait default
 }
 
 TEST_F(InputTest, NameTablesGiveTheCanonicalSpelling) {

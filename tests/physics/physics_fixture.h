@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/core/world_settings.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
@@ -50,6 +51,7 @@ protected:
         gravity = WorldSettings::gravity();
         WorldSettings::setGravity({0, -9.81f, 0});
         h.setFrameTime(0.02f);  // one physics step a frame
+        Input::setScreenSize({1280, 720});  // the pixels below are worked out for this screen
     }
     void TearDown() override { WorldSettings::setGravity(gravity); }
 

@@ -10,12 +10,16 @@ is the same on every run. The generated files are committed; change this
 script and rerun it rather than editing them by hand.
 
 Coordinates. The level scenes' build point is the world origin and the main
-camera is orthographic with half-height 5, so at 1280 x 720 the view spans
-x in [-8.89, 8.89] and y in [-5, 5]. The band above y = 3.6 belongs to the
-HUD. A truck is designed in its own frame (x along the truck, y up from the
-ground); its parts' sizes are the sizes they have on the truck, which is
-what scaleLevel gives a part, so in the tray a part is drawn at
-tray scale / scaleLevel of that.
+camera is orthographic with half-height 8 and at least 9 units across, so on
+the 450 x 800 portrait screen the view spans x in [-4.5, 4.5] and y in
+[-8, 8]; a taller phone sees more above and below, a landscape window more at
+the sides, so the play area is whole on every shape. The band above y = 5.3
+belongs to the HUD. The truck stands across the width in the upper half, the
+tray of parts below it in a grid. A truck is designed in its own frame (x
+along the truck, y up from the ground); its parts' sizes are the sizes they
+have on the truck, which is what scaleLevel gives a part, so in the tray a
+part is drawn at tray scale / scaleLevel of that. Every part's collider
+reaches a margin past its drawing and is at least a finger wide.
 """
 
 import argparse
@@ -29,12 +33,14 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
-VIEW_HALF_W = 5.0 * 1280.0 / 720.0
-VIEW_HALF_H = 5.0
-PLAY = (-8.6, -4.75, 8.6, 3.45)  # x0, y0, x1, y1: the screen below the HUD
-GAP = 0.4                        # between the trays and the truck
+VIEW_HALF_W = 4.5
+VIEW_HALF_H = 8.0
+PLAY = (-4.35, -7.75, 4.35, 5.3)  # x0, y0, x1, y1: the portrait screen below the HUD
+TRUCK_BOTTOM = 0.9                # the truck's region is above this, the tray below
+GAP = 0.4                         # between the tray and the truck
 SILHOUETTE = [0.16, 0.18, 0.22, 0.45]
-MIN_GRAB = 0.7                   # the least side of a part's collider, truck units
+GRAB_MARGIN = 0.25                # world units a part can be taken by outside its drawing
+MIN_GRAB = 1.0                    # world units: 50 px on the 450 px wide phone, 7% is 31.5 px
 
 VARIANTS = {
     1: {"folder": "truck1", "scene": "Game1Level", "manager": "GameManagerGame1", "levels": 32,
@@ -44,7 +50,7 @@ VARIANTS = {
 }
 
 BODIES = ["box", "tanker", "dump", "flatbed", "mixer", "container", "fire", "carrier", "garbage", "logger"]
-LAYOUTS = ["left", "bottom", "right", "sides", "cornerLeft", "cornerRight"]
+LAYOUTS = ["grid3", "grid4", "grid2"]  # the tray grid's columns
 
 
 def r3(v):
@@ -344,20 +350,9 @@ def truck_bounds(parts):
 def layout_regions(name, count):
     """(trays, truck region); each tray is (x0, y0, x1, y1, cols, rows)."""
     x0, y0, x1, y1 = PLAY
-    half = (count + 1) // 2
-    if name == "left":
-        return [(x0, y0, -3.3, y1, 2, half)], (-3.3 + GAP, y0, x1, y1)
-    if name == "right":
-        return [(3.3, y0, x1, y1, 2, half)], (x0, y0, 3.3 - GAP, y1)
-    if name == "bottom":
-        return [(x0, y0, x1, -2.2, count, 1)], (x0, -2.2 + GAP, x1, y1)
-    if name == "sides":
-        return [(x0, y0, -5.1, y1, 1, half), (5.1, y0, x1, y1, 1, count - half)], (-5.1 + GAP, y0, 5.1 - GAP, y1)
-    if name == "cornerLeft":
-        return [(x0, y0, -5.3, y1, 1, half), (-5.3 + GAP, y0, x1, -2.3, count - half, 1)], (-5.3 + GAP, -2.3 + GAP, x1, y1)
-    if name == "cornerRight":
-        return [(5.3, y0, x1, y1, 1, half), (x0, y0, 5.3 - GAP, -2.3, count - half, 1)], (x0, -2.3 + GAP, 5.3 - GAP, y1)
-    raise ValueError(name)
+    cols = {"grid2": 2, "grid3": 3, "grid4": 4}[name]
+    rows = (count + cols - 1) // cols
+    return [(x0, y0, x1, TRUCK_BOTTOM - GAP, cols, rows)], (x0, TRUCK_BOTTOM, x1, y1)
 
 
 def tray_cells(trays):
@@ -421,13 +416,16 @@ def build_level(level, variant, cfg):
     placed = []
     for slot, index in enumerate(order):
         p = design["parts"][index]
-        # A thin part (a ladder, a frame) still gets a collider a finger can hit.
-        hx, hy = (max(e, MIN_GRAB / 2) for e in p.bounds())
+        hx, hy = p.bounds()
         cx, cy, cw, ch = cells[slot]
         # Tray scale: small enough for the cell, and visibly smaller than on the truck.
-        fit = min((cw - 0.35) / (2 * hx), (ch - 0.35) / (2 * hy))
+        room = 2 * GRAB_MARGIN + 0.15
+        fit = min((cw - room) / (2 * hx), (ch - room) / (2 * hy))
         tray = r3(min(0.7 * scale_level, fit * scale_level))
         world_hx, world_hy = hx * tray / scale_level, hy * tray / scale_level
+        # The collider: the drawing and a margin round it, never less than a finger.
+        grab_hx = max(world_hx + GRAB_MARGIN, MIN_GRAB / 2)
+        grab_hy = max(world_hy + GRAB_MARGIN, MIN_GRAB / 2)
         target_name = p.name + "Target"
         truck_children.append({"name": target_name, "position": [r3(p.cx), r3(p.cy), 0.01],
                                "children": element_objects(p, 1.0, SILHOUETTE)})
@@ -438,16 +436,17 @@ def build_level(level, variant, cfg):
             "name": p.name, "position": [r3(cx), r3(cy), 0], "scale": [tray, tray, 1],
             "components": [
                 {"type": "PartBottom", "fields": fields},
-                {"type": "BoxCollider2D", "fields": {"size": [r3(2 * hx / scale_level), r3(2 * hy / scale_level)]}}],
+                {"type": "BoxCollider2D", "fields": {"size": [r3(2 * grab_hx / tray), r3(2 * grab_hy / tray)]}}],
             "children": element_objects(p, scale_level)})
-        placed.append((cx - world_hx, cy - world_hy, cx + world_hx, cy + world_hy))
+        placed.append((cx - grab_hx, cy - grab_hy, cx + grab_hx, cy + grab_hy))
     for i, (x0, y0, x1, y1, _c, _r) in enumerate(trays):
         tray_objects.append({"name": "Tray%d" % i, "position": [r3((x0 + x1) / 2), r3((y0 + y1) / 2), 0.5],
                              "components": [{"type": "Sprite", "fields": {
                                  "size": [r3(x1 - x0 - 0.1), r3(y1 - y0 - 0.1)],
                                  "color": hsv(0.58 + 0.05 * variant, 0.12, 0.95), "sortingOrder": -20}}]})
 
-    # What the generator promises: on screen, trays clear of the truck and of each other.
+    # What the generator promises: on screen, each part's grab area clear of the
+    # truck and of every other part's.
     tb = (tx + bx0, ty + by0, tx + bx1, ty + by1)
     check_on_screen(level, "truck", tb)
     for i, a in enumerate(placed):
@@ -457,6 +456,8 @@ def build_level(level, variant, cfg):
         for b in placed[i + 1:]:
             if overlaps(a, b):
                 raise SystemExit("level %d: two tray parts overlap" % level)
+        if min(a[2] - a[0], a[3] - a[1]) < MIN_GRAB - 1e-6:
+            raise SystemExit("level %d: a tray part is smaller than a finger" % level)
 
     root = {"name": "level%02d" % level, "children": [
         {"name": "Trays", "children": tray_objects},
