@@ -247,7 +247,6 @@ int commandPlay(int argc, char** argv) {
                      window->videoDriver().c_str());
 
     // Sound: OpenAL for play; a screenshot stays silent and replayable.
-    mh::OpenAlBackend* sound = nullptr;
     if (!shot) {
         if (auto* audio = h.engine().system<mh::AudioSystem>()) {
             std::string audioError;
@@ -255,7 +254,6 @@ int commandPlay(int argc, char** argv) {
             setenv("ALSOFT_LOGLEVEL", "0", 0);
             auto backend = mh::OpenAlBackend::open(audioError);
             if (backend) {
-                sound = backend.get();
                 audio->setBackend(std::move(backend));
             } else {
                 mh::Log::error("audio: " + audioError + "; the game runs silently");
@@ -299,7 +297,7 @@ int commandPlay(int argc, char** argv) {
     }
 
     mh::FramePacer pacer;
-    bool muted = false, first = true, snap = false;
+    bool first = true, snap = false;
     int snaps = 0;
     double firstFrameMs = 0, firstFrameSinceStart = 0;
     long rendered = 0;
@@ -308,11 +306,6 @@ int commandPlay(int argc, char** argv) {
     for (;;) {
         mh::WindowEvents ev = window->pollEvents(window->paused() ? 50 : 0);
         if (ev.quit) break;
-        if (ev.muteToggled) {
-            muted = !muted;
-            if (sound) sound->setMuted(muted);
-            mh::Log::debug(muted ? "sound muted" : "sound on");
-        }
         snap = snap || ev.screenshotRequested;
         float dt = pacer.next(secondsSince(started), window->paused());
         if (dt <= 0) continue;
