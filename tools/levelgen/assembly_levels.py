@@ -44,10 +44,13 @@ MIN_GRAB = 1.0                    # world units: 50 px on the 450 px wide phone,
 
 VARIANTS = {
     1: {"folder": "truck1", "scene": "Game1Level", "manager": "GameManagerGame1", "levels": 32,
-        "parts": 8, "menu": "Game1Menu", "next": "NextLevelGame1", "plate": True, "seed": 1000},
+        "parts": 8, "menu": "Game1Menu", "next": "NextLevelGame1", "plate": True, "seed": 1000,
+        "counter": "levelTruckGame1", "hint": "hintGame1"},
     2: {"folder": "truck2", "scene": "Game2Level", "manager": "GameManagerGame2", "levels": 21,
-        "parts": 6, "menu": "Game2Menu", "next": "NextLevelGame2", "plate": False, "seed": 2000},
+        "parts": 6, "menu": "Game2Menu", "next": "NextLevelGame2", "plate": False, "seed": 2000,
+        "counter": "levelTruckGame2", "hint": "hintGame2"},
 }
+HINT = "Drag the parts onto the truck"
 
 BODIES = ["box", "tanker", "dump", "flatbed", "mixer", "container", "fire", "carrier", "garbage", "logger"]
 LAYOUTS = ["grid3", "grid4", "grid2"]  # the tray grid's columns
@@ -528,46 +531,57 @@ def build_scene(variant, cfg):
     background = [0.93, 0.95, 0.97, 1.0] if variant == 1 else [0.95, 0.93, 0.88, 1.0]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 5,
-                                                       # the 16:9 layout stays whole in a portrait window
-                                                       "minWidth": 17.7, "background": background}}]},
+         "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": VIEW_HALF_H,
+                                                       # the play area stays whole on a taller phone too
+                                                       "minWidth": 2 * VIEW_HALF_W, "background": background}}]},
         {"name": "SoundManager", "components": [{"type": "AudioSource"},
                                                 {"type": "SoundManager", "fields": sound}]},
     ]
     if cfg["plate"]:
-        objects.append({"name": "Plate", "position": [0, -0.65, 1],
-                        "components": [{"type": "Sprite", "fields": {"size": [17.4, 8.3],
+        objects.append({"name": "Plate", "position": [0, r3((TRUCK_BOTTOM + PLAY[3]) / 2), 1],
+                        "components": [{"type": "Sprite", "fields": {"size": [8.8, r3(PLAY[3] - TRUCK_BOTTOM + 0.3)],
                                                                       "color": [0.82, 0.86, 0.9, 1.0],
                                                                       "sortingOrder": -30}}]})
-    confetti = lambda name, x, hue: {"name": name, "active": False, "position": [x, 2.5, -1], "components": [
+    confetti = lambda name, x, hue: {"name": name, "active": False, "position": [x, 4.0, -1], "components": [
         {"type": "ParticleEffect", "fields": {"burstMin": 60, "burstMax": 80, "lifetime": 2.5,
                                               "color": hsv(hue, 0.7, 1.0), "playOnStart": True}}]}
     objects += [
         {"name": "BuildPoint", "position": [0, 0, 0]},
-        {"name": "LevelController", "components": [{"type": cfg["manager"], "fields": manager}]},
-        {"name": "Confetti", "children": [confetti("Left", -5.5, 0.1), confetti("Right", 5.5, 0.6)]},
+        {"name": "LevelController", "components": [
+            {"type": cfg["manager"], "fields": manager},
+            {"type": "FirstPlayHint", "fields": {"storedKey": cfg["hint"], "levelKey": cfg["counter"], "text": HINT,
+                                                 "label": {"ref": "Canvas/Hint"}}}]},
+        {"name": "Confetti", "children": [confetti("Left", -2.5, 0.1), confetti("Right", 2.5, 0.6)]},
+        # Portrait first; Expand keeps the whole 1080 x 1920 layout on every screen shape.
         {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                         "match": 0}}],
+                                                                         "screenMatchMode": "Expand"}}],
          "children": [
-             ui("LevelText", [0, 1], [0, 1], [0, 1], [24, -10], [320, 64], [text("Level", 44, align="MiddleLeft")]),
-             ui("Progress", [0.5, 1], [0.5, 1], [0.5, 1], [0, -26], [420, 30],
+             ui("LevelText", [0, 1], [0, 1], [0, 1], [30, -100], [300, 140], [text("Level", 56, align="MiddleLeft")]),
+             ui("Progress", [0.5, 1], [0.5, 1], [0.5, 1], [0, -290], [600, 40],
                 [image([0.78, 0.8, 0.84, 1.0])],
                 [ui("Fill", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
                     [image([0.25, 0.75, 0.35, 1.0], fillAmount=0, fillDirection="Horizontal")]),
                  ui("StartText", [0, 0.5], [0, 0.5], [1, 0.5], [-12, 0], [70, 40], [text("0", 32, align="MiddleRight")]),
                  ui("EndText", [1, 0.5], [1, 0.5], [0, 0.5], [12, 0], [70, 40],
                     [text(str(cfg["parts"]), 32, align="MiddleLeft")])]),
-             ui("MenuButton", [1, 1], [1, 1], [1, 1], [-18, -10], [150, 60],
+             ui("MenuButton", [1, 1], [1, 1], [1, 1], [-30, -100], [220, 140],
                 [image([0.3, 0.45, 0.8, 1.0]), button("Canvas/MenuButton", "MoveMenu", "MenuStart"),
                  {"type": "MoveMenu", "fields": {"nameMenu": cfg["menu"]}}],
-                [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [text("Menu", 34, (1, 1, 1, 1))])]),
+                [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [text("Menu", 48, (1, 1, 1, 1))])]),
+             # Between the truck and the tray, shown once by FirstPlayHint.
+             ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 60], [980, 110],
+                [image([0.1, 0.12, 0.16, 0.75]), text("", 50, (1, 1, 1, 1))], active=False),
+             # The dim covers the whole screen; the card pops in over it.
              ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
                 [image([0.05, 0.08, 0.12, 0.6], raycastTarget=True), {"type": cfg["next"]}],
-                [ui("Title", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 110], [700, 120],
-                    [text("Truck complete!", 72, (1, 1, 1, 1))]),
-                 ui("Next", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110],
-                    [image([0.25, 0.75, 0.35, 1.0]), button("Canvas/LevelComplete", cfg["next"], "NextLevel")],
-                    [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [text("Next level", 44, (1, 1, 1, 1))])])],
+                [ui("Card", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [860, 520],
+                    [image([0.98, 0.98, 1.0, 0.96]), {"type": "PopIn"}],
+                    [ui("Title", [0.5, 1], [0.5, 1], [0.5, 1], [0, -50], [760, 160],
+                        [text("Truck complete!", 76, (0.12, 0.16, 0.22, 1))]),
+                     ui("Next", [0.5, 0], [0.5, 0], [0.5, 0], [0, 60], [480, 170],
+                        [image([0.25, 0.75, 0.35, 1.0]), button("Canvas/LevelComplete", cfg["next"], "NextLevel")],
+                        [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
+                            [text("Next level", 56, (1, 1, 1, 1))])])])],
                 active=False)]},
     ]
     return {"format": 1, "objects": objects}
