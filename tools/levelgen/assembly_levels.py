@@ -424,7 +424,7 @@ def build_level(level, variant, cfg):
         # Tray scale: small enough for the cell, and visibly smaller than on the truck.
         room = 2 * GRAB_MARGIN + 0.15
         fit = min((cw - room) / (2 * hx), (ch - room) / (2 * hy))
-        tray = r3(min(0.7 * scale_level, fit * scale_level))
+        tray = r3(min(0.85 * scale_level, fit * scale_level))
         world_hx, world_hy = hx * tray / scale_level, hy * tray / scale_level
         # The collider: the drawing and a margin round it, never less than a finger.
         grab_hx = max(world_hx + GRAB_MARGIN, MIN_GRAB / 2)
