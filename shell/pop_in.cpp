@@ -9,6 +9,7 @@ namespace mh {
 void PopIn::describe(TypeInfo<PopIn>& t) {
     t.field("duration", &PopIn::duration);
     t.field("startScale", &PopIn::startScale);
+    t.method("Pop", &PopIn::Pop);
 }
 
 void PopIn::onWake() {
@@ -21,6 +22,10 @@ void PopIn::onWake() {
 }
 
 void PopIn::onEnable() {
+    Pop();
+}
+
+void PopIn::Pop() {
     UiRect* rect = getComponent<UiRect>();
     if (!sized_ || !rect) return;
     killTweensOf(*this);

@@ -14,6 +14,9 @@ class PopIn final : public Component {
 public:
     static void describe(TypeInfo<PopIn>& t);
 
+    // Plays the pop again now (a coin count going up).
+    void Pop();
+
 private:
     void onWake() override;
     void onEnable() override;
