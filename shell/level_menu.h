@@ -43,6 +43,9 @@ public:
     void ContinueLevel();
 
     const LevelMenuRow& row() const { return row_; }
+    // The faces of a done level's button and of the current level's.
+    Color doneFace() const { return doneColor; }
+    Color currentFace() const { return currentColor; }
 
 protected:
     explicit LevelMenuBase(const LevelMenuRow& row) : row_(row) {}
