@@ -64,9 +64,9 @@ void ParticleTracker::observe(const Scene& scene, double now) {
     });
 }
 
-void ParticleTracker::collect(double now, std::vector<ParticleSprite>& out) const {
+void ParticleTracker::collect(double now, std::vector<ParticleSprite>& out, bool overUi) const {
     for (const Burst& b : bursts_) {
-        if (!b.effect || !b.effect->isPlaying()) continue;
+        if (!b.effect || !b.effect->isPlaying() || b.effect->overUi != overUi) continue;
         auto age = static_cast<float>(now - b.start);
         for (int i = 0; i < b.count; ++i)
             out.push_back(particleAt(b.seed, i, age, b.effect->lifetime, b.origin, b.effect->color));

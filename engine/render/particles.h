@@ -29,8 +29,9 @@ class ParticleTracker {
 public:
     // Call once a frame, after the engine's frame: notices new bursts.
     void observe(const Scene& scene, double now);
-    // Every live particle at `now`.
-    void collect(double now, std::vector<ParticleSprite>& out) const;
+    // Every live particle at `now` of the effects drawn in the world (or,
+    // with overUi, of those drawn over the UI).
+    void collect(double now, std::vector<ParticleSprite>& out, bool overUi = false) const;
     void clear() {
         bursts_.clear();
         effects_.clear();

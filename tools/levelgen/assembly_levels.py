@@ -544,7 +544,8 @@ def build_scene(variant, cfg):
                                                                       "sortingOrder": -30}}]})
     confetti = lambda name, x, hue: {"name": name, "active": False, "position": [x, 4.0, -1], "components": [
         {"type": "ParticleEffect", "fields": {"burstMin": 60, "burstMax": 80, "lifetime": 2.5,
-                                              "color": hsv(hue, 0.7, 1.0), "playOnStart": True}}]}
+                                              "color": hsv(hue, 0.7, 1.0), "playOnStart": True,
+                                              "overUi": True}}]}
     objects += [
         {"name": "BuildPoint", "position": [0, 0, 0]},
         {"name": "LevelController", "components": [
