@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/input/input.h"
 #include "engine/fx/fx.h"
+#include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "tests/support/fixture.h"
 

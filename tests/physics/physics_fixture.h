@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/input.h"
 #include "engine/core/world_settings.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "tests/support/fixture.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/input.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
+#include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui.h"
 #include "tests/support/fixture.h"
