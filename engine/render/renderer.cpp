@@ -715,21 +715,11 @@ void Renderer::Impl::drawHand(const ScreenRect& r, Color c) {
     for (const ScreenRect& s : {finger, palm, thumb}) roundRect(s, c, std::min(s.width, s.height) / 2);
 }
 
-// Confetti marked overUi: flat cards in screen space after the UI, so a
-// level-end panel's dim never covers them.
+// Confetti marked overUi, after the UI, so a level-end panel's dim never covers them.
 void Renderer::Impl::drawParticlesOverUi(const Camera& camera) {
-    std::vector<ParticleSprite> sprites;
-    particles.collect(Time::timePrecise(), sprites, true);
-    if (sprites.empty()) return;
     useTexture(0);
-    const Vec3 right = camera.transform().right();
-    for (const auto& p : sprites) {
-        const Vec2 a = camera.worldToScreenPoint(p.position - right * (p.size / 2)).xy();
-        const Vec2 b = camera.worldToScreenPoint(p.position + right * (p.size / 2)).xy();
-        const Vec2 c = (a + b) * 0.5f;
-        const float half = std::fabs(b.x - a.x) / 2;
-        quad({c.x - half, c.y - half}, {c.x + half, c.y + half}, p.color, p.color, nullptr, 0, 0);
-    }
+    for (const ScreenCard& c : particles.overUiCards(Time::timePrecise(), camera))
+        quad(c.min, c.max, c.color, c.color, nullptr, 0, 0);
 }
 
 void Renderer::Impl::drawUi(const Scene& scene) {
