@@ -225,14 +225,17 @@ int commandBot(int argc, char** argv) {
     mh::Vec2 screen = mh::Input::defaultScreenSize();
     for (int i = 3; i < argc; ++i) {
         long long n = 0;
-        if (std::strcmp(argv[i], "--all") == 0)
+        if (std::strcmp(argv[i], "--all") == 0) {
             level = -1;
-        else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc && parseScreen(argv[i + 1], screen))
+        } else if (std::strcmp(argv[i], "--screen") == 0) {
+            if (i + 1 >= argc || !parseScreen(argv[i + 1], screen))
+                return fail("--screen wants WIDTHxHEIGHT (64 to 8192 each)");
             ++i;
-        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && parseInt(argv[i + 1], 1, 100000, n))
+        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && parseInt(argv[i + 1], 1, 100000, n)) {
             level = static_cast<int>(n), ++i;
-        else
+        } else {
             return fail(std::string("bot: unknown option ") + argv[i]);
+        }
     }
     if (level == -2) return fail("bot wants --level N or --all");
     mh::registerGameTypes();

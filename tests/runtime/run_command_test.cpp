@@ -88,6 +88,7 @@ TEST(RunCommand, BadInputIsRefusedWithAReason) {
         {"frobnicate", "unknown command"},
         {"run --scene-file " + tiny + " --screen 1080", "--screen wants WIDTHxHEIGHT"},
         {"run --scene-file " + tiny + " --screen 20x20", "--screen wants WIDTHxHEIGHT"},
+        {"bot assembly1 --level 1 --screen 450", "--screen wants WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
