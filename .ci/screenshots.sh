@@ -31,10 +31,11 @@ shoot hub Hub 1
 # Eight games and the Sound button on the hub; every label (prefix "") must show text pixels in its rect.
 "$CHECK" "$OUT/hub.png" --min-buttons 9 --label ""
 
-# Progress: the levels before the stored one marked done, the way on labelled.
+# Progress: the levels before the stored one marked done, the way on labelled
+# (the second menu on its second page).
 shoot truck_menu Game1Menu 0.5 --set levelTruckGame1=6
 "$CHECK" "$OUT/truck_menu.png" --min-buttons 16 --label "Continue"
-shoot truck_menu2 Game2Menu 0.5 --set levelTruckGame2=21
+shoot truck_menu2 Game2Menu 0.5 --set levelTruckGame2=14
 "$CHECK" "$OUT/truck_menu2.png" --label "Continue"
 
 # Level 1 mid-play: one part on the truck, another in the finger.

@@ -71,7 +71,7 @@ protected:
     // below the counter in doneColor, the counter's own in currentColor.
     Ref<TextLabel> continueText;
     Color doneColor{0.45f, 0.78f, 0.45f, 1};
-    Color currentColor{1, 0.75f, 0.2f, 1};
+    Color currentColor{0.22f, 0.52f, 0.95f, 1};
 
 private:
     bool setPanel(int index, bool active);
