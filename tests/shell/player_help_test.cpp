@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +97,30 @@ TEST_F(PlayerHelp, TheHintGoesAtTheFirstPressOrAfterItsTimeAndNotPastLevelOne) {
     open("Game3Level");
     EXPECT_FALSE(shown("Canvas/Hint"));
     EXPECT_EQ(h.prefs().getInt("hintGame3"), 0);
+}
+
+TEST_F(PlayerHelp, TheLevelEndCardPopsInWithAnOvershootOverADimOfTheWholeScreen) {
+    h.prefs().setInt("levelTruckGame1", 2);
+    open("Game1Level");
+    ASSERT_TRUE(h.call("LevelController", "GameManagerGame1", "LevelComplete"));
+    h.step(1);
+    const UiRect* card = h.find("Canvas/LevelComplete/Card")->getComponent<UiRect>();
+    const Vec2 full{860, 520};
+    float least = full.x, most = 0;
+    for (int f = 0; f < 40; ++f) {
+        least = std::min(least, card->size.x);
+        most = std::max(most, card->size.x);
+        h.step(1);
+    }
+    EXPECT_LT(least, full.x * 0.7f);  // it starts small
+    EXPECT_GT(most, full.x * 1.02f);  // and overshoots
+    EXPECT_EQ(card->size, full);      // then settles
+    const ScreenRect dim = h.find("Canvas/LevelComplete")->getComponent<UiRect>()->rect();
+    const Vec2 screen = Input::screenSize();
+    EXPECT_EQ(dim.x, 0);
+    EXPECT_EQ(dim.y, 0);
+    EXPECT_EQ(dim.width, screen.x);
+    EXPECT_EQ(dim.height, screen.y);
 }
 
 TEST_F(PlayerHelp, AHintWithoutItsKeyOrLabelSaysSo) {
