@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_option.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -44,19 +45,6 @@ struct PlayArgs {
 int fail(const std::string& message) {
     std::fprintf(stderr, "minihaul play: %s\n", message.c_str());
     return 2;
-}
-
-bool parseSize(const std::string& s, int& w, int& h) {
-    auto x = s.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    char* end = nullptr;
-    long a = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + x) return false;
-    long b = std::strtol(s.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
 }
 
 int parseArgs(int argc, char** argv, PlayArgs& a) {
@@ -98,7 +86,7 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
                 return fail("--set wants KEY=INT with a 32-bit integer, got \"" + v + "\"");
             a.sets.emplace_back(v.substr(0, eq), static_cast<int>(n));
         } else if (opt == "--window") {
-            if (!parseSize(v, a.width, a.height))
+            if (!parseScreenSize(v, a.width, a.height))
                 return fail("--window wants WIDTHxHEIGHT (64 to 8192 each), got " + v);
         } else if (opt == "--seconds") {
             char* end = nullptr;
@@ -259,7 +247,6 @@ int commandPlay(int argc, char** argv) {
                      window->videoDriver().c_str());
 
     // Sound: OpenAL for play; a screenshot stays silent and replayable.
-    mh::OpenAlBackend* sound = nullptr;
     if (!shot) {
         if (auto* audio = h.engine().system<mh::AudioSystem>()) {
             std::string audioError;
@@ -267,7 +254,6 @@ int commandPlay(int argc, char** argv) {
             setenv("ALSOFT_LOGLEVEL", "0", 0);
             auto backend = mh::OpenAlBackend::open(audioError);
             if (backend) {
-                sound = backend.get();
                 audio->setBackend(std::move(backend));
             } else {
                 mh::Log::error("audio: " + audioError + "; the game runs silently");
@@ -311,7 +297,7 @@ int commandPlay(int argc, char** argv) {
     }
 
     mh::FramePacer pacer;
-    bool muted = false, first = true, snap = false;
+    bool first = true, snap = false;
     int snaps = 0;
     double firstFrameMs = 0, firstFrameSinceStart = 0;
     long rendered = 0;
@@ -320,11 +306,6 @@ int commandPlay(int argc, char** argv) {
     for (;;) {
         mh::WindowEvents ev = window->pollEvents(window->paused() ? 50 : 0);
         if (ev.quit) break;
-        if (ev.muteToggled) {
-            muted = !muted;
-            if (sound) sound->setMuted(muted);
-            mh::Log::debug(muted ? "sound muted" : "sound on");
-        }
         snap = snap || ev.screenshotRequested;
         float dt = pacer.next(secondsSince(started), window->paused());
         if (dt <= 0) continue;

@@ -2,10 +2,13 @@
 
 #include "engine/data/registry.h"
 #include "shell/button_manager.h"
+#include "shell/first_play_hint.h"
 #include "shell/level_end.h"
 #include "shell/level_menu.h"
 #include "shell/level_progress.h"
 #include "shell/move_menu.h"
+#include "shell/mute_button.h"
+#include "shell/pop_in.h"
 #include "shell/sound_manager.h"
 #include "shell/tutorial_hand.h"
 
@@ -37,6 +40,9 @@ void registerShellTypes() {
     registerLevelEndButtons();
     registerLevelProgressBars();
     registerTutorialHand();
+    registerFirstPlayHint();
+    registerPopIn();
+    registerMuteButton();
 }
 
 }  // namespace mh

@@ -26,6 +26,7 @@ public:
 
 private:
     void onWake() override;
+    void onFrame() override;  // the M key: sound off and on, stored
     void playFxNumber(int fxType) { PlayFx(static_cast<FxTypes>(fxType)); }
     const ClipRef* clipFor(FxTypes fxType) const;
 

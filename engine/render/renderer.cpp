@@ -220,6 +220,7 @@ struct Renderer::Impl {
     void drawSky(Color top, Color bottom);
     void drawWorld(const Scene& scene, const Camera& camera);
     void drawUi(const Scene& scene);
+    void drawParticlesOverUi(const Camera& camera);
     void drawAdvert();
 
     // UI batching: vertices wait until the texture changes or the frame ends.
@@ -430,6 +431,7 @@ void Renderer::draw(const Scene& scene, int width, int height) {
     im.drawSky(top, bottom);
     if (camera) im.drawWorld(scene, *camera);
     im.drawUi(scene);
+    if (camera) im.drawParticlesOverUi(*camera);
     im.drawAdvert();
     im.flushUi();
 }
@@ -713,6 +715,13 @@ void Renderer::Impl::drawHand(const ScreenRect& r, Color c) {
     for (const ScreenRect& s : {finger, palm, thumb}) roundRect(s, c, std::min(s.width, s.height) / 2);
 }
 
+// Confetti marked overUi, after the UI, so a level-end panel's dim never covers them.
+void Renderer::Impl::drawParticlesOverUi(const Camera& camera) {
+    useTexture(0);
+    for (const ScreenCard& c : particles.overUiCards(Time::timePrecise(), camera))
+        quad(c.min, c.max, c.color, c.color, nullptr, 0, 0);
+}
+
 void Renderer::Impl::drawUi(const Scene& scene) {
     const Palette& pal = *palette;
     scene.forEachObject([&](SceneObject& o) {
@@ -775,6 +784,7 @@ void Renderer::Impl::drawUi(const Scene& scene) {
                     c = Color{styled.r, styled.g, styled.b, c.a};
                 }
                 UiLook look = lookFor(role, r, false);
+                if (coversScreen(r)) look.cornerRadius = 0;  // a dim or a backdrop reaches every corner
                 if (bar) {
                     // The empty part of a bar shows as a groove, so progress reads at a glance.
                     roundRect(r, Color{0, 0, 0, 0.22f * c.a}, look.cornerRadius);

@@ -119,6 +119,7 @@ void TouchHoldAccelerate::ReGeneration(SceneObject* _gameobject) {
         rb->setRotation(Quat::identity());
     }
     isRespawn = true;
+    OnRespawn.raise();
 }
 
 }  // namespace mh

@@ -18,6 +18,7 @@ public:
     static inline Event OnGameOver;     // the finish was reached: the level is won
     static inline Event OnGameRestart;  // a contact box was touched: the level is lost
     static inline Event OnCoin;
+    static inline Event OnRespawn;  // the car was put back on the road (a fall, or turned round)
 
     // Respawn: the first of ten downward rays, stepping towards -x from the
     // fall point at the start line's z, that hits ground without a trap.

@@ -25,7 +25,7 @@ inline std::string assemblySoundManagerJson() {
         {"type": "AudioSource"},
         {"type": "SoundManager", "fields": {"fxSource": {"ref": "SoundManager"},
             "buttonPress": {"clip": "button"}, "gameWinFx": {"clip": "game_win"},
-            "placePart": {"clip": "place_part"}}}]})";
+            "placePart": {"clip": "place_part"}, "boxFx": {"clip": "box"}}}]})";
 }
 
 inline std::string cameraJson() {

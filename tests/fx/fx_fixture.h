@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/fx/fx.h"
+#include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "tests/support/fixture.h"
 
@@ -12,7 +13,10 @@ namespace mh::test {
 
 class FxSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir = freshDir(); }
+    void SetUp() override {
+        dir = freshDir();
+        Input::setScreenSize({1280, 720});  // the pixels below are worked out for this screen
+    }
     // Loads a scene made of these objects (JSON, comma separated).
     // Each load gets a file of its own, so a reload never reads a stale one.
     bool load(const std::string& objects) {

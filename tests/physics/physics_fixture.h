@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world_settings.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "tests/support/fixture.h"
@@ -50,6 +51,7 @@ protected:
         gravity = WorldSettings::gravity();
         WorldSettings::setGravity({0, -9.81f, 0});
         h.setFrameTime(0.02f);  // one physics step a frame
+        Input::setScreenSize({1280, 720});  // the pixels below are worked out for this screen
     }
     void TearDown() override { WorldSettings::setGravity(gravity); }
 

@@ -29,7 +29,8 @@ inline std::string runnerSoundManagerJson() {
         {"type": "AudioSource"},
         {"type": "SoundManager", "fields": {"fxSource": {"ref": "SoundManager"},
             "buttonPress": {"clip": "button"}, "gameWinFx": {"clip": "game_win"},
-            "gameOverFx": {"clip": "game_over"}, "coinFx": {"clip": "coin"}}}]})";
+            "gameOverFx": {"clip": "game_over"}, "coinFx": {"clip": "coin"},
+            "carbreakFx": {"clip": "car_break"}}}]})";
 }
 
 // A car floating where it is put: no gravity, four wheels that reach nothing.

@@ -86,12 +86,39 @@ TEST(RunCommand, BadInputIsRefusedWithAReason) {
         {"run", "exactly one of --scene"},
         {"run --scene-file " + (dir / "missing.json").string(), "cannot read the file"},
         {"frobnicate", "unknown command"},
+        {"run --scene-file " + tiny + " --screen 1080", "--screen wants WIDTHxHEIGHT"},
+        {"run --scene-file " + tiny + " --screen 20x20", "--screen wants WIDTHxHEIGHT"},
+        {"bot assembly1 --level 1 --screen 450", "--screen wants WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
     }
+}
+
+// The timeline's pixels are those of the headless screen: the portrait
+// default, or what --screen says.
+TEST(RunCommand, ScreenSetsThePixelsATapLandsOn) {
+    auto dir = test::freshDir();
+    std::string scene = test::writeFile(dir / "half.json", test::sceneJson(R"(
+        {"name": "Logger", "components": [{"type": "StepLogger"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Lower", "components": [
+            {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "size": [0, 0]}},
+            {"type": "Button", "fields": {"onClick": [{"target": {"ref": "Logger"}, "component": "StepLogger", "method": "Ping"}]}}]}]})"));
+    std::string script = test::writeFile(dir / "tap.txt", "0.05 tap 200 700\n0.1 tap 900 1100\n");
+    auto pings = [&](const std::string& screen) {
+        Result r = run("run --scene-file " + scene + " --script " + script + " --frames 12 --dump -" + screen);
+        EXPECT_EQ(r.status, 0) << r.out;
+        int n = 0;
+        const nlohmann::json d = dumpOf(r);  // kept: a loop over a temporary's member would dangle
+        for (const auto& line : d["log"]) n += line == "Logger: ping";
+        return n;
+    };
+    EXPECT_EQ(pings(""), 1);                        // 450 x 800: only (200, 700) is on the lower half
+    EXPECT_EQ(pings(" --screen 1000x1200"), 2);     // both are
+    EXPECT_EQ(pings(" --screen 300x1600"), 0);      // (200, 700) is in the upper half, (900, 1100) off the screen
 }
 
 TEST(RunCommand, ValidatePassesOnTheShippedContent) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
+#include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui.h"
 #include "tests/support/fixture.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override {
         registerType<ClickRecorder>("UiTestRecorder");
         dir = freshDir();
+        Input::setScreenSize({1280, 720});  // the pixels below are worked out for this screen
     }
     // Each load gets a file of its own, so a reload never reads a stale one.
     bool load(const std::string& objects) {
