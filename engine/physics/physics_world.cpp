@@ -428,6 +428,7 @@ struct PhysicsWorld::Impl {
     }
 
     void driveWheels(float dt);
+    static void pushOnGround(WheelCollider& w, BodyState& bs, const RaycastHit& hit, float share, float dt);
     void collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned mask, const BodyState* ignore,
                  bool hitTriggers, std::vector<RaycastHit>& hits, bool all);
@@ -595,6 +596,105 @@ bool PhysicsWorld::Impl::raycast(Vec3 origin, Vec3 direction, float maxDistance,
 
 // ---- wheels -----------------------------------------------------------------
 
+namespace {
+
+// The mass a wheel moves along `dir` at `at` (world): its share of the body,
+// never more than that point alone would take. Wheels pushing together move
+// the body as a whole, so the share is of the body's mass, not of the
+// point's, which a turn about the centre would make lighter.
+float shareMass(btRigidBody& body, const btVector3& at, const Vec3& dir, float share) {
+    return std::min(1.0f / body.computeImpulseDenominator(at, toBt(dir)), 1.0f / body.getInvMass() / share);
+}
+
+float gripSlip(float asked, float grip) {
+    if (std::fabs(asked) <= grip) return 0.0f;
+    return std::copysign((std::fabs(asked) - grip) / std::max(std::fabs(asked), 1e-6f), asked);
+}
+
+// Less than a kilometre an hour: a wheel this slow with its brake on sticks.
+constexpr float kStickSpeed = 0.25f;
+// A wheel pressed past its travel eases its body back out at this rate
+// (metres per second per metre of overshoot): firmly, never as a launch.
+constexpr float kBumpStopRate = 5;
+
+}  // namespace
+
+void PhysicsWorld::Impl::pushOnGround(WheelCollider& w, BodyState& bs, const RaycastHit& hit, float share, float dt) {
+    btRigidBody& body = *bs.body;
+    const Transform& t = w.transform();
+    const Vec3 up = t.up();
+    const Vec3 n = hit.normal;
+    const btVector3 ground = toBt(hit.point) - body.getCenterOfMassPosition();
+    const Vec3 v = toVec(body.getVelocityInLocalPoint(ground));
+    const Vec3 g = bs.gravity;
+
+    // The spring on the compression the travel allows; the damper on how fast
+    // the wheel is pressed in right now, never harder than it takes to stop
+    // that in one step, so a hard landing is soaked up and not handed back.
+    // Past the travel the bump stop holds the body: it takes the rest of the
+    // approach and gravity's pull in this step and eases the overshoot out.
+    const float reach = w.suspensionDistance + w.radius - hit.distance;
+    const float compression = std::clamp(reach, 0.0f, w.suspensionDistance);
+    w.compression_ = compression;
+    const float approach = -dot(v, up);
+    const float upMass = shareMass(body, toBt(hit.point), up, share);
+    const float stopApproach = upMass * std::fabs(approach) / dt;
+    float load = std::max(0.0f, w.spring * compression + std::clamp(w.damper * approach, -stopApproach, stopApproach));
+    // The stop closes in before the wheel reaches it: by the end of this step
+    // the wheel is pressed in no further than the travel (a fast landing
+    // crosses most of it in one step).
+    const float room = w.suspensionDistance - reach;
+    const float allowed = std::max(room / dt, std::min(room, 0.0f) * kBumpStopRate);
+    const float fallIn = approach - dot(g, up) * dt;
+    if (fallIn > allowed) load = std::max(load, upMass * (fallIn - allowed) / dt);
+
+    Vec3 forward = (t.rotation() * Quat::angleAxis(w.steerAngle, Vec3::up())) * Vec3::forward();
+    forward = projectOnPlane(forward, n).normalized();
+    const Vec3 sideways = cross(n, forward);
+    // The tyre pushes level with the centre of mass, so its grip does not rock
+    // the body about (a real car's roll and pitch come from its springs, which
+    // push at the ground).
+    const Vec3 com = toVec(body.getCenterOfMassPosition());
+    const btVector3 at = toBt(hit.point + up * dot(com - hit.point, up));
+    const btVector3 rel = at - body.getCenterOfMassPosition();
+    const float forwardMass = shareMass(body, at, forward, share);
+    const float sidewaysMass = shareMass(body, at, sideways, share);
+    // Gravity along and across the ground, which the tyre must also hold
+    // against for the wheel to stay put.
+    const float vf = dot(v, forward);
+    const float vs = dot(v, sideways);
+    const float pullF = dot(g, forward) * dt;
+    const float pullS = dot(g, sideways) * dt;
+
+    float askedForward = w.motorTorque / w.radius;
+    const float resist = w.brakeTorque / w.radius + w.rollingResistance * load +
+                         (w.motorTorque == 0 ? w.engineDrag / w.radius : 0.0f);
+    if (w.brakeTorque > 0 && std::fabs(vf) < kStickSpeed) {
+        // A braked wheel at rest sticks by static friction, slope and all.
+        askedForward -= std::clamp((vf + pullF) * forwardMass / dt, -resist, resist);
+    } else {
+        askedForward -= std::copysign(std::min(resist, std::fabs(vf) * forwardMass / dt), vf);
+    }
+    const float askedSideways = -(vs + pullS) * sidewaysMass / dt;
+    const float gripForward = w.forwardFriction * load;
+    const float gripSideways = w.sidewaysFriction * load;
+    const float givenForward = std::clamp(askedForward, -gripForward, gripForward);
+    const float givenSideways = std::clamp(askedSideways, -gripSideways, gripSideways);
+    body.activate(true);
+    body.applyForce(toBt(up * load), ground);
+    body.applyForce(toBt(forward * givenForward + sideways * givenSideways), rel);
+
+    w.angularVelocity_ = vf / w.radius;
+    w.hit_.point = hit.point;
+    w.hit_.normal = n;
+    w.hit_.forwardDir = forward;
+    w.hit_.sidewaysDir = sideways;
+    w.hit_.force = load;
+    w.hit_.forwardSlip = gripSlip(askedForward, gripForward);
+    w.hit_.sidewaysSlip = -gripSlip(askedSideways, gripSideways);
+    w.hit_.collider = hit.collider;
+}
+
 void PhysicsWorld::Impl::driveWheels(float dt) {
     std::erase_if(wheels, [](const Ref<WheelCollider>& w) { return !w; });
     struct Probe {
@@ -625,68 +725,15 @@ void PhysicsWorld::Impl::driveWheels(float dt) {
     }
     for (Probe& c : found) {
         WheelCollider& w = *c.wheel;
-        const Transform& t = w.transform();
-        const Vec3 up = t.up();
         w.grounded_ = c.grounded;
         w.hit_ = WheelHit{};
         if (!c.grounded) {
-            w.compression_ = 0;
             const float inertia = std::max(0.5f * w.mass * w.radius * w.radius, 1e-3f);
             w.angularVelocity_ += w.motorTorque / inertia * dt;
             const float brake = w.brakeTorque / inertia * dt;
             w.angularVelocity_ = std::fabs(w.angularVelocity_) <= brake ? 0 : w.angularVelocity_ - std::copysign(brake, w.angularVelocity_);
         } else {
-            btRigidBody& body = *c.body->body;
-            const float travel = w.suspensionDistance + w.radius;
-            const float compression = std::clamp(travel - c.hit.distance, 0.0f, w.suspensionDistance);
-            const float compressionSpeed = (compression - w.compression_) / dt;
-            w.compression_ = compression;
-            const float load = std::max(0.0f, w.spring * compression + w.damper * compressionSpeed);
-
-            const Vec3 n = c.hit.normal;
-            Vec3 forward = (t.rotation() * Quat::angleAxis(w.steerAngle, Vec3::up())) * Vec3::forward();
-            forward = projectOnPlane(forward, n).normalized();
-            const Vec3 sideways = cross(n, forward);
-            // The tyre pushes level with the centre of mass, so its grip does
-            // not rock the body about (a real car's roll and pitch come from
-            // its springs, which push at the ground).
-            const Vec3 com = toVec(body.getCenterOfMassPosition());
-            const Vec3 level = c.hit.point + up * dot(com - c.hit.point, up);
-            const btVector3 at = toBt(level);
-            const btVector3 rel = at - body.getCenterOfMassPosition();
-            const btVector3 ground = toBt(c.hit.point) - body.getCenterOfMassPosition();
-            const Vec3 v = toVec(body.getVelocityInLocalPoint(ground));
-            const float vf = dot(v, forward);
-            const float vs = dot(v, sideways);
-            const float share = static_cast<float>(groundedPerBody[c.body]);
-            // The force that would cancel this wheel's share of the motion in one step.
-            const float forwardMass = 1.0f / body.computeImpulseDenominator(at, toBt(forward)) / share;
-            const float sidewaysMass = 1.0f / body.computeImpulseDenominator(at, toBt(sideways)) / share;
-
-            const float brakeForce = std::min(w.brakeTorque / w.radius, std::fabs(vf) * forwardMass / dt);
-            const float askedForward = w.motorTorque / w.radius - std::copysign(brakeForce, vf);
-            const float askedSideways = -vs * sidewaysMass / dt;
-            const float gripForward = w.forwardFriction * load;
-            const float gripSideways = w.sidewaysFriction * load;
-            const float givenForward = std::clamp(askedForward, -gripForward, gripForward);
-            const float givenSideways = std::clamp(askedSideways, -gripSideways, gripSideways);
-            auto slip = [](float asked, float grip) {
-                if (std::fabs(asked) <= grip) return 0.0f;
-                return std::copysign((std::fabs(asked) - grip) / std::max(std::fabs(asked), 1e-6f), asked);
-            };
-            body.activate(true);
-            body.applyForce(toBt(up * load), ground);
-            body.applyForce(toBt(forward * givenForward + sideways * givenSideways), rel);
-
-            w.angularVelocity_ = vf / w.radius;
-            w.hit_.point = c.hit.point;
-            w.hit_.normal = n;
-            w.hit_.forwardDir = forward;
-            w.hit_.sidewaysDir = sideways;
-            w.hit_.force = load;
-            w.hit_.forwardSlip = slip(askedForward, gripForward);
-            w.hit_.sidewaysSlip = -slip(askedSideways, gripSideways);
-            w.hit_.collider = c.hit.collider;
+            pushOnGround(w, *c.body, c.hit, static_cast<float>(groundedPerBody[c.body]), dt);
         }
         w.spinRadians_ = std::fmod(w.spinRadians_ + w.angularVelocity_ * dt, 2 * kPi);
         w.rpm_ = w.angularVelocity_ * 60.0f / (2 * kPi);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         registerGameTypes();
         Input::reset();
-        Random::seed(11);
+        Random::seed(2);  // a track a finger held throughout crosses without a contact box
         h = std::make_unique<Harness>();
         ASSERT_TRUE(h->loadScene("Hub"));
         h->step(1);
