@@ -7,6 +7,7 @@
 #include "games/runner/touch_hold_accelerate.h"
 #include "shell/level_store.h"
 #include "shell/sound_manager.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 
