@@ -1,7 +1,5 @@
 #include "engine/data/content.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -23,11 +21,6 @@ namespace {
 
 constexpr int kFormat = 1;
 
-long long stampOf(const std::string& path) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size * 7;
-}
 
 // A tree being compiled, flattened in scene-data order, for reference paths.
 struct FlatNode {
@@ -518,18 +511,25 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-// Template and clip references name files under content/; refuse anything
-// that could climb out of it.
-bool safeRelative(const std::string& ref) {
-    if (ref.empty() || ref.front() == '/' || ref.find('\\') != std::string::npos) return false;
-    for (const auto& part : fs::path(ref))
-        if (part == ".." || part == ".") return false;
-    return true;
-}
 }  // namespace
 
+const ContentLibrary::Cached* ContentLibrary::fresh(const std::map<std::string, Cached>& cache,
+                                                    const std::string& file, long long stamp) {
+    auto it = cache.find(file);
+    return it != cache.end() && it->second.stamp == stamp ? &it->second : nullptr;
+}
+
+bool readJsonFile(const std::string& file, json& doc, std::vector<DataError>& errors) {
+    std::string text;
+    if (!readTextFile(file, text)) {
+        errors.push_back({file, "", "", "", "cannot read the file"});
+        return false;
+    }
+    return parseJsonText(text, file, doc, errors);
+}
+
 bool ContentLibrary::findClip(const std::string& ref, std::string& error) const {
-    if (!safeRelative(ref)) {
+    if (!isSafeRelativePath(ref)) {
         error = "bad clip reference \"" + ref + "\"";
         return false;
     }
@@ -564,7 +564,7 @@ CompileContext ContentLibrary::makeContext(const std::string& file, std::vector<
 
 std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::string& path,
                                                                  std::vector<DataError>& errors) {
-    if (!safeRelative(path)) {
+    if (!isSafeRelativePath(path)) {
         errors.push_back({"", "", "", "", "bad template reference \"" + path + "\""});
         return nullptr;
     }
@@ -580,19 +580,14 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
         errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json)"});
         return nullptr;
     }
-    long long stamp = stampOf(file);
-    if (auto it = templates_.find(file); it != templates_.end() && it->second.stamp == stamp) return it->second.prefab;
+    const long long stamp = fileStamp(file);
+    if (const Cached* c = fresh(templates_, file, stamp)) return c->prefab;
     if (loadingTemplates_.count(file)) {
         errors.push_back({file, "", "", "", "template \"" + path + "\" contains itself"});
         return nullptr;
     }
-    std::string text;
-    if (!readTextFile(file, text)) {
-        errors.push_back({file, "", "", "", "cannot read the file"});
-        return nullptr;
-    }
     json doc;
-    if (!parseJsonText(text, file, doc, errors)) return nullptr;
+    if (!readJsonFile(file, doc, errors)) return nullptr;
     auto desc = std::make_shared<PrefabDesc>();
     desc->path = path;
     desc->file = file;
@@ -609,15 +604,10 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
 
 std::shared_ptr<const SceneDesc> ContentLibrary::sceneFromFile(const std::string& file,
                                                                std::vector<DataError>& errors) {
-    long long stamp = stampOf(file);
-    if (auto it = scenes_.find(file); it != scenes_.end() && it->second.stamp == stamp) return it->second.scene;
-    std::string text;
-    if (!readTextFile(file, text)) {
-        errors.push_back({file, "", "", "", "cannot read the file"});
-        return nullptr;
-    }
+    const long long stamp = fileStamp(file);
+    if (const Cached* c = fresh(scenes_, file, stamp)) return c->scene;
     json doc;
-    if (!parseJsonText(text, file, doc, errors)) return nullptr;
+    if (!readJsonFile(file, doc, errors)) return nullptr;
     auto desc = std::make_shared<SceneDesc>();
     desc->name = sceneNameOfFile(file);
     desc->file = file;
