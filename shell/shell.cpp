@@ -1,6 +1,8 @@
 #include "shell/shell.h"
 
+#include "engine/data/content.h"
 #include "engine/data/registry.h"
+#include "shell/content_checks.h"
 #include "shell/button_manager.h"
 #include "shell/level_end.h"
 #include "shell/level_menu.h"
@@ -37,6 +39,7 @@ void registerShellTypes() {
     registerLevelEndButtons();
     registerLevelProgressBars();
     registerTutorialHand();
+    ContentValidators::add("scene names", checkSceneNames);
 }
 
 }  // namespace mh

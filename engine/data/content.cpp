@@ -123,6 +123,7 @@ bool compileComponent(const json& j, CompileContext& ctx, ComponentDesc& out) {
                 ok = ctx.error("expected an object of field values, got " + jsonKind(*it));
                 continue;
             }
+            out.values = std::make_shared<const json>(*it);
             for (auto f = it->begin(); f != it->end(); ++f) {
                 ctx.field = f.key();
                 const FieldDesc* fd = out.type->field(f.key());
@@ -702,6 +703,18 @@ void ContentValidators::add(std::string name, Check check) {
 
 const std::vector<std::pair<std::string, ContentValidators::Check>>& ContentValidators::all() { return validators(); }
 
+std::vector<std::string> ContentLibrary::templatePaths() const {
+    std::vector<std::string> paths;
+    const fs::path dir = fs::path(contentDir_) / "templates";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return paths;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            paths.push_back(fs::relative(entry.path(), dir).replace_extension().generic_string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 std::vector<DataError> ContentLibrary::validateAll() {
     std::vector<DataError> errors;
     for (const auto& name : buildScenes_) {
@@ -719,17 +732,9 @@ std::vector<DataError> ContentLibrary::validateAll() {
         for (const auto& entry : fs::directory_iterator(scenesDir, ec))
             if (entry.path().extension() == ".json" && buildIndexOf(entry.path().stem().string()) < 0)
                 errors.push_back({entry.path().string(), "", "", "", "scene file is not in the build's scene list"});
-    const fs::path templatesDir = fs::path(contentDir_) / "templates";
-    if (fs::is_directory(templatesDir, ec)) {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(templatesDir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
-                files.push_back(fs::relative(entry.path(), templatesDir).replace_extension().generic_string());
-        std::sort(files.begin(), files.end());
-        for (const auto& path : files) {
-            std::vector<DataError> e;
-            if (!templateByPath(path, e)) errors.insert(errors.end(), e.begin(), e.end());
-        }
+    for (const auto& path : templatePaths()) {
+        std::vector<DataError> e;
+        if (!templateByPath(path, e)) errors.insert(errors.end(), e.begin(), e.end());
     }
     for (const auto& [name, check] : ContentValidators::all()) check(*this, errors);
     return errors;

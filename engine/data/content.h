@@ -33,6 +33,8 @@ public:
     std::shared_ptr<const SceneDesc> sceneByName(const std::string& name, std::vector<DataError>& errors);
     std::shared_ptr<const SceneDesc> sceneFromFile(const std::string& path, std::vector<DataError>& errors);
     std::shared_ptr<const PrefabDesc> templateByPath(const std::string& path, std::vector<DataError>& errors);
+    // Every template under content/templates, by path ("Game1/Truck1"), sorted.
+    std::vector<std::string> templatePaths() const;
     // Every scene of the build list, every template and clip under content/.
     std::vector<DataError> validateAll();
 
