@@ -113,6 +113,19 @@ struct PhysicsWorld::Impl {
     // After Bullet moved the dynamic bodies, their objects follow.
     void writeBack();
 
+    // Wheels (wheels.cpp): probe, suspension, drive.
+    struct WheelProbe {
+        WheelCollider* wheel;
+        BodyState* body;
+        RaycastHit hit;
+        bool grounded;
+    };
+    void probeWheels(std::vector<WheelProbe>& found, std::unordered_map<const BodyState*, int>& groundedPerBody);
+    static void spinInTheAir(WheelCollider& w, float dt);
+    // The spring and damper's load on a wheel that touches the ground.
+    static float suspend(WheelCollider& w, const RaycastHit& hit, float dt);
+    // Tyre forces within the load's grip; `share` is the body's grounded wheels.
+    static void drive(WheelCollider& w, btRigidBody& body, const RaycastHit& hit, float load, float share, float dt);
     void driveWheels(float dt);
     void collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned mask, const BodyState* ignore,
