@@ -58,7 +58,7 @@ protected:
     }
 
     void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
+        writeFile(dir / "templates" / (path + ".json"), templateText(json::parse(root)));
     }
     // Loads a scene of the given objects; false (with the log holding why) on a data error.
     bool load(const std::string& objects) {

@@ -60,7 +60,7 @@ protected:
         resetGameState();
     }
     void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
+        writeFile(dir / "templates" / (path + ".json"), templateText(json::parse(root)));
     }
     // Loads the objects; runs no frame.
     bool loadOnly(const std::string& objects) {

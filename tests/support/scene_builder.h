@@ -5,7 +5,7 @@
 //       .with("RigidBody", {{"mass", 1000}})
 //       .with("CarController", {{"m_WheelColliders", {objectRef("Car/WFL")}}})
 //       .child(Obj("WFL").with("WheelCollider"));
-//   writeFile(dir / "scene.json", sceneText({camera, car}));
+//   writeFile(dir / "scene.json", sceneJson(camera.text() + "," + car.text()));
 //
 // Each piece also reads as the text the string fixtures glue together
 // (Obj::text()), so a fixture can move over one object at a time.
@@ -70,13 +70,8 @@ private:
     json j_;
 };
 
-// A scene document, or a template document around one root object.
-inline std::string sceneText(const std::vector<Obj>& objects) {
-    json doc = {{"format", 1}, {"objects", json::array()}};
-    for (const Obj& o : objects) doc["objects"].push_back(o.data());
-    return doc.dump(1);
-}
-inline std::string templateText(const Obj& root) { return json{{"format", 1}, {"root", root.data()}}.dump(1); }
+// A template document around its root object.
+inline std::string templateText(const json& root) { return json{{"format", 1}, {"root", root}}.dump(1); }
 
 // The scene's sound service with every clip set, as each scene of the game has it.
 inline Obj soundManager(const std::string& name = "SoundManager") {
