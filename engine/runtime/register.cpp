@@ -3,6 +3,7 @@
 #include "engine/fx/fx.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
+#include "engine/runtime/run_settings.h"
 #include "engine/runtime/step_logger.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -25,10 +26,13 @@ void registerEngineTypes() {
 
 void installEngineSystems(Engine& engine) {
     engine.addSystem(std::make_unique<AudioSystem>());
-    engine.addSystem(std::make_unique<AdsSystem>());
+    engine.addSystem(std::make_unique<AdsSystem>([] {
+        const RunSettings& run = RunSettings::get();
+        return AdSettings{run.adDelay, run.adFail};
+    }));
     engine.addSystem(std::make_unique<UiSystem>());
     engine.addSystem(std::make_unique<TweenSystem>());
-    engine.addSystem(std::make_unique<PhysicsWorld>());
+    engine.addSystem(createPhysicsSystem());
 }
 
 }  // namespace mh

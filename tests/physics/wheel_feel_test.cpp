@@ -16,12 +16,12 @@ std::string car(Vec3 at, Vec3 euler = {}, float engineDrag = 0) {
     const char* names[] = {"FL", "FR", "RL", "RR"};
     const Vec3 spots[] = {{-0.85f, 0.3f, 1.25f}, {0.85f, 0.3f, 1.25f}, {-0.85f, 0.3f, -1.25f}, {0.85f, 0.3f, -1.25f}};
     for (int i = 0; i < 4; ++i) {
-        wheels += std::string(i ? "," : "") + R"({"name": ")" + names[i] + R"(", "position": )" + vec(spots[i]) +
+        wheels += std::string(i ? "," : "") + R"({"name": ")" + names[i] + R"(", "position": )" + vec(spots[i]).dump() +
                   R"(, "components": [{"type": "WheelCollider", "fields": {"radius": 0.35, "suspensionDistance": 0.25,
                      "spring": 35000, "damper": 4500, "mass": 20, "engineDrag": )" +
                   std::to_string(engineDrag) + "}}]}";
     }
-    return R"({"name": "Car", "position": )" + vec(at) + R"(, "rotation": )" + vec(euler) + R"(, "components": [
+    return R"({"name": "Car", "position": )" + vec(at).dump() + R"(, "rotation": )" + vec(euler).dump() + R"(, "components": [
         {"type": "RigidBody", "fields": {"mass": 1000, "angularDrag": 0.5, "centerOfMass": [0, 0.2, 0]}},
         {"type": "BoxCollider", "fields": {"center": [0, 0.65, 0], "size": [1.8, 0.7, 3.6]}}], "children": [)" +
            wheels + "]}";
