@@ -131,6 +131,7 @@ struct Renderer::Impl {
     void drawUiObject(SceneObject& o);
     void drawButton(SceneObject& o, const Button& button, const Image* image, const ScreenRect& r);
     void drawImage(SceneObject& o, const Image& image, const ScreenRect& r);
+    void drawIconImage(SceneObject& o, const Image& image, const ScreenRect& r);
     void drawJoystick(const Joystick& stick, const ScreenRect& r, float scale);
     void drawLabel(SceneObject& o, const TextLabel& label, const ScreenRect& r, float scale);
     void drawAdvert();

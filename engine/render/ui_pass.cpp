@@ -239,14 +239,7 @@ void Renderer::Impl::drawImage(SceneObject& o, const Image& image, const ScreenR
     Color c = image.color;
     const Palette& pal = *palette;
     if (isIconSprite(image.sprite)) {
-        // An icon on a button sinks with it.
-        ScreenRect box = r;
-        if (const Button* host = hostButton(o)) {
-            const UiRect* hostRect = host->getComponent<UiRect>();
-            box.y += lookFor(UiRole::Button, hostRect ? hostRect->rect() : r, host->pressed()).pressOffset;
-        }
-        drawIcon(image.sprite, box, isWhite(c) ? pal.buttonText : c);
-        widgets.push_back({o.path(), "image", r, {}});
+        drawIconImage(o, image, r);
         return;
     }
     const bool unstyled = isWhite(c) && image.sprite.empty();
@@ -278,6 +271,31 @@ void Renderer::Impl::drawImage(SceneObject& o, const Image& image, const ScreenR
         useTexture(uiTexture);
         triangles(fillTriangles(r, fill, dir), c, r, look.cornerRadius, 0);
     }
+    widgets.push_back({o.path(), "image", r, {}});
+}
+
+// An icon on a button is a badge: a light disc that sinks with the button,
+// the glyph on it in the button's own colour, so every game's icon reads the
+// same way. Elsewhere an icon is the bare glyph in the image's colour.
+void Renderer::Impl::drawIconImage(SceneObject& o, const Image& image, const ScreenRect& r) {
+    const Button* host = hostButton(o);
+    if (!host) {
+        drawIcon(image.sprite, r, isWhite(image.color) ? palette->text : image.color);
+        widgets.push_back({o.path(), "image", r, {}});
+        return;
+    }
+    const UiRect* hostRect = host->getComponent<UiRect>();
+    const Image* face = host->getComponent<Image>();
+    Color ink = face && !isWhite(face->color) ? shade(face->color, 0.8f) : palette->button;
+    if (!isWhite(image.color)) ink = image.color;
+    ScreenRect box = r;
+    box.y += lookFor(UiRole::Button, hostRect ? hostRect->rect() : r, host->pressed()).pressOffset;
+    const float d = std::min(box.width, box.height);
+    ScreenRect disc{box.x + (box.width - d) / 2, box.y + (box.height - d) / 2, d, d};
+    roundRect({disc.x, disc.y + d * 0.06f, d, d}, Color{0, 0, 0, 0.2f}, d / 2, 3);
+    roundRect(disc, Color{1, 1, 1, 0.96f}, d / 2);
+    const float inset = d * 0.14f;
+    drawIcon(image.sprite, {disc.x + inset, disc.y + inset, d - 2 * inset, d - 2 * inset}, ink);
     widgets.push_back({o.path(), "image", r, {}});
 }
 
@@ -331,7 +349,9 @@ void Renderer::Impl::drawIcon(const std::string& sprite, const ScreenRect& box, 
     const float off = std::max(1.0f, (max.y - min.y) * 0.04f);
     Color sc{0, 0, 0, 0.25f * c.a};
     quad({min.x, min.y + off}, {max.x, max.y + off}, sc, sc, nullptr, 0, 0, 2, uvMin, uvMax);
-    quad(min, max, c, c, nullptr, 0, 0, 2, uvMin, uvMax);
+    // Symbola's strokes are thin for a phone button: the glyph is set twice, a hair apart, to thicken it.
+    const float bold = std::max(0.6f, (max.x - min.x) * 0.025f);
+    for (float dx : {-bold / 2, bold / 2}) quad({min.x + dx, min.y}, {max.x + dx, max.y}, c, c, nullptr, 0, 0, 2, uvMin, uvMax);
 }
 
 void Renderer::Impl::drawAdvert() {

@@ -168,8 +168,10 @@ void Renderer::Impl::collectWorld(const Scene& scene, const Camera& camera, std:
 // matrix that maps the world into that map.
 Mat4 Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camera& camera) {
     const Vec3 camPos = camera.transform().position(), camFwd = camera.transform().forward();
-    float reach = kShadowReach;
-    Vec3 centre = camPos + camFwd * (kShadowReach * 0.8f);
+    // Around where the view meets the ground: close cameras get finer shadows.
+    float toGround = camFwd.y < -0.05f ? std::max(camPos.y, 1.0f) / -camFwd.y : kShadowReach;
+    float reach = clamp(toGround * 0.9f, 8.0f, kShadowReach);
+    Vec3 centre = camPos + camFwd * std::min(toGround, kShadowReach);
     if (camera.orthographic) {
         const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
         const float half = camera.orthographicHalfHeight(aspect);

@@ -89,7 +89,8 @@ def jeep():
     paint = Material("paint", rgb(60, 185, 90))
 
     def extras(m):
-        m.box(TRIM, (0, 1.02, -0.3), (1.5, 0.06, 1.3))  # roof rack
+        for x in (-0.55, 0.55):  # roof rails
+            m.box(TRIM, (x, 0.98, -0.3), (0.08, 0.08, 1.2))
         m.cylinder(TIRE, (0, 0.05, -1.92), 0.3, 0.2, axis="z", segments=12, smooth=True)  # spare wheel
         m.cylinder(RIM, (0, 0.05, -1.92), 0.16, 0.24, axis="z", segments=8)
     return car(paint, (1.8, 0.7, 3.6), 0.65, (1.6, 0.6, 1.6), 1.3, -0.3, extras)
@@ -198,18 +199,20 @@ def ramp():
 
 
 def cone():
+    """Centred on its middle, 0.8 tall, like the obstacle it dresses."""
     m = Mesh()
-    m.box(ORANGE, (0, 0.04, 0), (0.6, 0.08, 0.6), bevel=0.02)
-    m.cylinder(ORANGE, (0, 0.41, 0), 0.24, 0.66, segments=10, radius2=0.05)
-    m.cylinder(WHITE, (0, 0.45, 0), 0.17, 0.14, segments=10, radius2=0.14)
+    m.box(ORANGE, (0, -0.36, 0), (0.6, 0.08, 0.6), bevel=0.02)
+    m.cylinder(ORANGE, (0, 0.01, 0), 0.24, 0.66, segments=10, radius2=0.05)
+    m.cylinder(WHITE, (0, 0.05, 0), 0.17, 0.14, segments=10, radius2=0.14)
     return [Node("Cone", (0, 0, 0), m)]
 
 
 def barrel():
+    """Centred on its middle, 1.2 tall."""
     m = Mesh()
     blue = Material("barrel blue", rgb(50, 120, 220))
-    m.cylinder(blue, (0, 0.6, 0), 0.56, 1.2, segments=14, smooth=True)
-    for y in (0.25, 0.95):
+    m.cylinder(blue, (0, 0, 0), 0.56, 1.2, segments=14, smooth=True)
+    for y in (-0.35, 0.35):
         m.cylinder(WHITE, (0, y, 0), 0.58, 0.1, segments=14, smooth=True)
     return [Node("Barrel", (0, 0, 0), m)]
 
@@ -222,10 +225,11 @@ def hammer():
 
 
 def coin():
+    """Centred, lying in x-z like a Shape cylinder: a coin object turns it upright."""
     m = Mesh()
-    m.cylinder(GOLD_RIM, (0, 0, 0), 0.4, 0.12, axis="z", segments=14)
-    m.cylinder(GOLD, (0, 0, 0), 0.3, 0.16, axis="z", segments=14)
-    m.box(GOLD_RIM, (0, 0, 0), (0.1, 0.32, 0.18))
+    m.cylinder(GOLD_RIM, (0, 0, 0), 0.4, 0.12, segments=14)
+    m.cylinder(GOLD, (0, 0, 0), 0.3, 0.16, segments=14)
+    m.box(GOLD_RIM, (0, 0, 0), (0.1, 0.18, 0.32))
     return [Node("Coin", (0, 0, 0), m)]
 
 
