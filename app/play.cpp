@@ -316,7 +316,7 @@ int commandPlay(int argc, char** argv) {
     double firstFrameMs = 0, firstFrameSinceStart = 0;
     long rendered = 0;
     double cpuStart = 0, wallStart = 0, threadStart = 0;
-    std::vector<double> cpuPerFrame;
+    std::vector<double> cpuPerFrame, gamePerFrame, gpuPerFrame;
     for (;;) {
         mh::WindowEvents ev = window->pollEvents(window->paused() ? 50 : 0);
         if (ev.quit) break;
@@ -330,7 +330,9 @@ int commandPlay(int argc, char** argv) {
         if (dt <= 0) continue;
         double cpu0 = processCpuSeconds();
         h.setFrameTime(dt);
+        const double step0 = secondsSince(started);
         h.step(1);
+        const double stepMs = (secondsSince(started) - step0) * 1000;
         if (h.engine().quitRequested()) break;
         renderer->observe(h.scene());
         mh::Vec2 size = window->drawableSize();
@@ -358,6 +360,8 @@ int commandPlay(int argc, char** argv) {
             wallStart = secondsSince(started);
         } else {
             cpuPerFrame.push_back((cpu1 - cpu0) * 1000);
+            gamePerFrame.push_back(stepMs);
+            if (renderer->stats().gpuMs > 0) gpuPerFrame.push_back(renderer->stats().gpuMs);
         }
         if (a.seconds >= 0 && mh::Time::time() >= a.seconds) break;
     }
@@ -379,6 +383,14 @@ int commandPlay(int argc, char** argv) {
             rendered, h.scene().name().c_str(), sorted[sorted.size() / 2],
             (processCpuSeconds() - cpuStart) * 1000 / frames, (threadCpuSeconds() - threadStart) * 1000 / frames,
             frames / wall, renderer->stats().drawCalls);
+        // The engine's own frame (game code, physics, UI) and the GPU's, each per frame.
+        auto median = [](std::vector<double> v) {
+            if (v.empty()) return 0.0;
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("per frame: game thread median %.2f ms, GPU median %.2f ms%s\n", median(gamePerFrame),
+                    median(gpuPerFrame), gpuPerFrame.empty() ? " (the driver reported no GPU time)" : "");
     }
     return 0;
 }

@@ -200,6 +200,11 @@ bool Renderer::Impl::init(std::string& error) {
         Log::error("render: " + iconError + "; buttons are drawn without their icons");
     }
     if (!initTargets(error)) return false;
+    // A software rasteriser (Mesa's llvmpipe, CI's Xvfb) pays twice the frame
+    // for 4x multisampling; there the UI's own edge smoothing has to do.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string driver = name ? name : "";
+    if (driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos) samples = 0;
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(err) + " while setting up the renderer";
@@ -296,6 +301,8 @@ void Renderer::draw(const Scene& scene, int width, int height) {
     }
     glBeginQuery(GL_TIME_ELAPSED, query);
 
+    const Camera* camera = Camera::main();
+    if (camera) im.prepareWorld(scene, *camera);
     const bool multisampled = im.bindMultisampled(width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
@@ -305,7 +312,6 @@ void Renderer::draw(const Scene& scene, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    const Camera* camera = Camera::main();
     Color top = im.palette->skyTop, bottom = im.palette->skyBottom;
     // Black is the camera's default: a scene that left it gets its game's sky.
     if (camera && !isDefaultBlack(camera->background)) {
@@ -313,7 +319,7 @@ void Renderer::draw(const Scene& scene, int width, int height) {
         bottom = shade(camera->background, 0.9f);
     }
     im.drawSky(top, bottom);
-    if (camera) im.drawWorld(scene, *camera);
+    if (camera) im.drawWorld(*camera);
     im.drawUi(scene);
     im.drawAdvert();
     im.flushUi();
@@ -362,6 +368,8 @@ void Renderer::Impl::resolveMultisampled(int width, int height) {
 
 bool Renderer::useOffscreenTarget(int width, int height, std::string& error) {
     Impl& im = *impl_;
+    // A picture is drawn once: it gets the smooth edges whatever they cost.
+    im.samples = std::max(im.samples, 4);
     glGenFramebuffers(1, &im.fbo);
     glGenRenderbuffers(1, &im.fboColor);
     glGenRenderbuffers(1, &im.fboDepth);

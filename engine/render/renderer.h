@@ -35,7 +35,9 @@ public:
     // Draws into an offscreen framebuffer of this size from now on (a
     // screenshot needs no visible window); false if the driver cannot.
     bool useOffscreenTarget(int width, int height, std::string& error);
-    // Multisampling: samples per pixel (default 4; 0 or 1 draws without).
+    // Multisampling: samples per pixel (default 4, but 0 on a software
+    // rasteriser, where it doubles the frame; a screenshot always gets 4; 0 or
+    // 1 draws without).
     void setSamples(int samples);
     // The pixels just drawn, top row first (call before the swap).
     RgbaImage readPixels(int width, int height) const;

@@ -119,7 +119,15 @@ struct Renderer::Impl {
     void resolveMultisampled(int width, int height);
 
     void drawSky(Color top, Color bottom);
-    void drawWorld(const Scene& scene, const Camera& camera);
+    // What the world pass draws this frame, gathered (and its shadow map drawn) first.
+    struct WorldFrame {
+        std::vector<WorldItem> items;
+        std::vector<const Component*> lines;
+        Mat4 sun;
+        bool shadows = false;
+    } frame;
+    void prepareWorld(const Scene& scene, const Camera& camera);
+    void drawWorld(const Camera& camera);
     void collectWorld(const Scene& scene, const Camera& camera, std::vector<WorldItem>& items,
                       std::vector<const Component*>& lines);
     void collectModel(const Component& c, Vec3 camPos, Vec3 camFwd, std::vector<WorldItem>& items);

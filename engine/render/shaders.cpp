@@ -25,9 +25,10 @@ void main() {
 }
 )";
 
-// Lighting is done in linear light and written back gamma-encoded, so a
-// colour from the scene data (sRGB) comes out as itself where it is lit
-// head-on. Ground materials are drawn from world position: no textures.
+// Lighting is done in linear light and written back gamma-encoded (gamma 2,
+// squares and square roots: cheap on a software rasteriser), so a colour
+// from the scene data comes out as itself where it is lit head-on. Ground
+// materials are drawn from world position: no textures.
 const char* const kWorldFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
@@ -55,7 +56,12 @@ uniform float uShadowOn;
 uniform float uShadowTexel;
 out vec4 frag;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash with no sin(): the software rasteriser pays for every instruction.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
@@ -68,7 +74,7 @@ vec3 ground(vec3 base) {
     float u = dot(d, uAxisX), v = dot(d, uAxisZ);
     vec2 w = vWorld.xz;
     if (uGround == 1) {
-        vec3 c = base * (0.8 + 0.25 * noise(w * 2.5) + 0.15 * noise(w * 13.0));
+        vec3 c = base * (0.82 + 0.3 * noise(w * 4.0));
         float edge = uHalfWidth - abs(u);
         float dash = step(abs(u), 0.09) * step(0.45, fract(v / 3.0));
         float side = step(0.25, edge) * step(edge, 0.45);
@@ -76,15 +82,15 @@ vec3 ground(vec3 base) {
     }
     if (uGround == 2) {
         float stripe = step(0.5, fract(v / 5.0));
-        return base * (0.82 + 0.14 * stripe + 0.22 * noise(w * 1.3) + 0.1 * noise(w * 9.0));
+        return base * (0.84 + 0.14 * stripe + 0.26 * noise(w * 1.3));
     }
     if (uGround == 3) {
         float ripple = 0.5 + 0.5 * sin(v * 2.4 + noise(w * 0.7) * 5.0);
-        return base * (0.88 + 0.1 * ripple + 0.1 * noise(w * 11.0));
+        return base * (0.9 + 0.14 * ripple);
     }
     if (uGround == 4) {
         float crater = smoothstep(0.55, 0.75, noise(w * 0.35)) * 0.3;
-        return base * (0.7 + 0.3 * noise(w * 1.1) + 0.12 * noise(w * 7.0) - crater);
+        return base * (0.72 + 0.36 * noise(w * 1.1) - crater);
     }
     return base;
 }
@@ -93,13 +99,9 @@ float lightReach() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps: a soft edge at the cost of one.
-    float s = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2((i & 1) == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * 1.5 * uShadowTexel;
-        s += texture(uShadowMap, vec3(p.xy + o, p.z - 0.002));
-    }
-    return s * 0.25;
+    // Two filtered taps a texel and a half apart (each a 2x2 comparison): a soft edge for little.
+    vec2 o = vec2(0.75 * uShadowTexel, 0.4 * uShadowTexel);
+    return 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z - 0.002)) + texture(uShadowMap, vec3(p.xy - o, p.z - 0.002)));
 }
 
 void main() {
@@ -108,7 +110,7 @@ void main() {
         frag = base;
         return;
     }
-    vec3 albedo = pow(base.rgb, vec3(2.2));
+    vec3 albedo = base.rgb * base.rgb;
     if (uGround > 0) albedo = ground(albedo);
     vec3 view = uOrtho > 0.5 ? -uCamFwd : normalize(uCamPos - vWorld);
     vec3 n = uFlat > 0.5 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
@@ -118,7 +120,7 @@ void main() {
     vec3 lit = albedo * (ambient + uLightColor * diffuse * lightReach());
     float fog = uOrtho > 0.5 ? 0.0 : clamp((length(uCamPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     lit = mix(lit, uFogColor, fog * fog);
-    frag = vec4(pow(lit, vec3(1.0 / 2.2)), base.a);
+    frag = vec4(sqrt(lit), base.a);
 }
 )";
 

@@ -20,8 +20,9 @@ constexpr float kShadowReach = 26;   // half the side of the shadowed square, wo
 constexpr float kShadowDepth = 80;   // how far along the light casters are looked for
 constexpr float kFogStart = 45, kFogEnd = 170;
 
+// The shader's gamma is 2: squares in, square roots out.
 Vec3 linear(Color c) {
-    return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)};
+    return {c.r * c.r, c.g * c.g, c.b * c.b};
 }
 
 // The matrix normals are turned by: the cofactors of the model's 3x3 (its
@@ -130,7 +131,9 @@ void Renderer::Impl::collectWorld(const Scene& scene, const Camera& camera, std:
             it.depth = dot(s->transform().position() - camPos, camFwd);
             it.transparent = s->color.a < 0.999f;
             it.flat = s->kind == ShapeKind::Box || s->kind == ShapeKind::Plane || s->kind == ShapeKind::Quad;
-            it.castsShadow = !it.transparent && s->kind != ShapeKind::Plane && s->kind != ShapeKind::Quad;
+            // The ground itself casts nothing anyone sees: only what stands on it goes into the map.
+            it.castsShadow = !it.transparent && s->kind != ShapeKind::Plane && s->kind != ShapeKind::Quad &&
+                             s->material == GroundMaterial::None;
             it.ground = static_cast<int>(s->material);
             it.origin = column(it.model, 3);
             it.axisX = column(it.model, 0).normalized();
@@ -179,8 +182,6 @@ Mat4 Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camer
         centre = camPos + camFwd * std::min(camera.far * 0.5f, 20.0f);
     }
     const Mat4 sun = sunMatrix(centre, reach, shadowSize);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -199,7 +200,6 @@ Mat4 Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camer
         ++stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return sun;
 }
 
@@ -253,25 +253,26 @@ void Renderer::Impl::drawItems(const std::vector<WorldItem>& items, const Mat4& 
     }
 }
 
-void Renderer::Impl::drawWorld(const Scene& scene, const Camera& camera) {
+// Before the frame's own target is touched: the software rasteriser pays for
+// every switch of framebuffer with a flush of what was drawn so far.
+void Renderer::Impl::prepareWorld(const Scene& scene, const Camera& camera) {
+    frame.items.clear();
+    frame.lines.clear();
+    collectWorld(scene, camera, frame.items, frame.lines);
+    frame.shadows = std::any_of(frame.items.begin(), frame.items.end(),
+                                              [](const WorldItem& i) { return i.castsShadow; });
+    frame.sun = frame.shadows ? shadowPass(frame.items, camera) : Mat4::identity();
+}
+
+void Renderer::Impl::drawWorld(const Camera& camera) {
     const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
     const Mat4 viewProj = projectionMatrix(camera, aspect) * viewMatrix(camera);
-    std::vector<WorldItem> items;
-    std::vector<const Component*> lines;
-    collectWorld(scene, camera, items, lines);
-
-    const bool shadows = std::any_of(items.begin(), items.end(), [](const WorldItem& i) { return i.castsShadow; });
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    Mat4 sun = shadows ? shadowPass(items, camera) : Mat4::identity();
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(worldProgram);
-    setLighting(camera, sun, shadows);
-    drawItems(items, viewProj, sun);
-    drawStrips(lines, camera, viewProj);
+    setLighting(camera, frame.sun, frame.shadows);
+    drawItems(frame.items, viewProj, frame.sun);
+    drawStrips(frame.lines, camera, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
