@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# CI: the game as a player sees it. Renders the hub and a truck-assembly level
-# with `minihaul play --screenshot` under Xvfb and Mesa's software renderer,
-# then checks each picture: not blank, the hub's buttons drawn where the
-# layout puts them, the level's label showing its text.
+# CI: the game as a player sees it. Renders the hub, a truck-assembly level,
+# the car menu, a runner level mid-drive and free drive with `minihaul play
+# --screenshot` under Xvfb and Mesa's software renderer, then checks each
+# picture: not blank, the buttons drawn where the layout puts them, the
+# labels showing their text.
 #
 #   .ci/screenshots.sh [BUILD_DIR]        (default: build; pictures in BUILD_DIR/screenshots)
 set -euo pipefail
@@ -35,4 +36,12 @@ shoot hub Hub 1
 shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 "$CHECK" "$OUT/level.png" --label "Level"
 
-echo "screenshots: hub and $LEVEL_SCENE pass ($OUT)"
+# The car runner: its showroom, a level with the finger held (mid-drive) and free drive.
+shoot car_menu Game3Menu 1
+"$CHECK" "$OUT/car_menu.png" --min-buttons 5 --label "Start"
+shoot runner Game3Level 6 --script bench/scripts/runner_hold.txt
+"$CHECK" "$OUT/runner.png" --min-buttons 1 --label "Menu"
+shoot free_drive Game3FreeDrive 3 --script bench/scripts/free_drive.txt
+"$CHECK" "$OUT/free_drive.png" --min-buttons 2 --label "Menu"
+
+echo "screenshots: hub, $LEVEL_SCENE, car menu, runner and free drive pass ($OUT)"

@@ -13,7 +13,7 @@ run() {  # LABEL SCENE [play options...]
     shift 2
     printf '%-22s ' "$label"
     xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/app/minihaul" play --scene "$scene" --window 450x800 \
-        --no-vsync --seconds "$SECONDS_RUN" --stats "$@" 2>/dev/null | grep -E "frames of" | sed 's/^[0-9]* frames of //'
+        --no-vsync --seconds "$SECONDS_RUN" --stats "$@" 2>/dev/null | grep -E "frames of|per frame" | tr "\n" " "; echo
 }
 run hub Hub
 run "truck level" Game1Level --set levelTruckGame1=3

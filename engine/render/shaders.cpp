@@ -99,9 +99,8 @@ float lightReach() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Two filtered taps a texel and a half apart (each a 2x2 comparison): a soft edge for little.
-    vec2 o = vec2(0.75 * uShadowTexel, 0.4 * uShadowTexel);
-    return 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z - 0.002)) + texture(uShadowMap, vec3(p.xy - o, p.z - 0.002)));
+    // One filtered tap: the driver compares the four nearest texels and blends them, a soft edge for one lookup.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
 }
 
 void main() {
