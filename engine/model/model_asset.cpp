@@ -64,7 +64,8 @@ struct Reader {
         if (stride < element || v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
             return fail(std::string(what) + ": buffer view " + std::to_string(a.bufferView) + " overruns its buffer");
         if (count > 0 && (a.byteOffset > v.byteLength || (count - 1) * stride + element > v.byteLength - a.byteOffset))
-            return fail(std::string(what) + ": accessor " + std::to_string(accessorIndex) + " overruns its buffer view");
+            return fail(std::string(what) + ": accessor " + std::to_string(accessorIndex) +
+                        " overruns its buffer view");
         base = data.data() + v.byteOffset + a.byteOffset;
         componentType = a.componentType;
         return true;
@@ -72,20 +73,20 @@ struct Reader {
 
     static float component(const unsigned char* p, int type, int i) {
         switch (type) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-            float f;
-            std::memcpy(&f, p + 4 * i, 4);
-            return std::isfinite(f) ? f : 0.0f;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return p[i] / 255.0f;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            std::uint16_t s;
-            std::memcpy(&s, p + 2 * i, 2);
-            return s / 65535.0f;
-        }
-        default:
-            return 0;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, p + 4 * i, 4);
+                return std::isfinite(f) ? f : 0.0f;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return p[i] / 255.0f;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                std::uint16_t s;
+                std::memcpy(&s, p + 2 * i, 2);
+                return s / 65535.0f;
+            }
+            default:
+                return 0;
         }
     }
 
@@ -160,7 +161,8 @@ struct Reader {
         std::vector<Color> cols;
         if (!vec3s(pos->second, positions, "POSITION")) return false;
         totalVertices += positions.size();
-        if (totalVertices > kMaxModelVertices) return fail("more than " + std::to_string(kMaxModelVertices) + " vertices");
+        if (totalVertices > kMaxModelVertices)
+            return fail("more than " + std::to_string(kMaxModelVertices) + " vertices");
         if (auto n = p.attributes.find("NORMAL"); n != p.attributes.end()) {
             if (!vec3s(n->second, normals, "NORMAL")) return false;
             if (normals.size() != positions.size()) return fail("NORMAL and POSITION differ in count");
@@ -256,7 +258,8 @@ bool readNodes(const tinygltf::Model& gltf, ModelAsset& out, std::string& error)
                                  -static_cast<float>(n.rotation[2]), static_cast<float>(n.rotation[3])}
                                 .normalized();
         if (n.scale.size() == 3)
-            node.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
+            node.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                          static_cast<float>(n.scale[2])};
         for (int c : n.children) {
             if (c < 0 || c >= count || c == i || out.nodes[static_cast<std::size_t>(c)].parent >= 0) {
                 error = "node \"" + n.name + "\": child " + std::to_string(c) + " is not a node of its own";
@@ -319,10 +322,11 @@ ModelResult parseModel(std::string name, std::string_view bytes, bool binary) {
     std::string err, warn;
     bool ok = false;
     try {
-        ok = binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                  static_cast<unsigned int>(bytes.size()))
-                    : loader.LoadASCIIFromString(&gltf, &err, &warn, bytes.data(),
-                                                 static_cast<unsigned int>(bytes.size()), "");
+        ok = binary
+                 ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<unsigned int>(bytes.size()))
+                 : loader.LoadASCIIFromString(&gltf, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                              "");
     } catch (const std::exception& e) {
         err = e.what();
     }
@@ -351,12 +355,14 @@ ModelResult parseModel(std::string name, std::string_view bytes, bool binary) {
                 return result;
             }
             for (const auto& v : prim.vertices) {
-                asset->boundsMin = first ? v.position : Vec3{std::min(asset->boundsMin.x, v.position.x),
-                                                             std::min(asset->boundsMin.y, v.position.y),
-                                                             std::min(asset->boundsMin.z, v.position.z)};
-                asset->boundsMax = first ? v.position : Vec3{std::max(asset->boundsMax.x, v.position.x),
-                                                             std::max(asset->boundsMax.y, v.position.y),
-                                                             std::max(asset->boundsMax.z, v.position.z)};
+                asset->boundsMin =
+                    first ? v.position
+                          : Vec3{std::min(asset->boundsMin.x, v.position.x), std::min(asset->boundsMin.y, v.position.y),
+                                 std::min(asset->boundsMin.z, v.position.z)};
+                asset->boundsMax =
+                    first ? v.position
+                          : Vec3{std::max(asset->boundsMax.x, v.position.x), std::max(asset->boundsMax.y, v.position.y),
+                                 std::max(asset->boundsMax.z, v.position.z)};
                 first = false;
             }
             mesh.primitives.push_back(std::move(prim));

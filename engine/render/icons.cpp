@@ -20,12 +20,11 @@ bool isIconSprite(std::string_view sprite) {
 
 const std::vector<IconName>& iconNames() {
     static const std::vector<IconName> names = {
-        {"truck", 0x1F69A},   {"car", 0x1F697},     {"racecar", 0x1F3CE}, {"rocket", 0x1F680},
-        {"tiles", 0x25A6},    {"box", 0x1F4E6},     {"traffic", 0x1F6A6}, {"planet", 0x1F30D},
-        {"parking", 0x1F17F}, {"home", 0x1F3E0},    {"back", 0x25C0},     {"play", 0x25B6},
-        {"left", 0x25C0},     {"right", 0x25B6},    {"restart", 0x1F504}, {"star", 0x2605},
-        {"coin", 0x1F4B0},    {"settings", 0x2699}, {"lock", 0x1F512},    {"sound", 0x1F50A},
-        {"trophy", 0x1F3C6},  {"flag", 0x1F3C1},    {"wrench", 0x1F527},  {"camera", 0x1F3A5},
+        {"truck", 0x1F69A},  {"car", 0x1F697},     {"racecar", 0x1F3CE}, {"rocket", 0x1F680},  {"tiles", 0x25A6},
+        {"box", 0x1F4E6},    {"traffic", 0x1F6A6}, {"planet", 0x1F30D},  {"parking", 0x1F17F}, {"home", 0x1F3E0},
+        {"back", 0x25C0},    {"play", 0x25B6},     {"left", 0x25C0},     {"right", 0x25B6},    {"restart", 0x1F504},
+        {"star", 0x2605},    {"coin", 0x1F4B0},    {"settings", 0x2699}, {"lock", 0x1F512},    {"sound", 0x1F50A},
+        {"trophy", 0x1F3C6}, {"flag", 0x1F3C1},    {"wrench", 0x1F527},  {"camera", 0x1F3A5},
     };
     return names;
 }
@@ -86,8 +85,13 @@ std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, std::strin
     const float inv = 1.0f / kAtlasSize;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
-        atlas->glyphs_.push_back({static_cast<char32_t>(codes[i]), {p.x0 * inv, p.y0 * inv}, {p.x1 * inv, p.y1 * inv},
-                                  p.xoff, p.yoff, p.xoff2, p.yoff2});
+        atlas->glyphs_.push_back({static_cast<char32_t>(codes[i]),
+                                  {p.x0 * inv, p.y0 * inv},
+                                  {p.x1 * inv, p.y1 * inv},
+                                  p.xoff,
+                                  p.yoff,
+                                  p.xoff2,
+                                  p.yoff2});
     }
     return atlas;
 }

@@ -135,11 +135,11 @@ bool Renderer::Impl::init(std::string& error) {
     shadowProgram = shaders::link(shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (!shadowProgram) return false;
     auto u = [this](const char* name) { return glGetUniformLocation(worldProgram, name); };
-    wu = {u("uMvp"),        u("uModel"),      u("uLightMvp"),   u("uNormalMatrix"), u("uColor"),
-          u("uLightDir"),   u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
-          u("uFog"),        u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),        u("uUnlit"),
-          u("uFlat"),       u("uGround"),     u("uOrigin"),     u("uAxisX"),        u("uAxisZ"),
-          u("uHalfWidth"),  u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel")};
+    wu = {u("uMvp"),       u("uModel"),      u("uLightMvp"),   u("uNormalMatrix"),  u("uColor"),
+          u("uLightDir"),  u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
+          u("uFog"),       u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
+          u("uFlat"),      u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
+          u("uHalfWidth"), u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel")};
     uShadowLightMvp = glGetUniformLocation(shadowProgram, "uLightMvp");
     uProjection = glGetUniformLocation(uiProgram, "uProjection");
     uTex = glGetUniformLocation(uiProgram, "uTex");
@@ -185,6 +185,23 @@ bool Renderer::Impl::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uploadIcons();
+    if (!initTargets(error)) return false;
+    // A software rasteriser (Mesa's llvmpipe, CI's Xvfb) pays twice the frame
+    // for 4x multisampling; there the UI's own edge smoothing has to do.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string driver = name ? name : "";
+    if (driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos) samples = 0;
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(err) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+// Button icons: a missing icon font is said once and the buttons go without.
+void Renderer::Impl::uploadIcons() {
     std::string iconError;
     icons = IconAtlas::load({}, iconError);
     if (icons) {
@@ -199,18 +216,6 @@ bool Renderer::Impl::init(std::string& error) {
     } else {
         Log::error("render: " + iconError + "; buttons are drawn without their icons");
     }
-    if (!initTargets(error)) return false;
-    // A software rasteriser (Mesa's llvmpipe, CI's Xvfb) pays twice the frame
-    // for 4x multisampling; there the UI's own edge smoothing has to do.
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string driver = name ? name : "";
-    if (driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos) samples = 0;
-    GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        error = "OpenGL error " + std::to_string(err) + " while setting up the renderer";
-        return false;
-    }
-    return true;
 }
 
 // The shadow map (a depth texture compared in the shader) and the GPU timers.

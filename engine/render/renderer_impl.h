@@ -85,7 +85,7 @@ struct Renderer::Impl {
     std::map<int, GpuMesh> meshes;    // by ShapeKind
     std::map<int, GpuMesh> capsules;  // by height × 10
     std::map<const ModelAsset*, GpuModel> models;
-    GLuint dynVao = 0, dynVbo = 0;    // lines and particles
+    GLuint dynVao = 0, dynVbo = 0;               // lines and particles
     GLuint fbo = 0, fboColor = 0, fboDepth = 0;  // the offscreen target of a screenshot
     GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled: the frame is drawn here, then resolved
     int msWidth = 0, msHeight = 0, samples = 4;
@@ -109,6 +109,7 @@ struct Renderer::Impl {
 
     bool init(std::string& error);
     bool initTargets(std::string& error);
+    void uploadIcons();
     GpuMesh upload(const MeshData& data);
     GpuMesh upload(const ModelPrimitive& prim);
     const GpuMesh& shapeMesh(const ShapeMeshChoice& choice);

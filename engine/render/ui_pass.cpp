@@ -173,7 +173,6 @@ void Renderer::Impl::drawHand(const ScreenRect& r, Color c) {
     for (const ScreenRect& s : {finger, palm, thumb}) roundRect(s, c, std::min(s.width, s.height) / 2);
 }
 
-
 void Renderer::Impl::drawUi(const Scene& scene) {
     scene.forEachObject([&](SceneObject& o) {
         if (o.activeInHierarchy()) drawUiObject(o);
@@ -351,7 +350,8 @@ void Renderer::Impl::drawIcon(const std::string& sprite, const ScreenRect& box, 
     quad({min.x, min.y + off}, {max.x, max.y + off}, sc, sc, nullptr, 0, 0, 2, uvMin, uvMax);
     // Symbola's strokes are thin for a phone button: the glyph is set twice, a hair apart, to thicken it.
     const float bold = std::max(0.6f, (max.x - min.x) * 0.025f);
-    for (float dx : {-bold / 2, bold / 2}) quad({min.x + dx, min.y}, {max.x + dx, max.y}, c, c, nullptr, 0, 0, 2, uvMin, uvMax);
+    for (float dx : {-bold / 2, bold / 2})
+        quad({min.x + dx, min.y}, {max.x + dx, max.y}, c, c, nullptr, 0, 0, 2, uvMin, uvMax);
 }
 
 void Renderer::Impl::drawAdvert() {

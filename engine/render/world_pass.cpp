@@ -16,8 +16,8 @@ namespace {
 
 // The sun: where its light travels, and how much of the frame its shadow map covers.
 const Vec3 kSunDirection = Vec3{0.35f, -0.8f, 0.5f}.normalized();
-constexpr float kShadowReach = 26;   // half the side of the shadowed square, world units
-constexpr float kShadowDepth = 80;   // how far along the light casters are looked for
+constexpr float kShadowReach = 26;  // half the side of the shadowed square, world units
+constexpr float kShadowDepth = 80;  // how far along the light casters are looked for
 constexpr float kFogStart = 45, kFogEnd = 170;
 
 // The shader's gamma is 2: squares in, square roots out.
@@ -175,12 +175,6 @@ Mat4 Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camer
     float toGround = camFwd.y < -0.05f ? std::max(camPos.y, 1.0f) / -camFwd.y : kShadowReach;
     float reach = clamp(toGround * 0.9f, 8.0f, kShadowReach);
     Vec3 centre = camPos + camFwd * std::min(toGround, kShadowReach);
-    if (camera.orthographic) {
-        const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
-        const float half = camera.orthographicHalfHeight(aspect);
-        reach = std::max(half, half * aspect) * 1.3f;
-        centre = camPos + camFwd * std::min(camera.far * 0.5f, 20.0f);
-    }
     const Mat4 sun = sunMatrix(centre, reach, shadowSize);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -192,6 +186,10 @@ Mat4 Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camer
     glUseProgram(shadowProgram);
     for (const WorldItem& it : items) {
         if (!it.castsShadow) continue;
+        // Only what can throw a shadow into the square: an object's origin within reach (plus its own size).
+        const Vec3 d = it.origin - centre;
+        const float spread = column(it.model, 0).length() + column(it.model, 1).length() + column(it.model, 2).length();
+        if (d.x * d.x + d.z * d.z > (reach * 1.5f + spread) * (reach * 1.5f + spread)) continue;
         Mat4 mvp = sun * it.model;
         glUniformMatrix4fv(uShadowLightMvp, 1, GL_FALSE, mvp.m);
         glBindVertexArray(it.mesh->vao);
@@ -259,8 +257,10 @@ void Renderer::Impl::prepareWorld(const Scene& scene, const Camera& camera) {
     frame.items.clear();
     frame.lines.clear();
     collectWorld(scene, camera, frame.items, frame.lines);
-    frame.shadows = std::any_of(frame.items.begin(), frame.items.end(),
-                                              [](const WorldItem& i) { return i.castsShadow; });
+    // A flat layout seen straight on (an orthographic camera: the puzzles) has
+    // its sprites unlit, so nothing would show a shadow: no map for it.
+    frame.shadows = !camera.orthographic && std::any_of(frame.items.begin(), frame.items.end(),
+                                                        [](const WorldItem& i) { return i.castsShadow; });
     frame.sun = frame.shadows ? shadowPass(frame.items, camera) : Mat4::identity();
 }
 

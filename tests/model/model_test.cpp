@@ -2,6 +2,8 @@
 // name; a hand-made file comes in mirrored into the engine's handedness;
 // malformed files are refused with a reason; scene data that names a
 // missing model or node is an error naming the object and field.
+#include "engine/model/model.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/model/model.h"
 #include "tests/fx/fx_fixture.h"
 
 using ::testing::HasSubstr;
@@ -53,12 +54,21 @@ std::string triangleGltf(const std::function<void(nlohmann::json&)>& edit = {}) 
         {"scenes", {{{"nodes", {0}}}}},
         {"nodes", {{{"name", "Root"}, {"children", {1}}}, {{"name", "Tri"}, {"mesh", 0}, {"translation", {3, 0, 0}}}}},
         {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 0}}}}}}},
-        {"materials", {{{"name", "red"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}},
-                        {"extras", {{"shading", "flat"}}}}}},
+        {"materials",
+         {{{"name", "red"},
+           {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}},
+           {"extras", {{"shading", "flat"}}}}}},
         {"accessors",
-         {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}, {"min", {1, 0, 0}}, {"max", {2, 1, 0}}},
+         {{{"bufferView", 0},
+           {"componentType", 5126},
+           {"count", 3},
+           {"type", "VEC3"},
+           {"min", {1, 0, 0}},
+           {"max", {2, 1, 0}}},
           {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}}},
-        {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}}, {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+          {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
         {"buffers", {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + base64(bin)}}}},
     };
     if (edit) edit(j);
@@ -101,13 +111,23 @@ TEST(ModelAssetTest, MalformedFilesAreRefusedWithTheirReason) {
         {"view beyond its buffer", [](json& j) { j["bufferViews"][0]["byteLength"] = 4000; }, "overruns its buffer"},
         {"points, not triangles", [](json& j) { j["meshes"][0]["primitives"][0]["mode"] = 0; }, "only triangles"},
         {"a node looping back to the root", [](json& j) { j["nodes"][1]["children"] = {0}; }, "loops"},
-        {"a node with two parents", [](json& j) { j["nodes"].push_back({{"name", "X"}, {"children", {1}}}); },
+        {"a node with two parents",
+         [](json& j) {
+             j["nodes"].push_back({{"name", "X"}, {"children", {1}}});
+         },
          "not a node of its own"},
         {"a mesh that is not there", [](json& j) { j["nodes"][1]["mesh"] = 7; }, "does not exist"},
         {"another file named", [](json& j) { j["buffers"][0]["uri"] = "../../secret.bin"; }, "secret.bin"},
-        {"a colour out of range", [](json& j) { j["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {2, 0, 0, 1}; },
+        {"a colour out of range",
+         [](json& j) {
+             j["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {2, 0, 0, 1};
+         },
          "within 0-1"},
-        {"no POSITION", [](json& j) { j["meshes"][0]["primitives"][0]["attributes"] = {{"NORMAL", 0}}; }, "no POSITION"},
+        {"no POSITION",
+         [](json& j) {
+             j["meshes"][0]["primitives"][0]["attributes"] = {{"NORMAL", 0}};
+         },
+         "no POSITION"},
     };
     for (const Case& c : cases) {
         ModelResult r = parseModel("bad", triangleGltf(c.edit), false);
@@ -146,7 +166,8 @@ TEST(ModelAssetTest, EveryCommittedModelLoadsAndCarsHaveTheirWheels) {
 using ModelDataTest = test::FxSceneTest;
 
 TEST_F(ModelDataTest, SceneDataFindsTheModelAndItsNode) {
-    ASSERT_TRUE(load(R"({"name": "Wheel", "components": [{"type": "Model", "fields": {"model": "cars/jeep#WheelFL", "castShadows": false}}]})"));
+    ASSERT_TRUE(load(
+        R"({"name": "Wheel", "components": [{"type": "Model", "fields": {"model": "cars/jeep#WheelFL", "castShadows": false}}]})"));
     Model* m = get<Model>("Wheel");
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(m->model);
@@ -164,10 +185,12 @@ TEST_F(ModelDataTest, AMissingModelOrNodeIsAnErrorNamingTheField) {
     };
     for (const auto& [fields, error] : cases) {
         Log::clear();
-        EXPECT_FALSE(load(std::string(R"({"name": "Car", "components": [{"type": "Model", "fields": {)") + fields + "}}]}"))
+        EXPECT_FALSE(
+            load(std::string(R"({"name": "Car", "components": [{"type": "Model", "fields": {)") + fields + "}}]}"))
             << fields;
         ASSERT_FALSE(Log::lines().empty()) << fields;
-        EXPECT_THAT(Log::lines().front(), HasSubstr("object 'Car', component 'Model', field 'model': " + std::string(error)))
+        EXPECT_THAT(Log::lines().front(),
+                    HasSubstr("object 'Car', component 'Model', field 'model': " + std::string(error)))
             << fields;
     }
 }

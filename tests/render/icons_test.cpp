@@ -1,9 +1,10 @@
 // Button icons come from the Symbola font by name, and labels snap to one type scale.
+#include "engine/render/icons.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "engine/render/icons.h"
 #include "engine/render/ui_geometry.h"
 
 namespace mh {
@@ -40,7 +41,7 @@ TEST(IconsTest, AMissingIconFontIsAnErrorThatSaysWhatToInstall) {
 }
 
 TEST(TypeScaleTest, SizesSnapToTheNearestStepAndTheEndsAreKept) {
-    const std::pair<float, float> cases[] = {{36, 36}, {39, 36}, {41, 44}, {50, 56}, {60, 56}, {64, 72},
+    const std::pair<float, float> cases[] = {{36, 36}, {39, 36},   {41, 44}, {50, 56},   {60, 56}, {64, 72},
                                              {90, 96}, {140, 128}, {26, 28}, {300, 300}, {12, 12}, {0, 0}};
     for (auto [asked, got] : cases) EXPECT_EQ(typeScaleSize(asked), got) << asked;
 }
