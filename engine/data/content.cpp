@@ -528,6 +528,10 @@ bool safeRelative(const std::string& ref) {
 }
 }  // namespace
 
+bool ContentLibrary::safeReference(const std::string& ref) {
+    return safeRelative(ref);
+}
+
 bool ContentLibrary::findClip(const std::string& ref, std::string& error) const {
     if (!safeRelative(ref)) {
         error = "bad clip reference \"" + ref + "\"";

@@ -29,6 +29,11 @@ public:
     void setSceneFile(std::string path);
     const std::string& sceneFile() const { return sceneFile_; }
     static std::string sceneNameOfFile(const std::string& path);
+    // Where references from scene data (templates, clips, models) are looked
+    // up, in order: beside the scene file, then content/.
+    std::vector<std::string> searchDirs() const;
+    // A reference that stays inside its folder: not empty, not absolute, no "." or "..".
+    static bool safeReference(const std::string& ref);
 
     std::shared_ptr<const SceneDesc> sceneByName(const std::string& name, std::vector<DataError>& errors);
     std::shared_ptr<const SceneDesc> sceneFromFile(const std::string& path, std::vector<DataError>& errors);
@@ -47,7 +52,6 @@ private:
         long long stamp = 0;
     };
     bool isActiveFileScene(const SceneRequest& request, const Scene* active) const;
-    std::vector<std::string> searchDirs() const;
     bool findClip(const std::string& ref, std::string& error) const;
     CompileContext makeContext(const std::string& file, std::vector<DataError>& errors);
 

@@ -1,7 +1,5 @@
 #include "engine/model/model.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -30,36 +28,14 @@ std::map<std::string, CacheEntry>& cache() {
     return c;
 }
 
-long long stampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size * 7;
-}
-
-// Model references name files under models/; refuse anything that climbs out.
-bool safeRelative(const std::string& ref) {
-    if (ref.empty() || ref.size() > kMaxModelRef || ref.front() == '/' || ref.find('\\') != std::string::npos)
-        return false;
-    for (const auto& part : fs::path(ref))
-        if (part == ".." || part == ".") return false;
-    return true;
-}
-
 std::vector<std::string> searchDirs() {
-    std::vector<std::string> dirs;
-    const ContentLibrary* library = nullptr;
-    if (Engine* e = Engine::currentOrNull()) library = dynamic_cast<const ContentLibrary*>(e->sceneProvider());
-    if (library) {
-        if (!library->sceneFile().empty()) dirs.push_back(fs::path(library->sceneFile()).parent_path().string());
-        dirs.push_back(library->contentDir());
-    } else {
-        dirs.emplace_back(MINIHAUL_CONTENT_DIR);
-    }
-    return dirs;
+    if (Engine* e = Engine::currentOrNull())
+        if (const auto* library = dynamic_cast<const ContentLibrary*>(e->sceneProvider())) return library->searchDirs();
+    return {MINIHAUL_CONTENT_DIR};
 }
 
 ModelResult loadModelFile(const std::string& path, const std::string& name) {
-    const long long stamp = stampOf(path);
+    const long long stamp = fileStamp(path);
     if (stamp < 0) return {nullptr, "cannot read " + path};
     if (auto it = cache().find(path); it != cache().end() && it->second.stamp == stamp) return {it->second.model, {}};
     std::string bytes;
@@ -97,7 +73,8 @@ void checkModels(ContentLibrary& library, std::vector<DataError>& errors) {
 }  // namespace
 
 ModelResult loadModel(const std::string& ref) {
-    if (!safeRelative(ref)) return {nullptr, "bad model reference \"" + ref + "\""};
+    if (ref.size() > kMaxModelRef || !ContentLibrary::safeReference(ref))
+        return {nullptr, "bad model reference \"" + ref + "\""};
     for (const auto& dir : searchDirs())
         for (const char* ext : {".glb", ".gltf"}) {
             std::string path = dir + "/models/" + ref + ext;
