@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/data/registry.h"
 
@@ -125,6 +126,10 @@ void Model::describe(TypeInfo<Model>& t) {
 
 void Model::dumpState(nlohmann::json& out) const {
     out["model"] = model.ref;
+}
+
+void Model::onWake() {
+    if (!model) Log::error("Model on '" + object().path() + "': field 'model': no model given");
 }
 
 int Model::findNode(const std::string& nodeName) const {

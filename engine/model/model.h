@@ -37,9 +37,12 @@ public:
     // The node of that name in this model, or -1 (for code that animates parts).
     int findNode(const std::string& nodeName) const;
 
-    ModelRef model;
+    ModelRef model;                // required: a Model with none is logged when it wakes and draws nothing
     Color color = Color::white();  // multiplies the model's own colours
     bool castShadows = true;
+
+protected:
+    void onWake() override;
 };
 
 // A model by reference, the way scene data resolves it: models/ beside the

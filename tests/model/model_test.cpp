@@ -195,5 +195,12 @@ TEST_F(ModelDataTest, AMissingModelOrNodeIsAnErrorNamingTheField) {
     }
 }
 
+TEST_F(ModelDataTest, AModelWithNoFileIsLoggedNotSilentlyBlank) {
+    Log::clear();
+    ASSERT_TRUE(load(R"({"name": "Ghost", "components": [{"type": "Model"}]})"));
+    ASSERT_FALSE(Log::lines().empty());
+    EXPECT_THAT(Log::lines().front(), HasSubstr("Model on 'Ghost': field 'model': no model given"));
+}
+
 }  // namespace
 }  // namespace mh
