@@ -1,6 +1,7 @@
 #include "games/register.h"
 
 #include "games/assembly/assembly.h"
+#include "games/parking/parking.h"
 #include "games/roadtiles/roadtiles.h"
 #include "games/runner/runner.h"
 #include "shell/shell.h"
@@ -16,6 +17,7 @@ void registerGameTypes() {
     registerAssemblyTypes();
     registerRunnerTypes();
     registerRoadTilesTypes();
+    registerParkingTypes();
 }
 
 }  // namespace mh
