@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bots/assembly_bot.h"
+#include "bots/parking_bot.h"
 #include "bots/roadtiles_bot.h"
 #include "bots/runner_bot.h"
 #include "engine/runtime/harness.h"
@@ -44,7 +45,8 @@ int runBot(const std::string& game, int level) {
     if (game == "assembly2") return runAssembly(2, level);
     if (game == "runner") return runRunnerBot(level);
     if (game == "roadtiles") return runRoadTilesBot(level);
-    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner, roadtiles)\n", game.c_str());
+    if (game == "parking") return runParkingBot(level);
+    std::fprintf(stderr, "minihaul: there is no bot for \"%s\" (bots: assembly1, assembly2, runner, roadtiles, parking)\n", game.c_str());
     return 2;
 }
 
