@@ -1,6 +1,7 @@
 #include "bots/parking_bot.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "bots/parking_planner.h"
 #include "engine/core/camera.h"
@@ -53,6 +54,8 @@ std::vector<ParkingTruckInfo> readTrucks(Harness& h, const Ground& ground, std::
             if (ParkTruck* s = o.getComponent<ParkTruck>(); s && s->truck() == &ref->object()) {
                 const Vec3 q = o.transform().position();
                 t.spot = {q.x, q.z};
+                const Vec3 f = o.transform().forward();
+                t.spotAxis = Vec2{f.x, f.z}.normalized();
             }
         });
         out.push_back(t);

@@ -16,7 +16,8 @@ constexpr int kBlocked = -2;
 constexpr int kOpen = -1;
 constexpr float kTruckHalfWidth = 1.0f;
 constexpr float kTruckHalfLength = 2.0f;
-constexpr float kPathWidth = 2.2f;  // sync: the others' paths, widened by this much
+constexpr float kPathWidth = 2.0f;  // sync: the others' paths, widened by this much
+constexpr float kEntryLengths[] = {3.0f, 2.0f, 1.0f};
 
 // Cells a planned truck may not have its centre on.
 struct Safety {
@@ -122,12 +123,19 @@ std::vector<Vec2> smooth(const Safety& s, const std::vector<Vec2>& raw) {
     return out;
 }
 
-Vec2 finalHeading(const std::vector<Vec2>& path, Vec2 fallback) {
-    for (std::size_t i = path.size(); i-- > 1;) {
-        const Vec2 d = path.back() - path[i - 1];
-        if (d.length() > 1.0f) return d.normalized();
-    }
-    return fallback;
+bool planVia(const Safety& s, const ParkingTruckInfo& t, Vec2 entry, std::vector<Vec2>& out) {
+    const ParkingGrid& grid = s.grid;
+    int sx = 0, sz = 0, gx = 0, gz = 0;
+    if (!grid.cellOf(t.start, sx, sz) || !grid.cellOf(entry, gx, gz)) return false;
+    std::vector<int> cells;
+    if (!aStar(s, grid.index(sx, sz), grid.index(gx, gz), cells)) return false;
+    std::vector<Vec2> raw{t.start};
+    for (std::size_t i = 1; i + 1 < cells.size(); ++i) raw.push_back(grid.centre(cells[i] % grid.nx, cells[i] / grid.nx));
+    raw.push_back(entry);
+    out = smooth(s, raw);
+    const std::vector<Vec2> last = smooth(s, {entry, t.spot});
+    out.insert(out.end(), last.begin() + 1, last.end());
+    return true;
 }
 
 bool planOne(const ParkingGrid& grid, const std::vector<ParkingTruckInfo>& trucks, bool sync,
@@ -141,7 +149,7 @@ bool planOne(const ParkingGrid& grid, const std::vector<ParkingTruckInfo>& truck
     for (int j : done) {
         const auto& path = plan.paths[static_cast<std::size_t>(j)];
         if (!sync) {
-            s.blockTruck(trucks[static_cast<std::size_t>(j)].spot, finalHeading(path, {0, 1}));
+            s.blockTruck(trucks[static_cast<std::size_t>(j)].spot, trucks[static_cast<std::size_t>(j)].spotAxis);
             continue;
         }
         for (Vec2 p : path) s.blockDisc(p, kPathWidth);
@@ -151,15 +159,15 @@ bool planOne(const ParkingGrid& grid, const std::vector<ParkingTruckInfo>& truck
             if (static_cast<int>(j) != k) s.blockDisc(trucks[j].spot, kTruckHalfLength);
     s.spread();
     const ParkingTruckInfo& t = trucks[static_cast<std::size_t>(k)];
-    int sx = 0, sz = 0, gx = 0, gz = 0;
-    if (!grid.cellOf(t.start, sx, sz) || !grid.cellOf(t.spot, gx, gz)) return false;
-    std::vector<int> cells;
-    if (!aStar(s, grid.index(sx, sz), grid.index(gx, gz), cells)) return false;
-    std::vector<Vec2> raw{t.start};
-    for (std::size_t i = 1; i + 1 < cells.size(); ++i) raw.push_back(grid.centre(cells[i] % grid.nx, cells[i] / grid.nx));
-    raw.push_back(t.spot);
-    out = smooth(s, raw);
-    return true;
+    // The last stretch runs straight along the spot, so the truck stands
+    // square in it and leaves its neighbours' lanes free.
+    for (float length : kEntryLengths)
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec2 entry = t.spot + t.spotAxis * (side * length);
+            if (!s.lineSafe(entry, t.spot)) continue;
+            if (planVia(s, t, entry, out)) return true;
+        }
+    return false;
 }
 
 }  // namespace

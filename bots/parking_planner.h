@@ -2,7 +2,7 @@
 // The parking bot's planner. It samples the lot on a grid by ray casts
 // straight down (open ground, barrier or truck under each cell), then for a
 // chosen order of the trucks plans each truck's path with A* from the truck
-// to its spot: around barriers, trucks that have not moved yet, trucks
+// to its spot, entering the spot straight along its length: around barriers, trucks that have not moved yet, trucks
 // already parked (async) or the paths and spots of the others (sync, where
 // all drive at once). A truck turns on the spot, so every point of a path
 // keeps a margin of its turning circle from all of them.
@@ -17,6 +17,7 @@ struct ParkingTruckInfo {
     std::string name;
     Vec2 start;  // x, z on the ground
     Vec2 spot;
+    Vec2 spotAxis{0, 1};  // the spot's length on the ground, unit
 };
 
 struct ParkingGrid {
