@@ -8,6 +8,7 @@
 #include "engine/data/registry.h"
 #include "games/parking/ground.h"
 #include "games/parking/input_manager.h"
+#include "games/parking/scene_lookup.h"
 
 namespace mh {
 
@@ -51,7 +52,7 @@ void CameraOrbit::describe(TypeInfo<CameraOrbit>& t) {
 
 void CameraOrbit::onWake() {
     if (target) return;
-    if (Ground* ground = object().scene().findComponent<Ground>()) target = &ground->object();
+    if (Ground* ground = firstInScene<Ground>(object().scene())) target = &ground->object();
 }
 
 void CameraOrbit::onEnable() { inputManager = getComponent<InputManager>(); }

@@ -11,6 +11,7 @@
 #include "games/parking/camera_orbit.h"
 #include "games/parking/car_object.h"
 #include "games/parking/parking_rays.h"
+#include "games/parking/scene_lookup.h"
 
 namespace mh {
 
@@ -38,7 +39,7 @@ void Ground::onWake() {
         return;
     }
     deltaTime = Time::fixedDeltaTime();
-    cameraOrbit = object().scene().findComponent<CameraOrbit>();
+    cameraOrbit = firstInScene<CameraOrbit>(object().scene());
 }
 
 void Ground::onStart() {
