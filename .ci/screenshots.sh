@@ -38,4 +38,7 @@ shoot level "$LEVEL_SCENE" 1.5 --set levelTruckGame1=3
 shoot roadtiles Game4_petnashki 1.5 --set Game4Petnashki=12
 "$CHECK" "$OUT/roadtiles.png" --label "LEVEL"
 
+shoot parking Game11_DrawDrive 3 --set Game11DrawDrive=9 --window 450x800 --script tests/parking/level09_red_path.timeline
+"$CHECK" "$OUT/parking.png" --label "LEVEL"
+
 echo "screenshots: hub, roadtiles and $LEVEL_SCENE pass ($OUT)"
