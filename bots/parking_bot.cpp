@@ -20,16 +20,18 @@ namespace mh {
 
 namespace {
 
-constexpr double kSettle = 1.5;     // the camera eases into its distance first
-constexpr double kDriveWait = 20;   // the longest drive takes about 4 s
-constexpr double kPanelWait = 4;    // the win panel follows 1.5 s after the last truck
+constexpr double kSettle = 1.5;    // the camera eases into its distance first
+constexpr double kDriveWait = 20;  // the longest drive takes about 4 s
+constexpr double kPanelWait = 4;   // the win panel follows 1.5 s after the last truck
 
 bool shown(Harness& h, const char* path) {
     SceneObject* o = h.find(path);
     return o && o->activeInHierarchy();
 }
 
-bool decided(Harness& h) { return shown(h, "Canvas/LevelComplete") || shown(h, "Canvas/LevelRestart"); }
+bool decided(Harness& h) {
+    return shown(h, "Canvas/LevelComplete") || shown(h, "Canvas/LevelRestart");
+}
 
 Vec2 screenOf(Vec2 ground) {
     const Vec3 p = Camera::main()->worldToScreenPoint({ground.x, 0, ground.y});

@@ -130,7 +130,8 @@ bool planVia(const Safety& s, const ParkingTruckInfo& t, Vec2 entry, std::vector
     std::vector<int> cells;
     if (!aStar(s, grid.index(sx, sz), grid.index(gx, gz), cells)) return false;
     std::vector<Vec2> raw{t.start};
-    for (std::size_t i = 1; i + 1 < cells.size(); ++i) raw.push_back(grid.centre(cells[i] % grid.nx, cells[i] / grid.nx));
+    for (std::size_t i = 1; i + 1 < cells.size(); ++i)
+        raw.push_back(grid.centre(cells[i] % grid.nx, cells[i] / grid.nx));
     raw.push_back(entry);
     out = smooth(s, raw);
     const std::vector<Vec2> last = smooth(s, {entry, t.spot});
@@ -204,8 +205,7 @@ ParkingGrid sampleLot(Vec2 lo, Vec2 hi, const std::vector<std::string>& truckNam
     return g;
 }
 
-bool planParking(const ParkingGrid& grid, const std::vector<ParkingTruckInfo>& trucks, bool sync,
-                 ParkingPlan& plan) {
+bool planParking(const ParkingGrid& grid, const std::vector<ParkingTruckInfo>& trucks, bool sync, ParkingPlan& plan) {
     std::vector<int> order(trucks.size());
     std::iota(order.begin(), order.end(), 0);
     do {

@@ -45,7 +45,6 @@ inline constexpr float kPointerStep = 0.5f;  // ground units between pointer mov
 ParkingGrid sampleLot(Vec2 lo, Vec2 hi, const std::vector<std::string>& truckNames, float cell = 0.5f);
 
 // Plans every truck in some order that works; false when none does.
-bool planParking(const ParkingGrid& grid, const std::vector<ParkingTruckInfo>& trucks, bool sync,
-                 ParkingPlan& plan);
+bool planParking(const ParkingGrid& grid, const std::vector<ParkingTruckInfo>& trucks, bool sync, ParkingPlan& plan);
 
 }  // namespace mh

@@ -18,7 +18,9 @@ constexpr float kRestAngle = 0.1f;  // degrees
 constexpr float kZoomStep = -0.3f;  // of the distance, per unit of zoom delta
 }  // namespace
 
-Vec3 PresetDirection::direction() const { return Quat::angleAxis(pivot, Vec3::up()) * Vec3::right(); }
+Vec3 PresetDirection::direction() const {
+    return Quat::angleAxis(pivot, Vec3::up()) * Vec3::right();
+}
 
 template <class T>
 void PresetDirection::describePreset(TypeInfo<T>& t) {
@@ -27,8 +29,12 @@ void PresetDirection::describePreset(TypeInfo<T>& t) {
     t.field("orbitDampening", static_cast<float T::*>(&PresetDirection::orbitDampening));
 }
 
-void SnapPoint::describe(TypeInfo<SnapPoint>& t) { describePreset(t); }
-void AdsorbentPoint::describe(TypeInfo<AdsorbentPoint>& t) { describePreset(t); }
+void SnapPoint::describe(TypeInfo<SnapPoint>& t) {
+    describePreset(t);
+}
+void AdsorbentPoint::describe(TypeInfo<AdsorbentPoint>& t) {
+    describePreset(t);
+}
 
 void CameraOrbit::describe(TypeInfo<CameraOrbit>& t) {
     t.field("Enable", &CameraOrbit::Enable);
@@ -55,7 +61,9 @@ void CameraOrbit::onWake() {
     if (Ground* ground = firstInScene<Ground>(object().scene())) target = &ground->object();
 }
 
-void CameraOrbit::onEnable() { inputManager = getComponent<InputManager>(); }
+void CameraOrbit::onEnable() {
+    inputManager = getComponent<InputManager>();
+}
 
 void CameraOrbit::onStart() {
     if (!inputManager) {
@@ -125,8 +133,8 @@ void CameraOrbit::turn(float dx, float dy) {
 
 void CameraOrbit::zoom(float d) {
     if (d == 0) return;
-    cameraDistance = clamp(cameraDistance + d * scrollSensitivity * (cameraDistance * kZoomStep), minDistance,
-                           maxDistance);
+    cameraDistance =
+        clamp(cameraDistance + d * scrollSensitivity * (cameraDistance * kZoomStep), minDistance, maxDistance);
 }
 
 void CameraOrbit::updateCamera() {

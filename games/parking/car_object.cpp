@@ -30,7 +30,9 @@ bool pointerRay(Ray& r) {
 
 }  // namespace
 
-Vec3 PathNode::getPoint() const { return gameObject ? gameObject->transform().position() : Vec3::zero(); }
+Vec3 PathNode::getPoint() const {
+    return gameObject ? gameObject->transform().position() : Vec3::zero();
+}
 
 void PathNode::destroy() {
     if (SceneObject* o = gameObject.get()) mh::destroy(o);
@@ -85,7 +87,9 @@ void CarObject::setPlayerState(State next) {
     }
 }
 
-void CarObject::setCanvas(Ground* ground) { canvas = ground; }
+void CarObject::setCanvas(Ground* ground) {
+    canvas = ground;
+}
 
 std::vector<Vec3> CarObject::pathPoints() const {
     std::vector<Vec3> out;
@@ -93,9 +97,13 @@ std::vector<Vec3> CarObject::pathPoints() const {
     return out;
 }
 
-bool CarObject::helperLineShown() const { return helperLine && helperLine->object().activeSelf(); }
+bool CarObject::helperLineShown() const {
+    return helperLine && helperLine->object().activeSelf();
+}
 
-void CarObject::onEnable() { _collider = getComponent<Collider>(); }
+void CarObject::onEnable() {
+    _collider = getComponent<Collider>();
+}
 
 void CarObject::onStart() {
     speed = 15;
@@ -159,7 +167,9 @@ bool CarObject::hitsOwnCollider(const Ray& r) const {
     return false;
 }
 
-unsigned CarObject::surfaceMask() const { return Layers::mask(canvasLayerMask); }
+unsigned CarObject::surfaceMask() const {
+    return Layers::mask(canvasLayerMask);
+}
 
 void CarObject::draw() {
     Ray r;

@@ -62,7 +62,6 @@ struct CarObjectSituation {
     Quat rotation;
 };
 
-
 class CarObject final : public Component {
 public:
     static void describe(TypeInfo<CarObject>& t);

@@ -57,7 +57,9 @@ void GameManagerGame11DrawDrive::onStart() {
     if (coinText) coinText->setText(std::to_string(_numberCoin));
 }
 
-void GameManagerGame11DrawDrive::LevelCompletePause() { _finishcountTruck = _finishcountTruck + 1; }
+void GameManagerGame11DrawDrive::LevelCompletePause() {
+    _finishcountTruck = _finishcountTruck + 1;
+}
 
 void GameManagerGame11DrawDrive::LevelFinish() {
     _movefinishTruck = _movefinishTruck + 1;

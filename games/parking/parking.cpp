@@ -35,8 +35,8 @@ bool checkTable(const LevelGeneratorGame11DrawDrive& generator, const std::strin
     bool ok = true;
     for (std::size_t i = 0; i < table.size(); ++i)
         if (!table[i].valid()) {
-            errors.push_back({file, object, kGenerator, "_levelCar[" + std::to_string(i) + "]",
-                              "expected a level template"});
+            errors.push_back(
+                {file, object, kGenerator, "_levelCar[" + std::to_string(i) + "]", "expected a level template"});
             ok = false;
         }
     return ok;
@@ -64,13 +64,12 @@ void checkSpots(Harness& h, const std::string& where, std::vector<DataError>& er
                               "expected one spot for this truck, found " + std::to_string(spots)});
     }
     if (trucks.empty() || static_cast<int>(trucks.size()) > kParkingMaxTrucks)
-        errors.push_back({where, "", "CarObject", "",
-                          "expected 1-" + std::to_string(kParkingMaxTrucks) + " trucks, found " +
-                              std::to_string(trucks.size())});
+        errors.push_back(
+            {where, "", "CarObject", "",
+             "expected 1-" + std::to_string(kParkingMaxTrucks) + " trucks, found " + std::to_string(trucks.size())});
 }
 
-void checkLevel(Harness& h, const LevelGeneratorGame11DrawDrive& generator, int level,
-                std::vector<DataError>& errors) {
+void checkLevel(Harness& h, const LevelGeneratorGame11DrawDrive& generator, int level, std::vector<DataError>& errors) {
     const std::string where = generator.levelTable()[static_cast<std::size_t>(level)].desc()->file;
     h.prefs().setInt(keys::Game11DrawDrive, level);
     if (!h.loadScene(std::string(kParkingScene))) {

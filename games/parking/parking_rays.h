@@ -10,6 +10,8 @@
 namespace mh {
 
 inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
-inline unsigned defaultRayLayers() { return kAllLayers & ~Layers::mask("Ignore Raycast"); }
+inline unsigned defaultRayLayers() {
+    return kAllLayers & ~Layers::mask("Ignore Raycast");
+}
 
 }  // namespace mh

@@ -1,10 +1,12 @@
 // The orbit camera: its limits, a turn and a zoom in one frame, the swing to
 // a preset direction after a drag, and standing still while a truck is
 // drawn; and the two set-ups that cannot run (no input, no trucks).
-#include <cstdio>
+#include "games/parking/camera_orbit.h"
+
 #include <sys/wait.h>
 
-#include "games/parking/camera_orbit.h"
+#include <cstdio>
+
 #include "games/parking/input_manager.h"
 #include "tests/parking/parking_fixture.h"
 

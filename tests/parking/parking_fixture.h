@@ -25,8 +25,12 @@
 
 namespace mh::test {
 
-inline std::string num(float v) { return std::to_string(v); }
-inline std::string vec(float x, float y, float z) { return "[" + num(x) + ", " + num(y) + ", " + num(z) + "]"; }
+inline std::string num(float v) {
+    return std::to_string(v);
+}
+inline std::string vec(float x, float y, float z) {
+    return "[" + num(x) + ", " + num(y) + ", " + num(z) + "]";
+}
 
 struct LotTruck {
     std::string name;
@@ -46,7 +50,7 @@ struct Lot {
     std::vector<LotBox> barriers;
     std::vector<Vec2> coins;
     bool sync = false;
-    bool ground = true;  // false: a scene without a drawing surface
+    bool ground = true;       // false: a scene without a drawing surface
     std::string extraFields;  // more CarObject fields, ", \"name\": value" each
 };
 
@@ -54,15 +58,17 @@ inline std::string truckJson(const LotTruck& t, const std::string& extra) {
     return R"({"name": ")" + t.name + R"(", "tag": "Truck", "position": )" + vec(t.x, 1, t.z) +
            R"(, "components": [{"type": "RigidBody", "fields": {"isKinematic": true, "useGravity": false}},
              {"type": "BoxCollider", "fields": {"size": [1, 1, 1.6], "isTrigger": true}},
-             {"type": "CarObject", "fields": {"lineWidth": 0.2)" + extra + "}}]}";
+             {"type": "CarObject", "fields": {"lineWidth": 0.2)" +
+           extra + "}}]}";
 }
 
 inline std::string spotJson(const LotSpot& s, int i) {
     const std::string name = "Spot" + std::to_string(i);
     return R"({"name": ")" + name + R"(", "layer": "Ignore Raycast", "position": )" + vec(s.x, 0, s.z) +
            R"(, "components": [{"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [0.6, 2, 0.6], "isTrigger": true}},
-             {"type": "ParkTruck", "fields": {"targetTruck": {"ref": ")" + s.truck + R"("}, "frameFull": {"ref": ")" +
-           name + R"(/Frame"}, "confettiExplosion": [{"ref": ")" + name + R"(/Confetti"}]}}],
+             {"type": "ParkTruck", "fields": {"targetTruck": {"ref": ")" +
+           s.truck + R"("}, "frameFull": {"ref": ")" + name + R"(/Frame"}, "confettiExplosion": [{"ref": ")" + name +
+           R"(/Confetti"}]}}],
            "children": [{"name": "Frame", "active": false}, {"name": "Confetti"}]})";
 }
 
@@ -92,7 +98,8 @@ inline std::string lotObjects(const Lot& lot) {
           {"name": "Complete"}, {"name": "Restart"}]})";
     for (const LotTruck& t : lot.trucks) s += ",\n" + truckJson(t, lot.extraFields);
     for (std::size_t i = 0; i < lot.spots.size(); ++i) s += ",\n" + spotJson(lot.spots[i], static_cast<int>(i));
-    for (std::size_t i = 0; i < lot.barriers.size(); ++i) s += ",\n" + barrierJson(lot.barriers[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < lot.barriers.size(); ++i)
+        s += ",\n" + barrierJson(lot.barriers[i], static_cast<int>(i));
     for (std::size_t i = 0; i < lot.coins.size(); ++i) s += ",\n" + coinJson(lot.coins[i], static_cast<int>(i));
     if (lot.ground)
         s += R"(,

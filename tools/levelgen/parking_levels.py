@@ -271,12 +271,12 @@ def hand():
 
 def camera():
     """The orbit camera under its pivot, posed as its orbit will hold it, and the two snap directions."""
-    cam = obj("Main Camera", [0, 0, -36], None, [
+    cam = obj("Main Camera", [0, 0, -38], None, [
         {"type": "Camera", "fields": {"fieldOfView": 60, "near": 0.5, "far": 300, "background": [0.5, 0.72, 0.86, 1]}},
         {"type": "InputManager", "fields": {"inputType": "Automatic"}},
         {"type": "CameraOrbit", "fields": {
             "minDistance": 26, "maxDistance": 46, "minHeightAngle": 40, "maxHeightAngle": 80,
-            "mouseSensitivity": 1.5, "localRotation": [0, 62, 0], "cameraDistance": 36,
+            "mouseSensitivity": 1.5, "localRotation": [0, 62, 0], "cameraDistance": 38,
             "snapPoints": [{"ref": "SnapPoints/South"}, {"ref": "SnapPoints/North"}]}},
     ], tag="MainCamera")
     pivot = obj("Camera pivot", [0, 0, 0], [62, 0, 0], None, [cam])
