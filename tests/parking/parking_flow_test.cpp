@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/text_label.h"
+#include "games/parking/camera_orbit.h"
 #include "games/parking/parking.h"
 #include "games/register.h"
 
@@ -56,6 +57,7 @@ TEST_F(ParkingFlowTest, HubToTheFirstLevelDrawnParkedAndOnToLevel2WithAnAdvert) 
         h->step(1);
     }
     Input::pushPointerUp();
+    EXPECT_EQ(h->scene().findComponent<CameraOrbit>()->yaw(), 0) << "the drag drew; it did not turn the view";
     h->runFor(3.5);
     ASSERT_TRUE(shown("Canvas/LevelComplete"));
     EXPECT_FALSE(shown("Canvas/LevelRestart"));
@@ -75,6 +77,30 @@ TEST_F(ParkingFlowTest, HubToTheFirstLevelDrawnParkedAndOnToLevel2WithAnAdvert) 
     EXPECT_NE(h->find("BuildPoint/level02"), nullptr);
     EXPECT_EQ(h->prefs().getInt("CoinGame11"), 1) << "the total outlives the scene";
     EXPECT_FALSE(shown("Canvas/Hand")) << "no hand past level 1";
+}
+
+TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonPlaysTheLevelAgain) {
+    h->prefs().setInt("Game11DrawDrive", 3);  // a barrier across the middle of the lot
+    ASSERT_TRUE(h->loadScene(std::string(kParkingScene)));
+    h->runFor(1.5);
+    Input::pushPointerDown(screen(0, -9));
+    h->step(2);
+    for (float z = -8.5f; z <= -1.01f; z += 0.5f) {  // up to the barrier's edge: it cannot be drawn across
+        Input::pushPointerMove(screen(0, z));
+        h->step(1);
+    }
+    Input::pushPointerUp();
+    h->runFor(2.5);
+    ASSERT_FALSE(shown("Canvas/LevelComplete"));
+    ASSERT_TRUE(shown("Canvas/LevelRestart")) << "the truck stopped short of its spot";
+    ASSERT_TRUE(h->click("Canvas/LevelRestart/Press"));
+    h->step(1);
+    const nlohmann::json state = h->dump();
+    EXPECT_EQ(state["loads"], nlohmann::json({"Game11_DrawDrive", "Game11_DrawDrive"}));
+    EXPECT_EQ(sounds(state, "game_over"), 1);
+    EXPECT_EQ(h->prefs().getInt("Game11DrawDrive"), 3);
+    EXPECT_NE(h->find("BuildPoint/level03"), nullptr);
+    EXPECT_TRUE(state["ads"].empty());
 }
 
 TEST_F(ParkingFlowTest, TheBotFindsTheOrderOfTrucksThatMustGoInTurn) {

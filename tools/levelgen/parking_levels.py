@@ -25,6 +25,11 @@ import json
 import os
 import sys
 
+# The canvas pieces (rects, labels, buttons) and the sound service are the
+# same in every game's scene: taken from the road-tile generator.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from roadtiles_levels import button, label, sound_manager, ui  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 SCENE = "Game11_DrawDrive"
@@ -219,36 +224,6 @@ def build_level(n):
 # ---------------------------------------------------------------------------
 # The scene.
 
-def ui(name, anchor_min, anchor_max, pivot, position, size, components=None, children=None, active=None):
-    comps = [{"type": "UiRect", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
-                                           "position": position, "size": size}}]
-    return obj(name, None, None, comps + (components or []), children, active=active)
-
-
-def label(name, text, size, color=(1, 1, 1, 1), anchor=(0.5, 0.5), position=(0, 0), box_size=(0, 0), fill=True):
-    return ui(name, [0, 0] if fill else list(anchor), [1, 1] if fill else list(anchor), [0.5, 0.5], list(position),
-              list(box_size), [{"type": "TextLabel", "fields": {"text": text, "fontSize": size, "color": list(color),
-                                                                "align": "MiddleCenter"}}])
-
-
-def button(name, anchor, position, size, color, text, font, target, component, method):
-    return ui(name, anchor, anchor, [0.5, 0.5], position, size, [
-        {"type": "Image", "fields": {"color": color}},
-        {"type": "Button", "fields": {"onClick": [{"target": {"ref": target}, "component": component,
-                                                    "method": method}]}},
-    ], [label("Label", text, font)])
-
-
-def sound_manager():
-    clips = [("buttonPress", "button"), ("gameOverFx", "game_over"), ("gameWinFx", "game_win"),
-             ("placePart", "place_part"), ("motorFx", "motor"), ("signalFx", "signal"), ("coinFx", "coin"),
-             ("boxFx", "box"), ("oilFx", "oil"), ("carbreakFx", "car_break"), ("truckcrashFX", "truck_crash"),
-             ("cubefinishFX", "cube_finish"), ("cubecolorFX", "cube_color"), ("bombacubeFX", "bomb_cube")]
-    fields = {"fxSource": {"ref": "SoundManager"}}
-    fields.update({f: {"clip": c} for f, c in clips})
-    return obj("SoundManager", None, None, [{"type": "AudioSource"}, {"type": "SoundManager", "fields": fields}])
-
-
 def end_panel(name, title, component, method, button_text, color):
     return ui(name, [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
         {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.62], "raycastTarget": True}},
@@ -307,7 +282,7 @@ def build_scene():
         hand(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
-        end_panel("LevelRestart", "Crash!", "RestartLevelGame11DrawDrive", "RestartLevels", "Try again",
+        end_panel("LevelRestart", "Try again!", "RestartLevelGame11DrawDrive", "RestartLevels", "Restart",
                   [0.93, 0.36, 0.33, 1]),
     ])
     pivot, snaps = camera()
