@@ -69,6 +69,26 @@ TEST_F(CameraOrbitTest, ADragWithTheWheelTurnedTurnsAndZoomsInOneFrame) {
     EXPECT_FALSE(orbit().resting());
 }
 
+TEST_F(CameraOrbitTest, OnATouchPadOneFingerTurnsAndAPinchZooms) {
+    std::string scene = orbitScene("");
+    scene.replace(scene.find(R"("inputType": "Mouse")"), 20, R"("inputType": "TouchPad")");
+    ASSERT_TRUE(h->loadSceneFile(writeFile(dir / "touch.json", scene)));
+    h->step(1);
+    Input::pushTouch(0, TouchPhase::Began, {100, 400});
+    h->step(1);
+    Input::pushTouch(0, TouchPhase::Moved, {110, 396});  // 10 px right, 4 px up
+    h->step(1);
+    EXPECT_FLOAT_EQ(orbit().yaw(), 10);
+    EXPECT_FLOAT_EQ(orbit().pitch(), 41);
+    Input::pushTouch(1, TouchPhase::Began, {300, 396});  // 190 px apart
+    h->step(1);
+    const float before = orbit().wantedDistance();
+    Input::pushTouch(0, TouchPhase::Moved, {110.25f, 396});
+    Input::pushTouch(1, TouchPhase::Moved, {299.75f, 396});  // half a pixel closer together: +0.5
+    h->step(1);
+    EXPECT_NEAR(orbit().wantedDistance(), before + 0.5f * (before * -0.3f), 1e-3) << "a pinch in comes closer";
+}
+
 TEST_F(CameraOrbitTest, LettingGoOutsideEveryRegionLeavesTheView) {
     ASSERT_TRUE(loadOrbit(R"(, "mouseSensitivity": 3)"));
     drag(200, 4);  // 60 degrees
