@@ -50,17 +50,14 @@ shoot clearbox Game5_ClearBox 2.5 --set Game5ClearBox=9
 "$CHECK" "$OUT/clearbox.png" --label "LEVEL"
 
 # The shooter mid-wave: a tap on the prompt, then the fire button held (pixels of the 450x800 window).
-printf '0.3 tap 225 400
-0.5 press 355 690
-' > "$OUT/shooter.script"
+printf '0.3 tap 225 400\n0.5 press 355 690\n' > "$OUT/shooter.script"
 shoot shooter Game2_SpaceShooter 5 --window 450x800 --script "$OUT/shooter.script"
 "$CHECK" "$OUT/shooter.png" --min-buttons 2 --label "Score"
 shoot planet Game6_MovePlanet 1.6 --set Game6MovePlanet=3 --seed 5 --script examples/planet/flight.txt
 "$CHECK" "$OUT/planet.png" --min-buttons 2 --label "Level"
 
 # The traffic run mid-run: started by its tap-to-play control, the car on its way.
-printf '0.3 button Canvas/TapToPlay
-' >"$OUT/traffic_start.txt"
+printf '0.3 button Canvas/TapToPlay\n' >"$OUT/traffic_start.txt"
 shoot traffic Game_5_TrafficRun 1.6 --set Game9TrafficRun=3 --script "$OUT/traffic_start.txt"
 "$CHECK" "$OUT/traffic.png" --min-buttons 1 --label "Hold to stop"
 
@@ -72,7 +69,10 @@ shoot runner Game3Level 6 --script bench/scripts/runner_hold.txt
 shoot free_drive Game3FreeDrive 3 --script bench/scripts/free_drive.txt
 "$CHECK" "$OUT/free_drive.png" --min-buttons 2 --label "Menu"
 
+shoot parking Game11_DrawDrive 3 --set Game11DrawDrive=9 --window 450x800 --script tests/parking/level09_red_path.timeline
+"$CHECK" "$OUT/parking.png" --label "LEVEL"
+
 if [ "${DOCS_IMAGES:-0}" = 1 ]; then
-    for name in hub truck_menu truck_menu2 level car_menu runner free_drive roadtiles clearbox shooter planet traffic; do cp "$OUT/$name.png" docs/images/; done
+    for name in hub truck_menu truck_menu2 level car_menu runner free_drive roadtiles clearbox shooter planet traffic parking; do cp "$OUT/$name.png" docs/images/; done
 fi
 echo "screenshots: all pass ($OUT)"
