@@ -266,18 +266,19 @@ def camera():
 def build_scene():
     table = [{"template": "%s/level%02d" % (FOLDER, n)} for n in range(LAST_LEVEL + 1)]
     hud_text = [0.1, 0.12, 0.16, 1]
-    back = button("Back", [0, 1], [150, -75], [220, 110], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
+    # Every touch target sits below the phone's status band (the top 4 %).
+    back = button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
                   "MoveMenu", "MenuStart")
     back["components"].append({"type": "MoveMenu", "fields": {"nameMenu": "Hub"}})
     canvas = obj("Canvas", None, None, [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                      "match": 0.5}}], [
-        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 150],
+                                                                      "screenMatchMode": "Expand"}}], [
+        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280],
            [{"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}}]),
-        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -75), box_size=(600, 120),
+        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), box_size=(600, 120),
               fill=False),
-        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -75], [70, 70],
+        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70],
            [{"type": "Image", "fields": {"color": COIN}}]),
-        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -75), box_size=(160, 110), fill=False),
+        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), box_size=(160, 110), fill=False),
         back,
         hand(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
