@@ -178,6 +178,8 @@ int commandRun(int argc, char** argv) {
             if (!out || !(out << text)) return fail("cannot write the dump to " + a.dump);
         }
     }
+    // A game quits itself only when its scene cannot be played (see the log).
+    if (h.engine().quitRequested()) return fail("the game quit: its scene cannot be played (see the log)");
     return 0;
 }
 

@@ -284,11 +284,15 @@ struct FrameStats {
     long rendered = 0;
     double firstFrameMs = 0, firstFrameSinceStart = 0;
     double cpuStart = 0, wallStart = 0, threadStart = 0;
-    std::vector<double> cpuPerFrame;
+    std::vector<double> cpuPerFrame, gamePerFrame, gpuPerFrame;
 
-    void frameDone(double cpu0, double cpu1, Phases& phases, bool verbose) {
+    // gameMs: the engine's own frame (game code, physics, UI); gpuMs: the
+    // renderer's measure of the GPU, 0 when the driver gives none.
+    void frameDone(double cpu0, double cpu1, double gameMs, double gpuMs, Phases& phases, bool verbose) {
         if (++rendered > 1) {
             cpuPerFrame.push_back((cpu1 - cpu0) * 1000);
+            gamePerFrame.push_back(gameMs);
+            if (gpuMs > 0) gpuPerFrame.push_back(gpuMs);
             return;
         }
         firstFrameMs = secondsSince(phases.started) * 1000;
@@ -314,6 +318,14 @@ struct FrameStats {
             rendered, h.scene().name().c_str(), sorted[sorted.size() / 2],
             (processCpuSeconds() - cpuStart) * 1000 / frames, (threadCpuSeconds() - threadStart) * 1000 / frames,
             frames / wall, renderer.stats().drawCalls);
+        std::printf("per frame: game thread median %.2f ms, GPU median %.2f ms%s\n", median(gamePerFrame),
+                    median(gpuPerFrame), gpuPerFrame.empty() ? " (the driver reported no GPU time)" : "");
+    }
+
+    static double median(std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
     }
 };
 
@@ -341,7 +353,9 @@ void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& rendere
         if (dt <= 0) continue;
         double cpu0 = processCpuSeconds();
         h.setFrameTime(dt);
+        const double step0 = secondsSince(phases.started);
         h.step(1);
+        const double gameMs = (secondsSince(phases.started) - step0) * 1000;
         if (h.engine().quitRequested()) break;
         renderer.observe(h.scene());
         mh::Vec2 size = window.drawableSize();
@@ -351,7 +365,7 @@ void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& rendere
             saveSnapshot(renderer, size, ++snaps);
         }
         window.swap();
-        stats.frameDone(cpu0, processCpuSeconds(), phases, a.verbose);
+        stats.frameDone(cpu0, processCpuSeconds(), gameMs, renderer.stats().gpuMs, phases, a.verbose);
         if (a.seconds >= 0 && mh::Time::time() >= a.seconds) break;
     }
 }

@@ -29,6 +29,9 @@ public:
     void setSceneFile(std::string path);
     const std::string& sceneFile() const { return sceneFile_; }
     static std::string sceneNameOfFile(const std::string& path);
+    // Where references from scene data (templates, clips, models) are looked
+    // up, in order: beside the scene file, then content/.
+    std::vector<std::string> searchDirs() const;
 
     std::shared_ptr<const SceneDesc> sceneByName(const std::string& name, std::vector<DataError>& errors);
     std::shared_ptr<const SceneDesc> sceneFromFile(const std::string& path, std::vector<DataError>& errors);
@@ -51,7 +54,6 @@ private:
     // The entry of `file` while the file is unchanged since it was read.
     static const Cached* fresh(const std::map<std::string, Cached>& cache, const std::string& file, long long stamp);
     bool isActiveFileScene(const SceneRequest& request, const Scene* active) const;
-    std::vector<std::string> searchDirs() const;
     bool findClip(const std::string& ref, std::string& error) const;
     CompileContext makeContext(const std::string& file, std::vector<DataError>& errors);
 

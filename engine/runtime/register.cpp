@@ -1,6 +1,7 @@
 #include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
 #include "engine/fx/fx.h"
+#include "engine/model/model.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
@@ -19,6 +20,7 @@ void registerEngineTypes() {
     registerAudioTypes();
     registerAdsTypes();
     registerFxTypes();
+    registerModelTypes();
     registerUiTypes();
     registerTweenTypes();
     registerPhysicsTypes();
