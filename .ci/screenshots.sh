@@ -14,7 +14,9 @@ MINIHAUL=${MINIHAUL:-$BUILD/app/minihaul}
 CHECK=${CHECK:-$(find "$BUILD" -name mh_screenshot_check -type f -perm -u+x | head -1)}
 OUT=$BUILD/screenshots
 mkdir -p "$OUT"
-[ -x "$MINIHAUL" ] || { [ -n "$CHECK" ] || { 
+[ -x "$MINIHAUL" ] || { echo "screenshots: no $MINIHAUL (build first)"; exit 1; }
+[ -n "$CHECK" ] || { echo "screenshots: no mh_screenshot_check under $BUILD (build first)"; exit 1; }
+
 # The software renderer, whatever GPU the machine has: CI pictures stay comparable.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe ALSOFT_DRIVERS=null
 
