@@ -258,7 +258,8 @@ def canvas():
                            comp("Button", onClick=[])], [button_label("FIRE", 64)]),
         # The dim covers the screen; only its "Tap" band takes the tap.
         obj("TapToStart", [fill(), comp("Image", color=[0, 0, 0, 0.35])], [
-            obj("Tap", [inset(TAP_BOTTOM, TAP_TOP),
+            # Clear: the dim behind it is the look; a button without an image would draw a face.
+            obj("Tap", [inset(TAP_BOTTOM, TAP_TOP), comp("Image", color=[0, 0, 0, 0]),
                         comp("Button", onClick=[{"target": ref(controller), "component": "Done_GameController",
                                                  "method": "StartGame"}])]),
             obj("Title", [rect([0.5, 0.5], [0, 260], [1000, 160]), label("Space Shooter", 104)]),

@@ -529,12 +529,16 @@ def canvas():
                           label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), box=(80, 60))])
     # The dim covers the screen; its "Tap" band, below the top row (Hub,
     # coins, speed, progress), takes the tap, so the Hub button stays clear of it.
+    # Clear: the dim behind it is the look; a button without an image would draw a face.
+    tap_band = obj("Tap", components=[
+        inset(0, TAP_TOP), {"type": "Image", "fields": {"color": [0, 0, 0, 0]}},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "LevelController"},
+                                                   "component": "GameManagerGame5Traffic",
+                                                   "method": "StartGameTraffic"}]}},
+    ])
     tap_play = obj("TapToPlay", components=[
         stretch(), {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.28]}},
-    ], children=[obj("Tap", components=[inset(0, TAP_TOP), {"type": "Button", "fields": {"onClick": [
-                     {"target": {"ref": "LevelController"}, "component": "GameManagerGame5Traffic",
-                      "method": "StartGameTraffic"}]}}]),
-                 label("Prompt", "Tap to play", 104, position=(0, -120), box=(1000, 160))])
+    ], children=[tap_band, label("Prompt", "Tap to play", 104, position=(0, -120), box=(1000, 160))])
     # The first play's hint (FirstPlayHint on LevelController), under the prompt.
     hint = obj("Hint", active=False, components=[rect((0.5, 0.5), (0, -250), (1000, 110)),
                                                  {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.75]}},
