@@ -40,6 +40,7 @@ inline constexpr std::string_view hintRoadTiles = "hintRoadTiles";
 inline constexpr std::string_view hintClearBox = "hintClearBox";
 inline constexpr std::string_view hintTraffic = "hintTraffic";
 inline constexpr std::string_view hintPlanet = "hintPlanet";
+inline constexpr std::string_view hintParking = "hintParking";
 }  // namespace keys
 
 enum class KeyKind { LevelCounter, CoinTotal, CarIndex, HighScore, Unwritten, Flag };
@@ -67,7 +68,7 @@ inline constexpr StoredKey kStoredKeys[] = {
     {keys::hintGame2, KeyKind::Flag, 0, false},                {keys::hintGame3, KeyKind::Flag, 0, false},
     {keys::hintShooter, KeyKind::Flag, 0, false},              {keys::hintRoadTiles, KeyKind::Flag, 0, false},
     {keys::hintClearBox, KeyKind::Flag, 0, false},             {keys::hintTraffic, KeyKind::Flag, 0, false},
-    {keys::hintPlanet, KeyKind::Flag, 0, false},
+    {keys::hintPlanet, KeyKind::Flag, 0, false},               {keys::hintParking, KeyKind::Flag, 0, false},
 };
 
 // The row of a key, or null for a key the game does not store.

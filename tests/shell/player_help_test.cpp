@@ -90,6 +90,7 @@ TEST_F(PlayerHelp, EachHubGamesHintShowsOnItsFirstEntryFromTheHubAndNotOnTheNext
         {"Game5_ClearBox", "hintClearBox", "Tap the crates away and set the loader down on the green pallet"},
         {"Game_5_TrafficRun", "hintTraffic", "Hold to stop the car, let go to drive"},
         {"Game6_MovePlanet", "hintPlanet", "Push the stick up or down to fly"},
+        {"Game11_DrawDrive", "hintParking", "Drag from each truck to its own coloured spot"},
     };
     for (const Game& g : games) {
         SCOPED_TRACE(g.scene);
