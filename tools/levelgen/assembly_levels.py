@@ -32,6 +32,8 @@ import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
+sys.path.insert(0, os.path.join(ROOT, "tools", "models"))
+import generate as model_generator  # noqa: E402  (the truck models' sizes)
 
 VIEW_HALF_W = 4.5
 VIEW_HALF_H = 8.0
@@ -390,6 +392,94 @@ def element_objects(part, scale, colour_override=None):
     return out
 
 
+# ---------------------------------------------------------------------------
+# The look: each part shows a low-poly model (tools/models/generate.py) in
+# place of its flat panels, stretched over the panels it replaces. Models are
+# visual only; the colliders above are worked out from the panels as before.
+
+MODEL_DEPTH = 0.25   # the models' z scale: the camera looks along z, so depth only orders them
+# part name -> (model, tinted with the part's paint, depth rank: higher is nearer the camera)
+PART_MODELS = {
+    "Chassis": ("chassis", False, 0), "Cargo": (None, True, 1), "Exhaust": ("exhaust", False, 1),
+    "Cabin": ("cabin", True, 2), "Logo": ("sign", True, 3), "Stripe": ("stripe", True, 3),
+    "Hatch": ("hatch", True, 3), "Load": ("load", False, 3), "Crates": ("crates", True, 3),
+    "Chute": ("chute", True, 3), "Ladder": ("ladder", False, 3), "Car": ("car", True, 3), "Bin": ("bin", True, 3),
+    "Logs": ("logs", False, 3), "Beacon": ("beacon", False, 3), "Window": ("window", False, 4),
+    "Bumper": ("bumper", False, 4), "FrontWheel": ("front_wheel", False, 5), "RearWheels": ("rear_wheels", False, 5),
+}
+CARGO_MODELS = {"box": "box_body", "container": "box_body", "fire": "box_body", "garbage": "box_body",
+                "tanker": "tank", "dump": "cargo", "logger": "cargo", "flatbed": "flatbed", "mixer": "drum",
+                "carrier": "carrier"}
+GLASS = [0.62, 0.84, 0.95, 1.0]
+GRASS = {1: [0.45, 0.78, 0.36, 1.0], 2: [0.86, 0.7, 0.42, 1.0]}  # a green verge; sand under the warm sky
+_bounds = {}
+
+
+def model_bounds(name):
+    """(x0, y0, z0, x1, y1, z1) of every vertex of trucks/NAME, in the engine's space."""
+    if name not in _bounds:
+        pts = []
+
+        def walk(node, o):
+            at = tuple(o[i] + node.translation[i] for i in range(3))
+            if node.mesh:
+                for group in node.mesh.groups.values():
+                    pts.extend(tuple(at[i] + q[i] for i in range(3)) for q in group[1])
+            for child in node.children:
+                walk(child, at)
+        for root in model_generator.MODELS["trucks/" + name]():
+            walk(root, (0.0, 0.0, 0.0))
+        _bounds[name] = tuple(f(q[i] for q in pts) for f in (min, max) for i in range(3))
+    return _bounds[name]
+
+
+def paint(part):
+    """The part's main colour: its largest panel that is not dark trim."""
+    lit = [e for e in part.elements if max(e[5][:3]) > 0.3] or part.elements
+    return max(lit, key=lambda e: e[3] * e[4])[5]
+
+
+def dress(part, body):
+    """The models a part shows: (model, x, y, w, h, tint or None, rank), in the part's frame."""
+    if part.name not in PART_MODELS:
+        return []
+    name, tinted, rank = PART_MODELS[part.name]
+    name = name or CARGO_MODELS[body]
+    tint = paint(part) if tinted else None
+    if part.name != "Cabin":
+        hx, hy = part.bounds()
+        return [(name, 0.0, 0.0, 2 * hx, 2 * hy, tint, rank)]
+    # The cabin's own panel, then its bonnet and its glass where it has them.
+    cab = part.elements[0]
+    out = [(name, cab[1], cab[2], cab[3], cab[4], tint, rank)]
+    for e in part.elements[2:]:
+        if e[0] == "rect" and e[5] == cab[5]:
+            out.append(("hood", e[1], e[2], e[3], e[4], tint, rank))
+        elif e[5] == GLASS:
+            out.append(("window", e[1], e[2], e[3], e[4], None, rank + 2))
+    return out
+
+
+def model_objects(dressing, scale, flip, silhouette=False):
+    """One child per model, stretched over its region; sizes divided by `scale`."""
+    out = []
+    for i, (name, x, y, w, h, tint, rank) in enumerate(dressing):
+        x0, y0, z0, x1, y1, _z1 = model_bounds(name)
+        sx = w / (x1 - x0) / scale * (-1 if flip else 1)
+        sy = h / (y1 - y0) / scale
+        front = -0.1 - 0.06 * rank  # the model's face nearest the camera
+        fields = {"model": "trucks/" + name}
+        if silhouette:
+            fields.update({"color": SILHOUETTE, "castShadows": False})
+        elif tint:
+            fields["color"] = tint
+        out.append({"name": "Model%d" % i if i else "Model",
+                    "position": [r3(x / scale - sx * (x0 + x1) / 2), r3(y / scale - sy * (y0 + y1) / 2),
+                                 r3(front - z0 * MODEL_DEPTH)],
+                    "scale": [r3(sx), r3(sy), MODEL_DEPTH], "components": [{"type": "Model", "fields": fields}]})
+    return out
+
+
 def build_level(level, variant, cfg):
     rng = random.Random(cfg["seed"] + level * 7919)
     layout = LAYOUTS[(level + (0 if variant == 1 else 2)) % len(LAYOUTS)]
@@ -413,9 +503,11 @@ def build_level(level, variant, cfg):
     rng.shuffle(order)
 
     truck_children, part_objects, tray_objects = [], [], []
+    flip = design["facing"] == "right"  # the models face -x
     for d in design["decor"]:
+        dressing = dress(d, design["body"])
         truck_children.append({"name": d.name, "position": [r3(d.cx), r3(d.cy), 0.02],
-                               "children": element_objects(d, 1.0)})
+                               "children": model_objects(dressing, 1.0, flip) if dressing else element_objects(d, 1.0)})
     placed = []
     for slot, index in enumerate(order):
         p = design["parts"][index]
@@ -430,8 +522,9 @@ def build_level(level, variant, cfg):
         grab_hx = max(world_hx + GRAB_MARGIN, MIN_GRAB / 2)
         grab_hy = max(world_hy + GRAB_MARGIN, MIN_GRAB / 2)
         target_name = p.name + "Target"
+        dressing = dress(p, design["body"])
         truck_children.append({"name": target_name, "position": [r3(p.cx), r3(p.cy), 0.01],
-                               "children": element_objects(p, 1.0, SILHOUETTE)})
+                               "children": model_objects(dressing, 1.0, flip, silhouette=True)})
         fields = {"partTop": {"ref": "Truck/" + target_name}}
         if scale_level != 1.8:
             fields["scaleLevel"] = scale_level
@@ -440,8 +533,15 @@ def build_level(level, variant, cfg):
             "components": [
                 {"type": "PartBottom", "fields": fields},
                 {"type": "BoxCollider2D", "fields": {"size": [r3(2 * grab_hx / tray), r3(2 * grab_hy / tray)]}}],
-            "children": element_objects(p, scale_level)})
+            "children": model_objects(dressing, scale_level, flip)})
         placed.append((cx - grab_hx, cy - grab_hy, cx + grab_hx, cy + grab_hy))
+    # Grass from the road down to just above the tray: the truck stands on the ground.
+    road_y = ty + min(d.cy - d.bounds()[1] for d in design["decor"] if d.name == "Road")
+    ground_y0 = TRUCK_BOTTOM - GAP / 2
+    tray_objects.append({"name": "Ground", "position": [0.0, r3((ground_y0 + road_y) / 2), 0.4],
+                         "components": [{"type": "Sprite", "fields": {
+                             "size": [2 * VIEW_HALF_W - 0.2, r3(road_y - ground_y0)],
+                             "color": GRASS[variant], "sortingOrder": -15}}]})
     for i, (x0, y0, x1, y1, _c, _r) in enumerate(trays):
         tray_objects.append({"name": "Tray%d" % i, "position": [r3((x0 + x1) / 2), r3((y0 + y1) / 2), 0.5],
                              "components": [{"type": "Sprite", "fields": {
@@ -528,19 +628,19 @@ def build_scene(variant, cfg):
         manager["plitaFon"] = {"ref": "Plate"}
     manager = {k: manager[k] for k in ["_buildPoint", "_levelGame", "leveText", "startText", "endText", "uiFillImage",
                                        "plitaFon", "confettiExplosion", "_endPart", "_levelComplete"] if k in manager}
-    background = [0.93, 0.95, 0.97, 1.0] if variant == 1 else [0.95, 0.93, 0.88, 1.0]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": VIEW_HALF_H,
                                                        # the play area stays whole on a taller phone too
-                                                       "minWidth": 2 * VIEW_HALF_W, "background": background}}]},
+                                                       # no background: the palette's sky shows
+                                                       "minWidth": 2 * VIEW_HALF_W}}]},
         {"name": "SoundManager", "components": [{"type": "AudioSource"},
                                                 {"type": "SoundManager", "fields": sound}]},
     ]
     if cfg["plate"]:
         objects.append({"name": "Plate", "position": [0, r3((TRUCK_BOTTOM + PLAY[3]) / 2), 1],
                         "components": [{"type": "Sprite", "fields": {"size": [8.8, r3(PLAY[3] - TRUCK_BOTTOM + 0.3)],
-                                                                      "color": [0.82, 0.86, 0.9, 1.0],
+                                                                      "color": [1.0, 1.0, 1.0, 0.35],
                                                                       "sortingOrder": -30}}]})
     confetti = lambda name, x, hue: {"name": name, "active": False, "position": [x, 4.0, -1], "components": [
         {"type": "ParticleEffect", "fields": {"burstMin": 60, "burstMax": 80, "lifetime": 2.5,
@@ -652,6 +752,12 @@ def preview_png(doc, path, px_per_unit=36):
             if c["type"] == "Sprite":
                 out.append((f.get("sortingOrder", 0), x, y, f["size"][0] * scale, f["size"][1] * scale, angle,
                             f["color"], False))
+            if c["type"] == "Model":  # its bounding box, in its tint
+                mx0, my0, _z0, mx1, my1, _z1 = model_bounds(f["model"].split("/", 1)[1])
+                sx, sy = obj["scale"][0] * scale, obj["scale"][1] * scale
+                colour = f.get("color", [0.75, 0.75, 0.78, 1.0])
+                out.append((round(-pos[2] * 100) - (10 if colour == SILHOUETTE else 0), x + sx * (mx0 + mx1) / 2,
+                            y + sy * (my0 + my1) / 2, abs(sx) * (mx1 - mx0), abs(sy) * (my1 - my0), 0, colour, False))
             if c["type"] == "Shape":
                 out.append((round(-pos[2] * 100) - (10 if f["color"] == SILHOUETTE else 0), x, y, f["size"][0] * scale, f["size"][1] * scale, angle,
                             f["color"], True))
