@@ -398,6 +398,7 @@ def element_objects(part, scale, colour_override=None):
 # visual only; the colliders above are worked out from the panels as before.
 
 MODEL_DEPTH = 0.25   # the models' z scale: the camera looks along z, so depth only orders them
+TILT = 15            # degrees the models lean back, so the sun lights their faces and their tops show
 # part name -> (model, tinted with the part's paint, depth rank: higher is nearer the camera)
 PART_MODELS = {
     "Chassis": ("chassis", False, 0), "Cargo": (None, True, 1), "Exhaust": ("exhaust", False, 1),
@@ -463,20 +464,25 @@ def dress(part, body):
 def model_objects(dressing, scale, flip, silhouette=False):
     """One child per model, stretched over its region; sizes divided by `scale`."""
     out = []
+    cos, sin = math.cos(math.radians(TILT)), math.sin(math.radians(TILT))
     for i, (name, x, y, w, h, tint, rank) in enumerate(dressing):
-        x0, y0, z0, x1, y1, _z1 = model_bounds(name)
+        x0, y0, z0, x1, y1, z1 = model_bounds(name)
         sx = w / (x1 - x0) / scale * (-1 if flip else 1)
-        sy = h / (y1 - y0) / scale
-        front = -0.1 - 0.06 * rank  # the model's face nearest the camera
+        # Tipped back by TILT, the top shows too: the face and the top together are the panels' height.
+        zs = MODEL_DEPTH
+        sy = max((h / scale - zs * (z1 - z0) * sin) / ((y1 - y0) * cos), 0.4 * h / scale / (y1 - y0))
+        my, mz = (y0 + y1) / 2, (z0 + z1) / 2
+        front = -0.1 - 0.06 * rank  # the model's point nearest the camera
         fields = {"model": "trucks/" + name}
         if silhouette:
             fields.update({"color": SILHOUETTE, "castShadows": False})
         elif tint:
             fields["color"] = tint
         out.append({"name": "Model%d" % i if i else "Model",
-                    "position": [r3(x / scale - sx * (x0 + x1) / 2), r3(y / scale - sy * (y0 + y1) / 2),
-                                 r3(front - z0 * MODEL_DEPTH)],
-                    "scale": [r3(sx), r3(sy), MODEL_DEPTH], "components": [{"type": "Model", "fields": fields}]})
+                    "position": [r3(x / scale - sx * (x0 + x1) / 2), r3(y / scale - (cos * sy * my - sin * zs * mz)),
+                                 r3(front - (sin * sy * y0 + cos * zs * z0))],
+                    "rotation": [TILT, 0, 0], "scale": [r3(sx), r3(sy), zs],
+                    "components": [{"type": "Model", "fields": fields}]})
     return out
 
 

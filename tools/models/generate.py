@@ -45,11 +45,11 @@ KERB_RED = Material("kerb red", rgb(230, 60, 50))
 WATER = Material("water", rgb(60, 170, 230, 220), flat=False)
 
 
-def wheel(name, translation, radius=0.35, width=0.28, hub=HUB):
+def wheel(name, translation, radius=0.35, width=0.28, hub=HUB, axis="x"):
     m = Mesh()
-    m.cylinder(TIRE, (0, 0, 0), radius, width, axis="x", segments=14, smooth=True)
-    m.cylinder(RIM, (0, 0, 0), radius * 0.6, width + 0.02, axis="x", segments=10)
-    m.cylinder(hub, (0, 0, 0), radius * 0.22, width + 0.05, axis="x", segments=6)
+    m.cylinder(TIRE, (0, 0, 0), radius, width, axis=axis, segments=14, smooth=True)
+    m.cylinder(RIM, (0, 0, 0), radius * 0.6, width + 0.02, axis=axis, segments=10)
+    m.cylinder(hub, (0, 0, 0), radius * 0.22, width + 0.05, axis=axis, segments=6)
     return Node(name, translation, m)
 
 
@@ -163,15 +163,15 @@ def truck_part(kind, paint=None):
 
 def truck_wheels(name, xs):
     # On the side the camera sees (-z): the puzzle looks at the truck's left side.
-    return Node(name, (0, 0, 0), None, [wheel("%s%d" % (name, i), (x, 0, -0.7), radius=0.49, width=0.4) for i, x in enumerate(xs)])
+    return Node(name, (0, 0, 0), None, [wheel("%s%d" % (name, i), (x, 0, -0.7), radius=0.49, width=0.4, axis="z") for i, x in enumerate(xs)])
 
 
 def truck():
     parts = [Node("Chassis", (0, 0.54, 0), truck_part("chassis")), Node("Cabin", (-2.1, 1.75, 0), truck_part("cabin")),
              Node("Window", (-1.9, 2.2, 0), truck_part("window")), Node("Bumper", (-3.6, 0.76, 0), truck_part("bumper")),
              Node("Cargo", (1.4, 1.45, 0), truck_part("cargo")),
-             Node("FrontWheel", (0, 0, 0), None, [wheel("FrontWheel0", (-1.59, 0.49, -0.7), radius=0.49, width=0.4)]),
-             Node("RearWheels", (0, 0, 0), None, [wheel("RearWheel%d" % i, (x, 0.49, -0.7), radius=0.49, width=0.4)
+             Node("FrontWheel", (0, 0, 0), None, [wheel("FrontWheel0", (-1.59, 0.49, -0.7), radius=0.49, width=0.4, axis="z")]),
+             Node("RearWheels", (0, 0, 0), None, [wheel("RearWheel%d" % i, (x, 0.49, -0.7), radius=0.49, width=0.4, axis="z")
                                                   for i, x in enumerate((1.68, 2.76))])]
     return parts
 
