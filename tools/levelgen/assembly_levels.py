@@ -409,7 +409,7 @@ PART_MODELS = {
     "Bumper": ("bumper", False, 4), "FrontWheel": ("front_wheel", False, 5), "RearWheels": ("rear_wheels", False, 5),
 }
 CARGO_MODELS = {"box": "box_body", "container": "box_body", "fire": "box_body", "garbage": "box_body",
-                "tanker": "tank", "dump": "cargo", "logger": "cargo", "flatbed": "flatbed", "mixer": "drum",
+                "dump": "box_body", "tanker": "tank", "logger": "cargo", "flatbed": "flatbed", "mixer": "drum",
                 "carrier": "carrier"}
 GLASS = [0.62, 0.84, 0.95, 1.0]
 GRASS = {1: [0.45, 0.78, 0.36, 1.0], 2: [0.86, 0.7, 0.42, 1.0]}  # a green verge; sand under the warm sky

@@ -156,7 +156,9 @@ def truck_part(kind, paint=None):
             m.cylinder(WOOD, (0, y, z), 0.21, 3.4, axis="x", segments=9)
             m.cylinder(WOOD_END, (-1.71, y, z), 0.15, 0.02, axis="x", segments=9)
     elif kind == "tank":
-        m.cylinder(paint or STEEL, (0, 0, 0), 0.75, 3.6, axis="x", segments=16, smooth=True)
+        m.cylinder(paint or STEEL, (0, 0, 0), 0.75, 3.2, axis="x", segments=16, smooth=True)
+        for s in (-1, 1):  # rounded ends
+            m.blob(paint or STEEL, (s * 1.6, 0, 0), (0.2, 0.75, 0.75), rings=4, segments=16)
         m.cylinder(WHITE, (0, 0.75, 0), 0.18, 0.2, axis="y", segments=8)
     return m
 
@@ -241,8 +243,10 @@ def assembly_part(kind):
         for x in (-0.7, 0.0, 0.7):
             m.cylinder(PAINT, (x, 0.05, 0), 0.18, 0.2, segments=8)
     elif kind == "load":
-        m.blob(DIRT, (0, 0, 0), (1.9, 0.45, 0.75), rings=4, segments=9, jitter=0.15, seed=7)
-        m.blob(WOOD_END, (0.3, 0.2, -0.2), (0.8, 0.3, 0.5), rings=3, segments=7, jitter=0.12, seed=9)
+        # a heap: flat underneath, rough on top
+        side_prism(m, DIRT, [(-1.9, -0.4), (1.9, -0.4), (1.3, 0.1), (-1.3, 0.1)], -0.7, 0.7)
+        m.blob(DIRT, (0, 0.1, 0), (1.3, 0.3, 0.65), rings=4, segments=9, jitter=0.15, seed=7)
+        m.blob(WOOD_END, (0.4, 0.2, -0.15), (0.6, 0.22, 0.45), rings=3, segments=7, jitter=0.12, seed=9)
     elif kind == "crates":
         for i, (x, h) in enumerate(((-1.2, 1.1), (0.0, 0.9), (1.2, 1.1))):
             m.box(PAINT if i != 1 else WOOD, (x, h / 2 - 0.55, 0), (1.1, h, 1.1), bevel=0.06)
