@@ -280,6 +280,11 @@ def build_scene():
            [{"type": "Image", "fields": {"color": COIN}}]),
         label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), box_size=(160, 110), fill=False),
         back,
+        # The first play's hint (FirstPlayHint on LevelController): a label, so a press reaches the truck under it.
+        ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150], [
+            {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.78]}},
+            {"type": "TextLabel", "fields": {"text": "", "fontSize": 50, "color": [1, 1, 1, 1],
+                                             "align": "MiddleCenter"}}], active=False),
         hand(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
@@ -299,6 +304,9 @@ def build_scene():
                 "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
                 "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"}}},
             {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
+            {"type": "FirstPlayHint", "fields": {
+                "storedKey": "hintParking", "levelKey": "Game11DrawDrive",
+                "text": "Drag from each truck to its own coloured spot", "label": {"ref": "Canvas/Hint"}}},
         ]),
         canvas,
     ]
