@@ -1,11 +1,13 @@
 #include "games/register.h"
 
+#include "games/arena/arena.h"
 #include "games/assembly/assembly.h"
 #include "games/roadtiles/roadtiles.h"
 #include "games/clearbox/clearbox.h"
 #include "games/planet/planet.h"
 #include "games/runner/runner.h"
 #include "games/shooter/shooter.h"
+#include "props/props.h"
 #include "shell/shell.h"
 
 // Each game folder adds one line here as it lands.
@@ -22,6 +24,8 @@ void registerGameTypes() {
     registerClearBoxTypes();
     registerShooterTypes();
     registerPlanetTypes();
+    registerArenaTypes();
+    registerPropsTypes();
 }
 
 }  // namespace mh
