@@ -45,5 +45,8 @@ shoot shooter Game2_SpaceShooter 5 --window 450x800 --script "$OUT/shooter.scrip
 "$CHECK" "$OUT/shooter.png" --min-buttons 2 --label "Score"
 shoot planet Game6_MovePlanet 1.6 --set Game6MovePlanet=3 --seed 5 --script examples/planet/flight.txt
 "$CHECK" "$OUT/planet.png" --min-buttons 2 --label "Level"
+# The arena and the course on their first frames: stick, buttons and title drawn.
+shoot arena ArenaShooter 1.2 --window 450x800 && "$CHECK" "$OUT/arena.png" --min-buttons 4 --label "Arena"
+shoot course ObstacleCourse 1.2 --window 450x800 && "$CHECK" "$OUT/course.png" --min-buttons 2 --label "Course"
 
 echo "screenshots: all pass ($OUT)"

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "bots/arena_bot.h"
 #include "bots/assembly_bot.h"
+#include "bots/course_bot.h"
 #include "bots/roadtiles_bot.h"
 #include "bots/clearbox_bot.h"
 #include "bots/planet_bot.h"
@@ -57,6 +59,8 @@ int runBot(const std::string& game, int level) {
         {"clearbox-solve", runClearBoxSolver},
         {"shooter", runShooterBot},
         {"planet", runPlanetBot},
+        {"arena", runArenaBot},
+        {"course", runCourseBot},
     };
     std::string names;
     for (const Entry& e : kBots) {
