@@ -312,6 +312,8 @@ def sweeper(name, at, speed):
 
 
 def course_scene():
+    # The gems stay out of the sweeper's reach (its bar would take them: a
+    # gem goes to whatever touches it).
     turf = [0.32, 0.62, 0.38, 1]
     world = [
         obj("Main Camera", tag="MainCamera", pos=[0, 14, -9], rot=[55, 0, 0],
@@ -334,8 +336,8 @@ def course_scene():
         obj("Props", children=[windmill("MillW", [-4, 0, 20]), windmill("MillE", [4, 0, 29]),
                                flag("FlagW", [-2.3, 0, -3], [0.95, 0.35, 0.3, 1]),
                                flag("FlagE", [2.3, 0, -3], [0.3, 0.6, 0.95, 1])]),
-        obj("Gems", children=[gem("Gem1", [0, 0.5, 1]), gem("Gem2", [0, 0.5, 16.8]), gem("Gem3", [0, 0.5, 28.4]),
-                              gem("Gem4", [0, 0.5, 34])]),
+        obj("Gems", children=[gem("Gem1", [0, 0.5, 1]), gem("Gem2", [0, 0.5, 16.8]), gem("Gem3", [0, 0.5, 27.2]),
+                              gem("Gem4", [0, 0.5, 35.8])]),
         obj("Finish", pos=[0, 0.5, 36.5], comps=[box([5, 2, 1], trigger=True),
                                                  comp("CourseFinish", endPanel=ref("Canvas/EndPanel"), panelDelay=0.6)],
             children=[obj("PostL", pos=[-2.3, 1, 0], comps=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
