@@ -34,8 +34,8 @@ sanitize: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMINIHAUL_FUZZ=ON -DMINIHAUL_BENCH=OFF
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target scene_fuzz timeline_fuzz
-	for t in scene timeline; do \
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target scene_fuzz timeline_fuzz gltf_fuzz
+	for t in scene timeline gltf; do \
 	  mkdir -p $(BUILD)-fuzz/corpus-$$t && cp -n fuzz/corpus/$$t/* $(BUILD)-fuzz/corpus-$$t/ ; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
 	  $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)-fuzz/ \

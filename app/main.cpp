@@ -14,7 +14,10 @@
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
+#include "app/layout_command.h"
 #include "app/play.h"
+#include "app/screen_option.h"
+#include "engine/input/input.h"
 #include "bots/bots.h"
 #include "games/register.h"
 
@@ -30,7 +33,9 @@ int usage(std::FILE* out) {
         "            [--seed N] [--script FILE] [--seconds T | --frames N] [--dump FILE|-]\n"
         "            [--ad-delay S] [--ad-fail] [--content DIR] [--verbose]\n"
         "  validate  check every file of content/ [--content DIR]\n"
-        "  bot       GAME [--level N | --all]: a bot plays levels headless\n"
+        "  layout    check every scene's UI at 9:19.5, 9:16 and 16:9 [--content DIR] [--scene NAME]...\n"
+        "            [--screen WxH]... [--seconds T]\n"
+        "  bot       GAME [--level N | --all] [--screen WxH]: a bot plays levels headless\n"
         "  bench     time loading every scene of the build list headless\n",
         out);
     return out == stderr ? 2 : 0;
@@ -62,7 +67,16 @@ struct RunArgs {
     double seconds = -1;
     long long frames = -1;
     bool verbose = false;
+    mh::Vec2 screen = mh::Input::defaultScreenSize();
 };
+
+// `--screen WxH`: the headless screen the timeline's pixels and the UI refer to.
+bool parseScreen(const char* v, mh::Vec2& screen) {
+    int w = 0, h = 0;
+    if (!parseScreenSize(v, w, h)) return false;
+    screen = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "minihaul: %s\n", message.c_str());
@@ -100,6 +114,8 @@ int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
             a.script = v;
         } else if (opt == "--dump") {
             a.dump = v;
+        } else if (opt == "--screen") {
+            if (!parseScreen(v, a.screen)) return fail(std::string("--screen wants WIDTHxHEIGHT (64 to 8192 each), got ") + v);
         } else if (opt == "--set") {
             std::string kv = v;
             auto eq = kv.find('=');
@@ -136,6 +152,7 @@ int commandRun(int argc, char** argv) {
     mh::registerGameTypes();
     mh::Harness h(a.content);
     if (!h.ok()) return fail(h.error());
+    mh::Input::setScreenSize(a.screen);
     if (!a.prefsPath.empty()) {
         std::string error;
         if (!h.openPrefsFile(a.prefsPath, error)) return fail(error);
@@ -205,17 +222,23 @@ int commandBench(int argc, char** argv) {
 int commandBot(int argc, char** argv) {
     if (argc < 3) return fail("bot wants a GAME name, and --level N or --all");
     int level = -1;  // no option: every level, as `bot GAME [--level N | --all]` reads
+    mh::Vec2 screen = mh::Input::defaultScreenSize();
     for (int i = 3; i < argc; ++i) {
         long long n = 0;
-        if (std::strcmp(argv[i], "--all") == 0)
+        if (std::strcmp(argv[i], "--all") == 0) {
             level = -1;
-        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && parseInt(argv[i + 1], 1, 100000, n))
+        } else if (std::strcmp(argv[i], "--screen") == 0) {
+            if (i + 1 >= argc || !parseScreen(argv[i + 1], screen))
+                return fail("--screen wants WIDTHxHEIGHT (64 to 8192 each)");
+            ++i;
+        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && parseInt(argv[i + 1], 1, 100000, n)) {
             level = static_cast<int>(n), ++i;
-        else
+        } else {
             return fail(std::string("bot: unknown option ") + argv[i]);
+        }
     }
     mh::registerGameTypes();
-    return mh::runBot(argv[2], level);
+    return mh::runBot(argv[2], level, screen);
 }
 
 }  // namespace
@@ -226,6 +249,7 @@ int main(int argc, char** argv) {
     if (cmd == "run") return commandRun(argc, argv);
     if (cmd == "validate") return commandValidate(argc, argv);
     if (cmd == "bench") return commandBench(argc, argv);
+    if (cmd == "layout") return commandLayout(argc, argv);
     if (cmd == "play") return commandPlay(argc, argv);
     if (cmd == "bot") return commandBot(argc, argv);
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);

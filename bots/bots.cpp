@@ -10,6 +10,8 @@
 #include "bots/planet_bot.h"
 #include "bots/runner_bot.h"
 #include "bots/shooter_bot.h"
+#include "bots/traffic_bot.h"
+#include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
 
@@ -17,13 +19,14 @@ namespace mh {
 
 namespace {
 
-int runAssembly(int variant, int level) {
+int runAssembly(int variant, int level, Vec2 screen) {
     registerGameTypes();
     Harness h;
     if (!h.ok()) {
         std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
         return 1;
     }
+    Input::setScreenSize(screen);
     const int last = assemblyLastLevel(variant);
     if (level != -1 && (level < 1 || level > last)) {
         std::fprintf(stderr, "minihaul: assembly%d has levels 1-%d\n", variant, last);
@@ -42,29 +45,37 @@ int runAssembly(int variant, int level) {
     return won == played ? 0 : 1;
 }
 
+// Bots that take no screen play on the one set here; the input reset keeps it.
+template <int (*Run)(int)>
+int onScreen(int level, Vec2 screen) {
+    Input::setScreenSize(screen);
+    return Run(level);
+}
+
 }  // namespace
 
-int runBot(const std::string& game, int level) {
+int runBot(const std::string& game, int level, Vec2 screen) {
     // One row per bot; the error lists the names from the same table.
     struct Entry {
         const char* name;
-        int (*run)(int level);
+        int (*run)(int level, Vec2 screen);
     };
     static const Entry kBots[] = {
-        {"assembly1", [](int n) { return runAssembly(1, n); }},
-        {"assembly2", [](int n) { return runAssembly(2, n); }},
+        {"assembly1", [](int n, Vec2 s) { return runAssembly(1, n, s); }},
+        {"assembly2", [](int n, Vec2 s) { return runAssembly(2, n, s); }},
         {"runner", runRunnerBot},
-        {"roadtiles", runRoadTilesBot},
-        {"clearbox", runClearBoxBot},
-        {"clearbox-solve", runClearBoxSolver},
-        {"shooter", runShooterBot},
-        {"planet", runPlanetBot},
-        {"arena", runArenaBot},
-        {"course", runCourseBot},
+        {"roadtiles", onScreen<runRoadTilesBot>},
+        {"clearbox", onScreen<runClearBoxBot>},
+        {"clearbox-solve", onScreen<runClearBoxSolver>},
+        {"shooter", onScreen<runShooterBot>},
+        {"planet", onScreen<runPlanetBot>},
+        {"traffic", onScreen<runTrafficBot>},
+        {"arena", onScreen<runArenaBot>},
+        {"course", onScreen<runCourseBot>},
     };
     std::string names;
     for (const Entry& e : kBots) {
-        if (game == e.name) return e.run(level);
+        if (game == e.name) return e.run(level, screen);
         names += names.empty() ? "" : ", ";
         names += e.name;
     }

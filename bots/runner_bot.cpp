@@ -160,13 +160,14 @@ RunnerBotTrack playRunnerTrack(Harness& h, std::uint64_t seed) {
     return r;
 }
 
-int runRunnerBot(int level) {
+int runRunnerBot(int level, Vec2 screen) {
     registerGameTypes();
     Harness h;
     if (!h.ok()) {
         std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
         return 1;
     }
+    Input::setScreenSize(screen);
     const int first = level == -1 ? 1 : level;
     const int last = level == -1 ? 50 : level;
     int played = 0, won = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace mh {
 
 class Harness;
@@ -26,6 +28,6 @@ struct RunnerBotTrack {
 RunnerBotTrack playRunnerTrack(Harness& h, std::uint64_t seed);
 
 // `minihaul bot runner`: seeds 1-50 with --all (or no option), one seed with --level N.
-int runRunnerBot(int level);
+int runRunnerBot(int level, Vec2 screen);
 
 }  // namespace mh

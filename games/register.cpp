@@ -7,6 +7,7 @@
 #include "games/planet/planet.h"
 #include "games/runner/runner.h"
 #include "games/shooter/shooter.h"
+#include "games/traffic/traffic.h"
 #include "props/props.h"
 #include "shell/shell.h"
 
@@ -24,6 +25,7 @@ void registerGameTypes() {
     registerClearBoxTypes();
     registerShooterTypes();
     registerPlanetTypes();
+    registerTrafficTypes();
     registerArenaTypes();
     registerPropsTypes();
 }

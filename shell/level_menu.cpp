@@ -1,11 +1,15 @@
 #include "shell/level_menu.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/data/content.h"
+#include "engine/ui/image.h"
 #include "shell/level_store.h"
 #include "shell/sound_manager.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 
@@ -15,6 +19,28 @@ void LevelMenuBase::onStart() {
     setPanel(0, n <= row_.firstPageLast);
     n = readKey(row_.key);
     setPanel(1, n > row_.firstPageLast && n <= row_.secondPageLast);
+    showProgress(readKey(row_.key));
+}
+
+void LevelMenuBase::showProgress(int counter) {
+    if (continueText) continueText->setText("Continue: level " + std::to_string(counter));
+    for (std::size_t page = 0; page < _panelMenu.size() && page < 2; ++page) {
+        SceneObject* panel = _panelMenu[page].get();
+        if (!panel) continue;
+        for (SceneObject* button : panel->transform().children()) {
+            const std::string& name = button->name();
+            Image* face = button->getComponent<Image>();
+            if (!face || name.rfind("Level", 0) != 0 || name.size() == 5) continue;
+            const int level = std::atoi(name.c_str() + 5);
+            if (level > 0 && level < counter) face->color = doneColor;
+            if (level == counter) face->color = currentColor;
+        }
+    }
+}
+
+void LevelMenuBase::ContinueLevel() {
+    SoundManager::play(FxTypes::BUTTONPRESS);
+    invokeLater(this, "LoadLevelGame1", 0.1f);
 }
 
 void LevelMenuBase::LevelStart(int numLevel) {
@@ -54,6 +80,7 @@ void registerAll(std::index_sequence<I...>) {
 
 void registerLevelMenus() {
     registerAll(std::make_index_sequence<std::size(kLevelMenus)>{});
+    ContentValidators::add("level menus", validateLevelMenus);
 }
 
 }  // namespace mh

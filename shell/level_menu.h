@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
+#include "engine/ui/text_label.h"
 #include "shell/level_store.h"
 
 namespace mh {
+
+class ContentLibrary;
+struct DataError;
 
 struct LevelMenuRow {
     std::string_view type;        // the component's registered name
@@ -17,11 +21,12 @@ struct LevelMenuRow {
     int firstPageLast;            // page 0 holds levels up to this one
     int secondPageLast;           // page 1 holds the levels after it up to this one
     std::string_view levelScene;  // what a level button opens
+    std::string_view menuScene;   // where the menu is (for the content check)
 };
 
 inline constexpr LevelMenuRow kLevelMenus[] = {
-    {"ButtonManagerMenu", keys::levelTruckGame1, 16, 32, "Game1Level"},
-    {"ButtonManagerMenu2", keys::levelTruckGame2, 10, 20, "Game2Level"},
+    {"ButtonManagerMenu", keys::levelTruckGame1, 16, 32, "Game1Level", "Game1Menu"},
+    {"ButtonManagerMenu2", keys::levelTruckGame2, 10, 20, "Game2Level", "Game2Menu"},
 };
 
 class LevelMenuBase : public Component {
@@ -33,8 +38,14 @@ public:
     // nothing and stays silent.
     void MenuStart(int menuStart);
     void MenuFinish(int menuFinish);
+    // Plays the stored level as it is (the button sound, the level scene
+    // 0.1 s later): the way on from a counter that no page holds.
+    void ContinueLevel();
 
     const LevelMenuRow& row() const { return row_; }
+    // The faces of a done level's button and of the current level's.
+    Color doneFace() const { return doneColor; }
+    Color currentFace() const { return currentColor; }
 
 protected:
     explicit LevelMenuBase(const LevelMenuRow& row) : row_(row) {}
@@ -49,12 +60,22 @@ protected:
         t.method("MenuStart", &T::MenuStart);
         t.method("MenuFinish", &T::MenuFinish);
         t.method("LoadLevelGame1", &T::LoadLevelGame1);
+        t.method("ContinueLevel", &T::ContinueLevel);
+        t.field("continueText", static_cast<Ref<TextLabel> T::*>(&LevelMenuBase::continueText));
+        t.field("doneColor", static_cast<Color T::*>(&LevelMenuBase::doneColor));
+        t.field("currentColor", static_cast<Color T::*>(&LevelMenuBase::currentColor));
     }
 
     std::vector<Ref<SceneObject>> _panelMenu;
+    // Progress: "Continue: level N" here, and the page buttons "LevelK"
+    // below the counter in doneColor, the counter's own in currentColor.
+    Ref<TextLabel> continueText;
+    Color doneColor{0.45f, 0.78f, 0.45f, 1};
+    Color currentColor{0.22f, 0.52f, 0.95f, 1};
 
 private:
     bool setPanel(int index, bool active);
+    void showProgress(int counter);
     const LevelMenuRow& row_;
 };
 
@@ -73,5 +94,10 @@ static_assert(ButtonManagerMenu::kRow.type == "ButtonManagerMenu");
 static_assert(ButtonManagerMenu2::kRow.type == "ButtonManagerMenu2");
 
 void registerLevelMenus();
+
+// `minihaul validate`: every value a menu's counter can take (the first
+// start's 1, each next-level button's store up to the last level) is on one
+// of its pages or reached by a button bound to ContinueLevel.
+void validateLevelMenus(ContentLibrary& content, std::vector<DataError>& errors);
 
 }  // namespace mh

@@ -29,9 +29,15 @@ inline constexpr std::string_view CoinGame6 = "CoinGame6";
 inline constexpr std::string_view Game11DrawDrive = "Game11DrawDrive";
 inline constexpr std::string_view CoinGame11 = "CoinGame11";
 inline constexpr std::string_view levelGame4 = "levelGame4";  // read by the box-clearing camera; nobody stores it
+// 1 once the sound is muted (the hub's Sound button or the M key), 0 or never stored: sound on.
+inline constexpr std::string_view soundMuted = "soundMuted";
+// 1 once a game's first-play hint has been shown (FirstPlayHint's storedKey).
+inline constexpr std::string_view hintGame1 = "hintGame1";
+inline constexpr std::string_view hintGame2 = "hintGame2";
+inline constexpr std::string_view hintGame3 = "hintGame3";
 }  // namespace keys
 
-enum class KeyKind { LevelCounter, CoinTotal, CarIndex, HighScore, Unwritten };
+enum class KeyKind { LevelCounter, CoinTotal, CarIndex, HighScore, Unwritten, Flag };
 
 struct StoredKey {
     std::string_view key;
@@ -52,6 +58,8 @@ inline constexpr StoredKey kStoredKeys[] = {
     {keys::Game6MovePlanet, KeyKind::LevelCounter, 100, true}, {keys::CoinGame6, KeyKind::CoinTotal, 0, false},
     {keys::Game11DrawDrive, KeyKind::LevelCounter, 24, true},  {keys::CoinGame11, KeyKind::CoinTotal, 0, false},
     {keys::levelGame4, KeyKind::Unwritten, 0, false},
+    {keys::soundMuted, KeyKind::Flag, 0, false},               {keys::hintGame1, KeyKind::Flag, 0, false},
+    {keys::hintGame2, KeyKind::Flag, 0, false},                {keys::hintGame3, KeyKind::Flag, 0, false},
 };
 
 // The row of a key, or null for a key the game does not store.

@@ -1,11 +1,16 @@
 #include "shell/shell.h"
 
+#include "engine/data/content.h"
 #include "engine/data/registry.h"
+#include "shell/content_checks.h"
 #include "shell/button_manager.h"
+#include "shell/first_play_hint.h"
 #include "shell/level_end.h"
 #include "shell/level_menu.h"
 #include "shell/level_progress.h"
 #include "shell/move_menu.h"
+#include "shell/mute_button.h"
+#include "shell/pop_in.h"
 #include "shell/sound_manager.h"
 #include "shell/tutorial_hand.h"
 
@@ -37,6 +42,10 @@ void registerShellTypes() {
     registerLevelEndButtons();
     registerLevelProgressBars();
     registerTutorialHand();
+    registerFirstPlayHint();
+    registerPopIn();
+    registerMuteButton();
+    ContentValidators::add("scene names", checkSceneNames);
 }
 
 }  // namespace mh

@@ -1,6 +1,9 @@
 #include "shell/sound_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/registry.h"
+#include "engine/input/input.h"
+#include "shell/mute_button.h"
 
 namespace mh {
 
@@ -30,6 +33,12 @@ void SoundManager::onWake() {
         return;
     }
     instance = this;
+    applyStoredMute();
+}
+
+void SoundManager::onFrame() {
+    // Only the live service: a second one on its way out must not toggle back.
+    if (instance.get() == this && Input::keyDown("M")) toggleSoundMuted();
 }
 
 const ClipRef* SoundManager::clipFor(FxTypes fxType) const {

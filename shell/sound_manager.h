@@ -4,7 +4,7 @@
 // effect by its kind.
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "shell/fx_types.h"
 
 namespace mh {
@@ -26,6 +26,7 @@ public:
 
 private:
     void onWake() override;
+    void onFrame() override;  // the M key: sound off and on, stored
     void playFxNumber(int fxType) { PlayFx(static_cast<FxTypes>(fxType)); }
     const ClipRef* clipFor(FxTypes fxType) const;
 

@@ -40,6 +40,9 @@ public:
     // Every voice and one-shot goes: the scene that owned their sources is leaving.
     virtual void stopAll() = 0;
     virtual void setListener(Vec3 position, Quat rotation, Vec3 velocity) = 0;
+    // Silence on or off; voices keep their clocks either way. A backend that
+    // makes no sound need not care.
+    virtual void setMuted(bool muted) { (void)muted; }
 };
 
 // Plays nothing; keeps a record of every one-shot and started voice, and

@@ -73,6 +73,12 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) return;
     backend_->stopAll();
     backend_ = std::move(backend);
+    backend_->setMuted(muted_);
+}
+
+void AudioSystem::setMuted(bool muted) {
+    muted_ = muted;
+    backend_->setMuted(muted);
 }
 
 void AudioSystem::record(const AudioClip& clip, const AudioSource& source) {

@@ -31,6 +31,11 @@ public:
     // The default backend, or null when another one was set.
     RecordingBackend* recording() { return dynamic_cast<RecordingBackend*>(backend_.get()); }
 
+    // Muted, every sound still plays (and is listed) but none is heard.
+    // Kept when the backend is replaced.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
+
     // Every one-shot and every started source of the run, in order.
     const std::vector<Sound>& sounds() const { return sounds_; }
 
@@ -50,6 +55,7 @@ private:
     std::vector<Ref<AudioSource>> playing_;
     Ref<SceneObject> listener_;
     long nextListenerSearch_ = 0;
+    bool muted_ = false;
 };
 
 }  // namespace mh

@@ -2,7 +2,7 @@
 // The view a renderer draws and the pointer looks through. A camera looks
 // along its object's +z with +y up and shows its own +x to the right of the
 // screen. Screen points are pixels, origin top-left, y down, over
-// Input::screenSize() (1280 x 720 headless).
+// Input::screenSize() (450 x 800 headless).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

@@ -12,6 +12,7 @@ void ParticleEffect::describe(TypeInfo<ParticleEffect>& t) {
     t.field("lifetime", &ParticleEffect::lifetime);
     t.field("color", &ParticleEffect::color);
     t.field("playOnStart", &ParticleEffect::playOnStart);
+    t.field("overUi", &ParticleEffect::overUi);
     t.method("Play", &ParticleEffect::play);
     t.method("Stop", &ParticleEffect::stop);
 }

@@ -39,6 +39,8 @@ public:
     float lifetime = 1;  // seconds a burst keeps the effect playing
     Color color;
     bool playOnStart = false;
+    // Drawn over the UI (confetti over a level-end panel's dim) instead of in the world.
+    bool overUi = false;
 
 protected:
     void onEnable() override;

@@ -51,7 +51,8 @@ constexpr std::array<std::string_view, 6> kAxes = {
 // so a camera turning a degree per unit turns a degree per ten pixels.
 constexpr float kMouseAxisPerPixel = 0.1f;
 
-constexpr Vec2 kDefaultScreen{1280.0f, 720.0f};
+// The window's default: a portrait 9:16 phone, so headless runs see what a player sees.
+constexpr Vec2 kDefaultScreen{450.0f, 800.0f};
 
 template <std::size_t N>
 std::string_view findName(const std::array<std::string_view, N>& table, std::string_view name) {
@@ -337,6 +338,7 @@ Vec2 Input::joystick() { return state().joystick; }
 void Input::setJoystick(Vec2 v) { state().joystick = Vec2{clampUnit(v.x), clampUnit(v.y)}; }
 
 Vec2 Input::screenSize() { return state().screen; }
+Vec2 Input::defaultScreenSize() { return kDefaultScreen; }
 void Input::setScreenSize(Vec2 size) { state().screen = size; }
 
 void Input::pushPointerDown(Vec2 p) { push(fingerEvent(0, TouchPhase::Began, p)); }
@@ -426,7 +428,13 @@ void Input::latch() {
     }
 }
 
-void Input::reset() { state() = State{}; }
+// The screen is the display's, not the input's: a bot's reset between levels
+// must not drop the screen it was asked to play on.
+void Input::reset() {
+    const Vec2 screen = state().screen;
+    state() = State{};
+    state().screen = screen;
+}
 
 std::string_view Input::knownKey(std::string_view name) { return findName(kKeys, name); }
 std::string_view Input::knownAxis(std::string_view name) { return findName(kAxes, name); }

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide input, read the way a phone game reads it: static functions
 // over one state for the whole process. A scene load leaves it alone; only
-// Input::reset() clears it.
+// Input::reset() clears it (all but the screen size, which is the display's).
 //
 // Feeding. Raw events (from the headless timeline or a desktop backend)
 // arrive between frames through the push* functions and wait in a queue.
@@ -111,7 +111,8 @@ public:
     static Vec2 joystick();
     static void setJoystick(Vec2 v);
 
-    static Vec2 screenSize();  // 1280 x 720 until set (headless runs)
+    static Vec2 screenSize();  // defaultScreenSize() until set (headless runs)
+    static Vec2 defaultScreenSize();  // 450 x 800: portrait 9:16, the window's default
     static void setScreenSize(Vec2 size);
 
     // Feeding, between frames. The events take effect at the next latch().

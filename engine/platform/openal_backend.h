@@ -32,8 +32,8 @@ public:
     void stopAll() override;
     void setListener(Vec3 position, Quat rotation, Vec3 velocity) override;
 
-    // M in the window: silence for the session, nothing stored.
-    void setMuted(bool muted);
+    // Through AudioSystem::setMuted (the game's Sound button and the M key).
+    void setMuted(bool muted) override;
     bool muted() const { return muted_; }
 
     // Loopback only: renders `frames` stereo frames (interleaved floats).

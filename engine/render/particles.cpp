@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/camera.h"
 #include "engine/core/scene.h"
 #include "engine/fx/particle_effect.h"
 
@@ -64,9 +65,24 @@ void ParticleTracker::observe(const Scene& scene, double now) {
     });
 }
 
-void ParticleTracker::collect(double now, std::vector<ParticleSprite>& out) const {
+std::vector<ScreenCard> ParticleTracker::overUiCards(double now, const Camera& camera) const {
+    std::vector<ParticleSprite> sprites;
+    collect(now, sprites, true);
+    std::vector<ScreenCard> cards;
+    const Vec3 right = camera.transform().right();
+    for (const auto& p : sprites) {
+        const Vec2 a = camera.worldToScreenPoint(p.position - right * (p.size / 2)).xy();
+        const Vec2 b = camera.worldToScreenPoint(p.position + right * (p.size / 2)).xy();
+        const Vec2 c = (a + b) * 0.5f;
+        const float half = std::fabs(b.x - a.x) / 2;
+        cards.push_back({{c.x - half, c.y - half}, {c.x + half, c.y + half}, p.color});
+    }
+    return cards;
+}
+
+void ParticleTracker::collect(double now, std::vector<ParticleSprite>& out, bool overUi) const {
     for (const Burst& b : bursts_) {
-        if (!b.effect || !b.effect->isPlaying()) continue;
+        if (!b.effect || !b.effect->isPlaying() || b.effect->overUi != overUi) continue;
         auto age = static_cast<float>(now - b.start);
         for (int i = 0; i < b.count; ++i)
             out.push_back(particleAt(b.seed, i, age, b.effect->lifetime, b.origin, b.effect->color));

@@ -12,6 +12,7 @@
 
 namespace mh {
 
+class Camera;
 class ParticleEffect;
 class Scene;
 
@@ -25,12 +26,21 @@ struct ParticleSprite {
 // fades and shrinks it towards the end.
 ParticleSprite particleAt(std::uint32_t seed, int index, float age, float lifetime, Vec3 origin, Color base);
 
+// A particle drawn flat on the screen: its square in pixels.
+struct ScreenCard {
+    Vec2 min, max;
+    Color color;
+};
+
 class ParticleTracker {
 public:
     // Call once a frame, after the engine's frame: notices new bursts.
     void observe(const Scene& scene, double now);
-    // Every live particle at `now`.
-    void collect(double now, std::vector<ParticleSprite>& out) const;
+    // Every live particle at `now` of the effects drawn in the world (or,
+    // with overUi, of those drawn over the UI).
+    void collect(double now, std::vector<ParticleSprite>& out, bool overUi = false) const;
+    // The overUi particles at `now`, where `camera` shows them on the screen.
+    std::vector<ScreenCard> overUiCards(double now, const Camera& camera) const;
     void clear() {
         bursts_.clear();
         effects_.clear();

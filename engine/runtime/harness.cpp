@@ -36,6 +36,7 @@ private:
 Harness::Harness(std::string contentDir) {
     registerEngineTypes();
     Input::reset();
+    Input::setScreenSize(Input::defaultScreenSize());  // a new harness is a new display
     Log::clear();
     prefs_ = std::make_unique<MemoryPreferences>();
     engine_ = std::make_unique<Engine>();

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/registry.h"
@@ -11,6 +12,7 @@ void Canvas::describe(TypeInfo<Canvas>& t) {
     t.field("scaleMode", &Canvas::scaleMode);
     t.field("referenceResolution", &Canvas::referenceResolution);
     t.field("match", &Canvas::match);
+    t.field("screenMatchMode", &Canvas::screenMatchMode);
     t.field("scaleFactor", &Canvas::scaleFactor);
 }
 
@@ -19,6 +21,8 @@ float Canvas::scale() const {
     const Vec2 screen = Input::screenSize();
     // A degenerate reference would divide by zero; such a canvas draws 1:1.
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (screenMatchMode == CanvasMatchMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float byWidth = std::log2(screen.x / referenceResolution.x);
     const float byHeight = std::log2(screen.y / referenceResolution.y);
     return std::exp2(lerpUnclamped(byWidth, byHeight, clamp01(match)));

@@ -15,6 +15,12 @@ enum class CanvasScaleMode {
     ScaleWithScreenSize,  // the reference resolution is stretched to the screen
 };
 
+// How ScaleWithScreenSize picks its scale.
+enum class CanvasMatchMode {
+    MatchWidthOrHeight,  // `match` blends the width's and the height's scale
+    Expand,              // the smaller of the two: the whole reference fits on any screen shape
+};
+
 class Canvas final : public Component {
 public:
     static void describe(TypeInfo<Canvas>& t);
@@ -29,6 +35,7 @@ public:
     // With ScaleWithScreenSize: 0 follows the screen's width, 1 its height,
     // between blends the two (in log space, so 0.5 is the geometric mean).
     float match = 0;
+    CanvasMatchMode screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
     float scaleFactor = 1;  // ConstantPixelSize only
 };
 

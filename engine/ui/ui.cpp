@@ -8,6 +8,8 @@ void registerUiTypes() {
     done = true;
     registerEnum<CanvasScaleMode>({{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
                                    {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+    registerEnum<CanvasMatchMode>({{"MatchWidthOrHeight", CanvasMatchMode::MatchWidthOrHeight},
+                                   {"Expand", CanvasMatchMode::Expand}});
     registerEnum<TextAlign>({{"UpperLeft", TextAlign::UpperLeft},
                              {"UpperCenter", TextAlign::UpperCenter},
                              {"UpperRight", TextAlign::UpperRight},

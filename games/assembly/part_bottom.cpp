@@ -8,6 +8,7 @@
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/tween/tween.h"
 #include "shell/sound_manager.h"
 
 namespace mh {
@@ -46,6 +47,9 @@ void PartBottom::onStart() {
 void PartBottom::onPointerDown() {
     Vec2 p;
     if (mouseButtonReleased || !pointerWorldPoint(p)) return;
+    // Taken again mid-shake: it starts from its tray place.
+    if (killTweensOf(*this) > 0) transform().setPosition({startPosition.x, startPosition.y, 0});
+    dragged_ = false;
     const Vec3 part = transform().position();
     deltaX = p.x - part.x;
     deltaY = p.y - part.y;
@@ -53,7 +57,11 @@ void PartBottom::onPointerDown() {
 
 void PartBottom::onPointerDrag() {
     if (mouseButtonReleased || !pointerWorldPoint(mousePos)) return;
-    transform().setPosition({mousePos.x - deltaX, mousePos.y - deltaY, 0});
+    const Vec2 to{mousePos.x - deltaX, mousePos.y - deltaY};
+    // A finger held still (or trembling) has not carried the part anywhere.
+    if (std::fabs(to.x - startPosition.x) > kMovedAway || std::fabs(to.y - startPosition.y) > kMovedAway)
+        dragged_ = true;
+    transform().setPosition({to.x, to.y, 0});
     transform().setLocalScale({scaleLevel, scaleLevel, 1});
 }
 
@@ -75,6 +83,17 @@ void PartBottom::onPointerUp() {
     if (mouseButtonReleased) return;
     transform().setPosition({startPosition.x, startPosition.y, 0});
     transform().setLocalScale({scalePart, scalePart, 1});
+    if (dragged_) shakeBack();
+}
+
+void PartBottom::shakeBack() {
+    dragged_ = false;
+    SoundManager::play(FxTypes::BOX);
+    const Vec2 home = startPosition;
+    tweenFloat(*this, 0, 1, kShakeSeconds, [this, home](float k) {
+        const float swing = kShakeAmplitude * (1 - k) * std::sin(k * 6 * kPi);
+        transform().setPosition({home.x + swing, home.y, 0});
+    }).setEase(Ease::Linear);
 }
 
 }  // namespace mh

@@ -2,7 +2,8 @@
 // A loose truck part. The player drags it out of the tray; dropped within
 // 1.5 units of its own target on both axes it snaps there for good and raises
 // OnPartSum, which the level manager counts. Any other drop sends it back to
-// its tray place and tray scale.
+// its tray place and tray scale; after a drag it also shakes there with a
+// knock, so the player sees the drop was wrong.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -23,6 +24,10 @@ public:
 
     // Half the side of the square snap window, world units, edges included.
     static constexpr float kSnapWindow = 1.5f;
+    // The wrong-drop shake: side to side about the tray place, dying away.
+    static constexpr float kShakeSeconds = 0.35f;
+    static constexpr float kShakeAmplitude = 0.18f;  // world units
+    static constexpr float kMovedAway = 0.1f;        // world units a drop must be carried to be wrong
 
     bool placed() const { return mouseButtonReleased; }
     SceneObject* target() const { return partTop.get(); }
@@ -32,6 +37,7 @@ protected:
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
+    void shakeBack();
 
 private:
     Ref<SceneObject> partTop;
@@ -43,6 +49,7 @@ private:
     float deltaX = 0;
     float deltaY = 0;
     bool mouseButtonReleased = false;
+    bool dragged_ = false;  // since the press: a tap in place is no drop
 };
 
 }  // namespace mh

@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/tween/tween.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/touch_hold_accelerate.h"
 #include "shell/level_store.h"
+#include "shell/pop_in.h"
 #include "shell/sound_manager.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 
@@ -15,6 +18,7 @@ void GameManagerGame3::describe(TypeInfo<GameManagerGame3>& t) {
     t.field("_levelRestart", &GameManagerGame3::_levelRestart);
     t.field("coinText", &GameManagerGame3::coinText);
     t.field("speedCaunt", &GameManagerGame3::speedCaunt);
+    t.field("respawnFade", &GameManagerGame3::respawnFade);
     t.method("SpeedСount", &GameManagerGame3::SpeedСount);
     t.method("CoinСount", &GameManagerGame3::CoinСount);
     t.method("LevelComplete", &GameManagerGame3::LevelComplete);
@@ -37,6 +41,7 @@ float GameManagerGame3::roundHalfEven(float value) {
 void GameManagerGame3::onEnable() {
     TouchHoldAccelerate::OnGameOver.subscribe(this, &GameManagerGame3::LevelComplete);
     TouchHoldAccelerate::OnGameRestart.subscribe(this, &GameManagerGame3::LevelRestart);
+    TouchHoldAccelerate::OnRespawn.subscribe(this, &GameManagerGame3::Respawned);
     TouchHoldAccelerate::OnCoin.subscribe(this, &GameManagerGame3::CoinСount);
     CarController::OnSpeed.subscribe(this, &GameManagerGame3::SpeedСount);
 }
@@ -44,6 +49,7 @@ void GameManagerGame3::onEnable() {
 void GameManagerGame3::onDisable() {
     TouchHoldAccelerate::OnGameOver.unsubscribe(this, &GameManagerGame3::LevelComplete);
     TouchHoldAccelerate::OnGameRestart.unsubscribe(this, &GameManagerGame3::LevelRestart);
+    TouchHoldAccelerate::OnRespawn.unsubscribe(this, &GameManagerGame3::Respawned);
     TouchHoldAccelerate::OnCoin.unsubscribe(this, &GameManagerGame3::CoinСount);
     CarController::OnSpeed.unsubscribe(this, &GameManagerGame3::SpeedСount);
 }
@@ -65,6 +71,15 @@ void GameManagerGame3::CoinСount() {
     if (coinText) coinText->setText(std::to_string(_numberCoin));
     storeKey(keys::CoinGame3, _numberCoin);
     SoundManager::play(FxTypes::COIN);
+    if (PopIn* pop = coinText ? coinText->getComponent<PopIn>() : nullptr) pop->Pop();
+}
+
+void GameManagerGame3::Respawned() {
+    SoundManager::play(FxTypes::CARBREAK);
+    Image* fade = respawnFade.get();
+    if (!fade) return;
+    killTweensOf(*fade);
+    tweenFloat(*fade, 0.7f, 0, 0.6f, [fade](float a) { fade->color.a = a; });
 }
 
 void GameManagerGame3::LevelComplete() {

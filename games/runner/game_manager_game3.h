@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 
 namespace mh {
@@ -29,11 +30,14 @@ private:
     void CoinСount();
     void LevelComplete();
     void LevelRestart();
+    // Feedback: the player sees and hears why the car went back, and each coin pops.
+    void Respawned();
 
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
     Ref<TextLabel> coinText;
     Ref<TextLabel> speedCaunt;
+    Ref<Image> respawnFade;  // a full-screen image, clear; flashes when the car is put back
     int _numberCoin = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "games/runner/trap.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 
@@ -119,6 +120,7 @@ void TouchHoldAccelerate::ReGeneration(SceneObject* _gameobject) {
         rb->setRotation(Quat::identity());
     }
     isRespawn = true;
+    OnRespawn.raise();
 }
 
 }  // namespace mh

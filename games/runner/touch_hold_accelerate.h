@@ -5,7 +5,7 @@
 // tells the level manager about the finish, contact boxes and coins.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/data/scene_data.h"
 #include "engine/physics/physics.h"
 
@@ -18,6 +18,7 @@ public:
     static inline Event OnGameOver;     // the finish was reached: the level is won
     static inline Event OnGameRestart;  // a contact box was touched: the level is lost
     static inline Event OnCoin;
+    static inline Event OnRespawn;  // the car was put back on the road (a fall, or turned round)
 
     // Respawn: the first of ten downward rays, stepping towards -x from the
     // fall point at the start line's z, that hits ground without a trap.

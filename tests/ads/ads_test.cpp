@@ -116,7 +116,7 @@ TEST_F(AdsTest, TheTapThatClosesTheOverlayNeverReachesTheGameUnderIt) {
     Harness h(dir.string());
     ASSERT_TRUE(h.loadScene("Level"));
     std::string error;
-    ASSERT_TRUE(h.setTimeline("0.1 tap 640 360\n0.8 tap 640 360\n1.0 tap 640 360\n", "test", error)) << error;
+    ASSERT_TRUE(h.setTimeline("0.1 tap 225 400\n0.8 tap 225 400\n1.0 tap 225 400\n", "test", error)) << error;  // mid-screen
     auto requests = [&] {
         int n = 0;
         const json d = h.dump();  // kept: a loop over a temporary's member would dangle

@@ -42,7 +42,8 @@ protected:
     }
     // An advert over the level closes with a tap on an empty spot.
     void closeAdvert() {
-        Input::pushTap({640, 700});
+        const Vec2 screen = Input::screenSize();
+        Input::pushTap({screen.x * 0.5f, screen.y * 0.95f});
         h->step(1);
     }
 
@@ -70,7 +71,7 @@ TEST_F(AssemblyFlowTest, HubToTheLastTruckOfTheFirstVariantAndNextLevelStoresOne
     ASSERT_EQ(h->scene().name(), "Game1Level");
     EXPECT_EQ(h->prefs().getInt("levelTruckGame1"), 32);
     assemble("Level 32");
-    tap("Canvas/LevelComplete/Next", 2);  // the advert loads 1.5 s after the press
+    tap("Canvas/LevelComplete/Card/Next", 2);  // the advert loads 1.5 s after the press
 
     EXPECT_EQ(h->prefs().getInt("levelTruckGame1"), 1);
     const nlohmann::json state = h->dump();
@@ -88,11 +89,11 @@ TEST_F(AssemblyFlowTest, HubToTheSecondVariantPlaysLevelTwentyOneAndWrapsToOne) 
     tap("Canvas/Page2/Level20");
     ASSERT_EQ(h->scene().name(), "Game2Level");
     assemble("Level 20");
-    tap("Canvas/LevelComplete/Next", 2);
+    tap("Canvas/LevelComplete/Card/Next", 2);
     EXPECT_EQ(h->prefs().getInt("levelTruckGame2"), 21);  // the last level is played, not skipped
     closeAdvert();
     assemble("Level 21");
-    tap("Canvas/LevelComplete/Next", 2);
+    tap("Canvas/LevelComplete/Card/Next", 2);
 
     EXPECT_EQ(h->prefs().getInt("levelTruckGame2"), 1);
     const nlohmann::json state = h->dump();

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(loadTwoParts());
     }
     bool loadTwoParts() {
-        return load(cameraJson() + "," + assemblySoundManagerJson() + R"(,
+        return load(cameraJson() + "," + soundManager().text() + R"(,
             {"name": "Truck", "children": [)" +
                     markerJson("Target", kTarget.x, kTarget.y) + "," +
                     markerJson("OtherTarget", kOtherTarget.x, kOtherTarget.y) + R"(]},
@@ -114,6 +114,41 @@ TEST_F(PartBottomTest, DropOnAnotherPartsTargetReturnsToTheTray) {
     expectInTray();
     EXPECT_EQ(at("Parts/Other"), kOtherTray);
     EXPECT_FLOAT_EQ(scale("Parts/Other"), 0.5f);
+}
+
+TEST_F(PartBottomTest, AWrongDropShakesBackToTheTrayWithAKnock) {
+    auto knocks = [&] {
+        const auto s = sounds();
+        return std::count(s.begin(), s.end(), "box");
+    };
+    drag(kTray, kTray + Vec2{3, 2});
+    expectInTray();  // back at once, as before
+    EXPECT_EQ(knocks(), 1);
+    float widest = 0;
+    for (int f = 0; f < 30; ++f) {
+        h->step(1);
+        EXPECT_EQ(at("Parts/Part").y, kTray.y);
+        widest = std::max(widest, std::fabs(at("Parts/Part").x - kTray.x));
+    }
+    EXPECT_GT(widest, 0.05f);
+    EXPECT_LE(widest, PartBottom::kShakeAmplitude);
+    EXPECT_EQ(at("Parts/Part"), kTray);  // and it settles exactly there
+
+    // Held in place and let go is no drop: no shake, no knock.
+    press(kTray);
+    h->step(3);
+    release();
+    h->step(5);
+    EXPECT_EQ(at("Parts/Part"), kTray);
+    EXPECT_EQ(knocks(), 1);
+
+    // Taken again mid-shake, it is grabbed from its tray place.
+    drag(kTray, kTray + Vec2{3, 0});
+    h->step(3);
+    press(kTray);
+    moveTo(kTarget);
+    release();
+    expectPlaced();
 }
 
 TEST_F(PartBottomTest, PlacedPartIgnoresLaterPressesAndStaysAtTruckScale) {

@@ -11,8 +11,11 @@ namespace {
 // Input is one process-wide state: every test starts and ends with nothing held.
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::reset(); }
-    void TearDown() override { Input::reset(); }
+    void SetUp() override {
+        Input::reset();
+        Input::setScreenSize(Input::defaultScreenSize());
+    }
+    void TearDown() override { SetUp(); }
 
     static std::vector<TouchPhase> phases() {
         std::vector<TouchPhase> out;
@@ -343,7 +346,7 @@ TEST_F(InputTest, VirtualAxesAreSetAtOnce) {
     EXPECT_EQ(Input::virtualAxis("Horizontal"), -0.5f);
 }
 
-TEST_F(InputTest, ResetForgetsEverything) {
+TEST_F(InputTest, ResetForgetsAllInputButTheScreen) {
     Input::pushPointerDown({1, 2});
     Input::pushKeyDown("W");
     Input::pushAxis("Vertical", 1);
@@ -363,7 +366,8 @@ TEST_F(InputTest, ResetForgetsEverything) {
     EXPECT_EQ(Input::axis("Vertical"), 0.0f);
     EXPECT_FALSE(Input::hasVirtualAxis("Jump"));
     EXPECT_EQ(Input::joystick(), (Vec2{0, 0}));
-    EXPECT_EQ(Input::screenSize(), (Vec2{1280, 720}));
+    // The display's size stays: a bot resets input between levels on the screen it was given.
+    EXPECT_EQ(Input::screenSize(), (Vec2{640, 480}));
 }
 
 TEST_F(InputTest, NameTablesGiveTheCanonicalSpelling) {

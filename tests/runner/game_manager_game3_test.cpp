@@ -3,6 +3,8 @@
 #include "games/runner/game_manager_game3.h"
 
 #include "engine/physics/physics.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "games/runner/trek_obstr_contakt.h"
 #include "shell/level_store.h"
 #include "tests/runner/runner_fixture.h"
@@ -10,7 +12,7 @@
 namespace mh::test {
 namespace {
 
-const std::string kLevelScene = runnerSoundManagerJson() + R"(,
+const std::string kLevelScene = soundManager().text() + R"(,
     {"name": "LevelController", "components": [{"type": "GameManagerGame3", "fields": {
         "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
         "coinText": {"ref": "Canvas/Coins"}, "speedCaunt": {"ref": "Canvas/Speed"}}}]},
@@ -60,6 +62,35 @@ TEST_F(RunnerLevelTest, TwoContactBoxesShowTheRestartPanelOnceAndTheFinishStillS
     EXPECT_TRUE(active("Canvas/LevelComplete"));
     EXPECT_TRUE(active("Canvas/LevelRestart")) << "neither panel hides the other";
     EXPECT_EQ(count(sounds(), "game_win"), 1);
+}
+
+TEST_F(RunnerLevelTest, ARespawnFlashesTheScreenWithASoundAndACoinPopsItsLabel) {
+    const std::string scene = kLevelScene.substr(0, kLevelScene.size() - 2) + R"(,
+        {"name": "Fade", "components": [{"type": "UiRect"}, {"type": "Image", "fields": {"color": [1, 1, 1, 0]}}]}]})";
+    std::string withFade = scene;
+    const std::string field = R"("speedCaunt": {"ref": "Canvas/Speed"})";
+    withFade.replace(withFade.find(field), field.size(), field + R"(, "respawnFade": {"ref": "Canvas/Fade"})");
+    const std::string coins = R"({"name": "Coins", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]})";
+    withFade.replace(withFade.find(coins), coins.size(),
+                     R"({"name": "Coins", "components": [{"type": "UiRect", "fields": {"size": [200, 80]}},
+                         {"type": "TextLabel"}, {"type": "PopIn", "fields": {"startScale": 1.5}}]})");
+    ASSERT_TRUE(load(withFade));
+    const Image* fade = obj("Canvas/Fade").getComponent<Image>();
+    TouchHoldAccelerate::OnRespawn.raise();
+    EXPECT_EQ(count(sounds(), "car_break"), 1);
+    h->step(2);
+    EXPECT_GT(fade->color.a, 0.5f);
+    h->runFor(0.7);
+    EXPECT_EQ(fade->color.a, 0);
+
+    UiRect* label = obj("Canvas/Coins").getComponent<UiRect>();
+    h->runFor(0.5);  // the pop of its first showing is over
+    ASSERT_EQ(label->size, (Vec2{200, 80}));
+    TouchHoldAccelerate::OnCoin.raise();
+    h->step(2);
+    EXPECT_GT(label->size.x, 200);
+    h->runFor(0.5);
+    EXPECT_EQ(label->size, (Vec2{200, 80}));
 }
 
 TEST_F(RunnerLevelTest, SpeedLabelShowsTheRawCapAtStartThenRoundsHalvesToEven) {

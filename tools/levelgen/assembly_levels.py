@@ -10,12 +10,16 @@ is the same on every run. The generated files are committed; change this
 script and rerun it rather than editing them by hand.
 
 Coordinates. The level scenes' build point is the world origin and the main
-camera is orthographic with half-height 5, so at 1280 x 720 the view spans
-x in [-8.89, 8.89] and y in [-5, 5]. The band above y = 3.6 belongs to the
-HUD. A truck is designed in its own frame (x along the truck, y up from the
-ground); its parts' sizes are the sizes they have on the truck, which is
-what scaleLevel gives a part, so in the tray a part is drawn at
-tray scale / scaleLevel of that.
+camera is orthographic with half-height 8 and at least 9 units across, so on
+the 450 x 800 portrait screen the view spans x in [-4.5, 4.5] and y in
+[-8, 8]; a taller phone sees more above and below, a landscape window more at
+the sides, so the play area is whole on every shape. The band above y = 5.3
+belongs to the HUD. The truck stands across the width in the upper half, the
+tray of parts below it in a grid. A truck is designed in its own frame (x
+along the truck, y up from the ground); its parts' sizes are the sizes they
+have on the truck, which is what scaleLevel gives a part, so in the tray a
+part is drawn at tray scale / scaleLevel of that. Every part's collider
+reaches a margin past its drawing and is at least a finger wide.
 """
 
 import argparse
@@ -29,22 +33,27 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
-VIEW_HALF_W = 5.0 * 1280.0 / 720.0
-VIEW_HALF_H = 5.0
-PLAY = (-8.6, -4.75, 8.6, 3.45)  # x0, y0, x1, y1: the screen below the HUD
-GAP = 0.4                        # between the trays and the truck
+VIEW_HALF_W = 4.5
+VIEW_HALF_H = 8.0
+PLAY = (-4.35, -7.75, 4.35, 5.3)  # x0, y0, x1, y1: the portrait screen below the HUD
+TRUCK_BOTTOM = 0.9                # the truck's region is above this, the tray below
+GAP = 0.4                         # between the tray and the truck
 SILHOUETTE = [0.16, 0.18, 0.22, 0.45]
-MIN_GRAB = 0.7                   # the least side of a part's collider, truck units
+GRAB_MARGIN = 0.25                # world units a part can be taken by outside its drawing
+MIN_GRAB = 1.0                    # world units: 50 px on the 450 px wide phone, 7% is 31.5 px
 
 VARIANTS = {
     1: {"folder": "truck1", "scene": "Game1Level", "manager": "GameManagerGame1", "levels": 32,
-        "parts": 8, "menu": "Game1Menu", "next": "NextLevelGame1", "plate": True, "seed": 1000},
+        "parts": 8, "menu": "Game1Menu", "next": "NextLevelGame1", "plate": True, "seed": 1000,
+        "counter": "levelTruckGame1", "hint": "hintGame1"},
     2: {"folder": "truck2", "scene": "Game2Level", "manager": "GameManagerGame2", "levels": 21,
-        "parts": 6, "menu": "Game2Menu", "next": "NextLevelGame2", "plate": False, "seed": 2000},
+        "parts": 6, "menu": "Game2Menu", "next": "NextLevelGame2", "plate": False, "seed": 2000,
+        "counter": "levelTruckGame2", "hint": "hintGame2"},
 }
+HINT = "Drag the parts onto the truck"
 
 BODIES = ["box", "tanker", "dump", "flatbed", "mixer", "container", "fire", "carrier", "garbage", "logger"]
-LAYOUTS = ["left", "bottom", "right", "sides", "cornerLeft", "cornerRight"]
+LAYOUTS = ["grid3", "grid4", "grid2"]  # the tray grid's columns
 
 
 def r3(v):
@@ -344,20 +353,9 @@ def truck_bounds(parts):
 def layout_regions(name, count):
     """(trays, truck region); each tray is (x0, y0, x1, y1, cols, rows)."""
     x0, y0, x1, y1 = PLAY
-    half = (count + 1) // 2
-    if name == "left":
-        return [(x0, y0, -3.3, y1, 2, half)], (-3.3 + GAP, y0, x1, y1)
-    if name == "right":
-        return [(3.3, y0, x1, y1, 2, half)], (x0, y0, 3.3 - GAP, y1)
-    if name == "bottom":
-        return [(x0, y0, x1, -2.2, count, 1)], (x0, -2.2 + GAP, x1, y1)
-    if name == "sides":
-        return [(x0, y0, -5.1, y1, 1, half), (5.1, y0, x1, y1, 1, count - half)], (-5.1 + GAP, y0, 5.1 - GAP, y1)
-    if name == "cornerLeft":
-        return [(x0, y0, -5.3, y1, 1, half), (-5.3 + GAP, y0, x1, -2.3, count - half, 1)], (-5.3 + GAP, -2.3 + GAP, x1, y1)
-    if name == "cornerRight":
-        return [(5.3, y0, x1, y1, 1, half), (x0, y0, 5.3 - GAP, -2.3, count - half, 1)], (x0, -2.3 + GAP, 5.3 - GAP, y1)
-    raise ValueError(name)
+    cols = {"grid2": 2, "grid3": 3, "grid4": 4}[name]
+    rows = (count + cols - 1) // cols
+    return [(x0, y0, x1, TRUCK_BOTTOM - GAP, cols, rows)], (x0, TRUCK_BOTTOM, x1, y1)
 
 
 def tray_cells(trays):
@@ -421,13 +419,16 @@ def build_level(level, variant, cfg):
     placed = []
     for slot, index in enumerate(order):
         p = design["parts"][index]
-        # A thin part (a ladder, a frame) still gets a collider a finger can hit.
-        hx, hy = (max(e, MIN_GRAB / 2) for e in p.bounds())
+        hx, hy = p.bounds()
         cx, cy, cw, ch = cells[slot]
         # Tray scale: small enough for the cell, and visibly smaller than on the truck.
-        fit = min((cw - 0.35) / (2 * hx), (ch - 0.35) / (2 * hy))
-        tray = r3(min(0.7 * scale_level, fit * scale_level))
+        room = 2 * GRAB_MARGIN + 0.15
+        fit = min((cw - room) / (2 * hx), (ch - room) / (2 * hy))
+        tray = r3(min(0.85 * scale_level, fit * scale_level))
         world_hx, world_hy = hx * tray / scale_level, hy * tray / scale_level
+        # The collider: the drawing and a margin round it, never less than a finger.
+        grab_hx = max(world_hx + GRAB_MARGIN, MIN_GRAB / 2)
+        grab_hy = max(world_hy + GRAB_MARGIN, MIN_GRAB / 2)
         target_name = p.name + "Target"
         truck_children.append({"name": target_name, "position": [r3(p.cx), r3(p.cy), 0.01],
                                "children": element_objects(p, 1.0, SILHOUETTE)})
@@ -438,16 +439,17 @@ def build_level(level, variant, cfg):
             "name": p.name, "position": [r3(cx), r3(cy), 0], "scale": [tray, tray, 1],
             "components": [
                 {"type": "PartBottom", "fields": fields},
-                {"type": "BoxCollider2D", "fields": {"size": [r3(2 * hx / scale_level), r3(2 * hy / scale_level)]}}],
+                {"type": "BoxCollider2D", "fields": {"size": [r3(2 * grab_hx / tray), r3(2 * grab_hy / tray)]}}],
             "children": element_objects(p, scale_level)})
-        placed.append((cx - world_hx, cy - world_hy, cx + world_hx, cy + world_hy))
+        placed.append((cx - grab_hx, cy - grab_hy, cx + grab_hx, cy + grab_hy))
     for i, (x0, y0, x1, y1, _c, _r) in enumerate(trays):
         tray_objects.append({"name": "Tray%d" % i, "position": [r3((x0 + x1) / 2), r3((y0 + y1) / 2), 0.5],
                              "components": [{"type": "Sprite", "fields": {
                                  "size": [r3(x1 - x0 - 0.1), r3(y1 - y0 - 0.1)],
                                  "color": hsv(0.58 + 0.05 * variant, 0.12, 0.95), "sortingOrder": -20}}]})
 
-    # What the generator promises: on screen, trays clear of the truck and of each other.
+    # What the generator promises: on screen, each part's grab area clear of the
+    # truck and of every other part's.
     tb = (tx + bx0, ty + by0, tx + bx1, ty + by1)
     check_on_screen(level, "truck", tb)
     for i, a in enumerate(placed):
@@ -457,6 +459,8 @@ def build_level(level, variant, cfg):
         for b in placed[i + 1:]:
             if overlaps(a, b):
                 raise SystemExit("level %d: two tray parts overlap" % level)
+        if min(a[2] - a[0], a[3] - a[1]) < MIN_GRAB - 1e-6:
+            raise SystemExit("level %d: a tray part is smaller than a finger" % level)
 
     root = {"name": "level%02d" % level, "children": [
         {"name": "Trays", "children": tray_objects},
@@ -527,46 +531,58 @@ def build_scene(variant, cfg):
     background = [0.93, 0.95, 0.97, 1.0] if variant == 1 else [0.95, 0.93, 0.88, 1.0]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 5,
-                                                       # the 16:9 layout stays whole in a portrait window
-                                                       "minWidth": 17.7, "background": background}}]},
+         "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": VIEW_HALF_H,
+                                                       # the play area stays whole on a taller phone too
+                                                       "minWidth": 2 * VIEW_HALF_W, "background": background}}]},
         {"name": "SoundManager", "components": [{"type": "AudioSource"},
                                                 {"type": "SoundManager", "fields": sound}]},
     ]
     if cfg["plate"]:
-        objects.append({"name": "Plate", "position": [0, -0.65, 1],
-                        "components": [{"type": "Sprite", "fields": {"size": [17.4, 8.3],
+        objects.append({"name": "Plate", "position": [0, r3((TRUCK_BOTTOM + PLAY[3]) / 2), 1],
+                        "components": [{"type": "Sprite", "fields": {"size": [8.8, r3(PLAY[3] - TRUCK_BOTTOM + 0.3)],
                                                                       "color": [0.82, 0.86, 0.9, 1.0],
                                                                       "sortingOrder": -30}}]})
-    confetti = lambda name, x, hue: {"name": name, "active": False, "position": [x, 2.5, -1], "components": [
+    confetti = lambda name, x, hue: {"name": name, "active": False, "position": [x, 4.0, -1], "components": [
         {"type": "ParticleEffect", "fields": {"burstMin": 60, "burstMax": 80, "lifetime": 2.5,
-                                              "color": hsv(hue, 0.7, 1.0), "playOnStart": True}}]}
+                                              "color": hsv(hue, 0.7, 1.0), "playOnStart": True,
+                                              "overUi": True}}]}
     objects += [
         {"name": "BuildPoint", "position": [0, 0, 0]},
-        {"name": "LevelController", "components": [{"type": cfg["manager"], "fields": manager}]},
-        {"name": "Confetti", "children": [confetti("Left", -5.5, 0.1), confetti("Right", 5.5, 0.6)]},
+        {"name": "LevelController", "components": [
+            {"type": cfg["manager"], "fields": manager},
+            {"type": "FirstPlayHint", "fields": {"storedKey": cfg["hint"], "levelKey": cfg["counter"], "text": HINT,
+                                                 "label": {"ref": "Canvas/Hint"}}}]},
+        {"name": "Confetti", "children": [confetti("Left", -2.5, 0.1), confetti("Right", 2.5, 0.6)]},
+        # Portrait first; Expand keeps the whole 1080 x 1920 layout on every screen shape.
         {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                         "match": 0}}],
+                                                                         "screenMatchMode": "Expand"}}],
          "children": [
-             ui("LevelText", [0, 1], [0, 1], [0, 1], [24, -10], [320, 64], [text("Level", 44, align="MiddleLeft")]),
-             ui("Progress", [0.5, 1], [0.5, 1], [0.5, 1], [0, -26], [420, 30],
+             ui("LevelText", [0, 1], [0, 1], [0, 1], [30, -100], [300, 140], [text("Level", 56, align="MiddleLeft")]),
+             ui("Progress", [0.5, 1], [0.5, 1], [0.5, 1], [0, -290], [600, 40],
                 [image([0.78, 0.8, 0.84, 1.0])],
                 [ui("Fill", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
                     [image([0.25, 0.75, 0.35, 1.0], fillAmount=0, fillDirection="Horizontal")]),
                  ui("StartText", [0, 0.5], [0, 0.5], [1, 0.5], [-12, 0], [70, 40], [text("0", 32, align="MiddleRight")]),
                  ui("EndText", [1, 0.5], [1, 0.5], [0, 0.5], [12, 0], [70, 40],
                     [text(str(cfg["parts"]), 32, align="MiddleLeft")])]),
-             ui("MenuButton", [1, 1], [1, 1], [1, 1], [-18, -10], [150, 60],
+             ui("MenuButton", [1, 1], [1, 1], [1, 1], [-30, -100], [220, 140],
                 [image([0.3, 0.45, 0.8, 1.0]), button("Canvas/MenuButton", "MoveMenu", "MenuStart"),
                  {"type": "MoveMenu", "fields": {"nameMenu": cfg["menu"]}}],
-                [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [text("Menu", 34, (1, 1, 1, 1))])]),
+                [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [text("Menu", 48, (1, 1, 1, 1))])]),
+             # Between the truck and the tray, shown once by FirstPlayHint.
+             ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 60], [980, 110],
+                [image([0.1, 0.12, 0.16, 0.75]), text("", 50, (1, 1, 1, 1))], active=False),
+             # The dim covers the whole screen; the card pops in over it.
              ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
                 [image([0.05, 0.08, 0.12, 0.6], raycastTarget=True), {"type": cfg["next"]}],
-                [ui("Title", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 110], [700, 120],
-                    [text("Truck complete!", 72, (1, 1, 1, 1))]),
-                 ui("Next", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110],
-                    [image([0.25, 0.75, 0.35, 1.0]), button("Canvas/LevelComplete", cfg["next"], "NextLevel")],
-                    [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [text("Next level", 44, (1, 1, 1, 1))])])],
+                [ui("Card", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [860, 520],
+                    [image([0.98, 0.98, 1.0, 0.96]), {"type": "PopIn"}],
+                    [ui("Title", [0.5, 1], [0.5, 1], [0.5, 1], [0, -50], [760, 160],
+                        [text("Truck complete!", 76, (0.12, 0.16, 0.22, 1))]),
+                     ui("Next", [0.5, 0], [0.5, 0], [0.5, 0], [0, 60], [480, 170],
+                        [image([0.25, 0.75, 0.35, 1.0]), button("Canvas/LevelComplete", cfg["next"], "NextLevel")],
+                        [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
+                            [text("Next level", 56, (1, 1, 1, 1))])])])],
                 active=False)]},
     ]
     return {"format": 1, "objects": objects}

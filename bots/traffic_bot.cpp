@@ -1,0 +1,315 @@
+#include "bots/traffic_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/runtime/harness.h"
+#include "games/register.h"
+#include "games/traffic/game_manager_game5_traffic.h"
+#include "games/traffic/level_generator_game5_traffic.h"
+#include "games/traffic/move_player_traffic.h"
+#include "games/traffic/move_ship_traffic.h"
+#include "games/traffic/rotation_center.h"
+#include "games/traffic/rotator_object_game5_traffic.h"
+#include "games/traffic/traffic_car.h"
+#include "shell/level_store.h"
+
+namespace mh {
+
+namespace {
+
+int finishes = 0;
+int crashes = 0;
+int coinsTaken = 0;
+void countFinish() {
+    ++finishes;
+}
+void countCrash() {
+    ++crashes;
+}
+void countCoin() {
+    ++coinsTaken;
+}
+
+constexpr float kStep = 0.02f;       // the scene's physics step
+constexpr float kDriveAhead = 2.0f;  // seconds of driving looked at before driving on
+constexpr float kHoldAhead = 1.6f;   // seconds a standing car must be safe for
+constexpr int kBrakeLag = 2;         // steps the car still drives after the finger lands
+constexpr float kMargin = 0.45f;     // added round every obstacle
+constexpr float kHalfLength = 1.6f;  // the player's car
+constexpr float kHalfWidth = 0.8f;
+constexpr float kSeeFar = 45;  // obstacles farther than this cannot matter within the look-ahead
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+};
+
+// One obstacle box and how the thing that carries it moves.
+struct Hazard {
+    enum class Motion { Still, Straight, Lane, Orbit, Spin } motion = Motion::Still;
+    Pose mover;        // the moving object now
+    Vec3 relPosition;  // the collider's object in the mover's frame
+    Quat relRotation;
+    Vec3 center, half;        // the box, in the collider's object
+    float speed = 0;          // Straight, Lane: units a second
+    std::vector<Vec3> route;  // Lane: the waypoints still to sail
+    Vec3 pivot;               // Orbit
+    Vec3 spin;                // Spin: degrees a second about the mover's own axes
+};
+
+// Where the mover is after t seconds; nothing once a ship has left its lane.
+std::optional<Pose> moverAt(const Hazard& hz, float t) {
+    switch (hz.motion) {
+        case Hazard::Motion::Still:
+            return hz.mover;
+        case Hazard::Motion::Straight:
+            return Pose{hz.mover.position + hz.mover.rotation * Vec3::forward() * hz.speed * t, hz.mover.rotation};
+        case Hazard::Motion::Orbit: {
+            const Quat turn = Quat::angleAxis(RotationCenter::kDegreesPerSecond * t, Vec3::up());
+            return Pose{hz.pivot + turn * (hz.mover.position - hz.pivot), turn * hz.mover.rotation};
+        }
+        case Hazard::Motion::Spin:
+            return Pose{hz.mover.position, hz.mover.rotation * Quat::fromEuler(hz.spin * t)};
+        case Hazard::Motion::Lane: {
+            float left = hz.speed * t;
+            Vec3 at = hz.mover.position;
+            for (const Vec3& next : hz.route) {
+                const float d = distance(at, next);
+                if (d >= left) {
+                    const Vec3 dir = (next - at).normalized();
+                    return Pose{at + dir * left, dir.sqrLength() > 0 ? Quat::lookRotation(dir) : hz.mover.rotation};
+                }
+                left -= d;
+                at = next;
+            }
+            return std::nullopt;  // removed at the lane's last child
+        }
+    }
+    return hz.mover;
+}
+
+bool hits(const Hazard& hz, float t, const std::vector<Vec3>& carPoints) {
+    const std::optional<Pose> m = moverAt(hz, t);
+    if (!m) return false;
+    const Quat rotation = m->rotation * hz.relRotation;
+    const Vec3 position = m->position + m->rotation * hz.relPosition;
+    const Quat back = rotation.inverse();
+    for (const Vec3& p : carPoints) {
+        const Vec3 local = back * (p - position) - hz.center;
+        if (std::fabs(local.x) <= hz.half.x + kMargin && std::fabs(local.z) <= hz.half.z + kMargin) return true;
+    }
+    return false;
+}
+
+Hazard describeHazard(const SceneObject& o, const BoxCollider& box) {
+    Hazard hz;
+    hz.center = box.center;
+    hz.half = box.size * 0.5f;
+    const SceneObject* mover = &o;
+    if (auto* car = o.getComponentInParent<TrafficCar>()) {
+        mover = &car->object();
+        hz.motion = Hazard::Motion::Straight;
+        hz.speed = car->moveTrafficSpeed;
+    } else if (auto* ship = o.getComponentInParent<MoveShipTraffic>()) {
+        mover = &ship->object();
+        hz.motion = Hazard::Motion::Lane;
+        hz.speed = ship->speed();
+        for (const SceneObject* w = ship->target(); w;) {
+            hz.route.push_back(w->transform().position());
+            const SceneObject* lane = w->transform().parent();
+            const int next = w->transform().siblingIndex() + 1;
+            w = lane && next < lane->transform().childCount() ? lane->transform().child(next) : nullptr;
+        }
+    } else if (auto* ring = o.getComponentInParent<RotationCenter>(); ring && ring->target) {
+        mover = &ring->object();
+        hz.motion = Hazard::Motion::Orbit;
+        hz.pivot = ring->target->transform().position();
+    } else if (auto* spinner = o.getComponentInParent<RotatorObjectGame5Traffic>()) {
+        mover = &spinner->object();
+        hz.motion = Hazard::Motion::Spin;
+        hz.spin = spinner->speedRotation * 100;
+    }
+    hz.mover = {mover->transform().position(), mover->transform().rotation()};
+    const Quat back = hz.mover.rotation.inverse();
+    hz.relPosition = back * (o.transform().position() - hz.mover.position);
+    hz.relRotation = back * o.transform().rotation();
+    return hz;
+}
+
+std::vector<Hazard> lookAtTraffic(Vec3 car) {
+    std::vector<Hazard> out;
+    for (SceneObject* o : findAllByTag("Obstacles")) {
+        const BoxCollider* box = o->getComponent<BoxCollider>();
+        if (!box || !box->isActiveAndEnabled() || o->destroyRequested()) continue;
+        if (distance(o->transform().position(), car) > kSeeFar) continue;
+        out.push_back(describeHazard(*o, *box));
+    }
+    return out;
+}
+
+// The car's footprint at a point of its drive, facing `heading`.
+std::vector<Vec3> footprint(Vec3 at, Vec3 heading) {
+    const Vec3 f = heading.sqrLength() > 0 ? heading.normalized() : Vec3::forward();
+    const Vec3 r{f.z, 0, -f.x};
+    std::vector<Vec3> points;
+    for (float a : {-kHalfLength, 0.0f, kHalfLength})
+        for (float b : {-kHalfWidth, kHalfWidth}) points.push_back(at + f * a + r * b);
+    return points;
+}
+
+// The car's positions step by step: `drive` steps along the path, then standing.
+struct CarPlan {
+    std::vector<Vec3> at;
+    std::vector<Vec3> heading;
+};
+
+CarPlan planCar(const SceneObject& car, const SceneObject* target, int driveSteps, int totalSteps) {
+    CarPlan plan;
+    Vec3 at = car.transform().position();
+    Vec3 heading = car.transform().forward();
+    for (int i = 0; i < totalSteps; ++i) {
+        float left = i < driveSteps ? MovePlayerTraffic::kDriveSpeed * kStep : 0;
+        while (left > 0 && target) {
+            const Vec3 to = target->transform().position();
+            const float d = distance(at, to);
+            if (d > 0) heading = to - at;
+            if (d > left) {
+                at = at + (to - at) * (left / d);
+                break;
+            }
+            at = to;
+            left -= d;
+            const SceneObject* path = target->transform().parent();
+            const int next = (target->transform().siblingIndex() + 1) % std::max(1, path->transform().childCount());
+            target = path->transform().child(next);
+        }
+        plan.at.push_back(at);
+        plan.heading.push_back(heading);
+    }
+    return plan;
+}
+
+// The first step at which the plan meets traffic, or -1.
+int firstHit(const std::vector<Hazard>& traffic, const CarPlan& plan) {
+    for (std::size_t i = 0; i < plan.at.size(); ++i) {
+        const std::vector<Vec3> points = footprint(plan.at[i], plan.heading[i]);
+        const float t = static_cast<float>(i + 1) * kStep;
+        for (const Hazard& hz : traffic)
+            if (hits(hz, t, points)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Whether the finger should be down this frame. Driving on is safe when the
+// road ahead is clear up to a place where the car could stop and wait
+// safely; otherwise it stops here, if standing here is safe.
+bool wantsHold(const SceneObject& car, const MovePlayerTraffic& driver, bool holding) {
+    const std::vector<Hazard> traffic = lookAtTraffic(car.transform().position());
+    if (traffic.empty()) return false;
+    const int driveSteps = static_cast<int>(kDriveAhead / kStep);
+    const int holdSteps = static_cast<int>(kHoldAhead / kStep);
+    const int drive = firstHit(traffic, planCar(car, driver.target(), driveSteps, driveSteps));
+    if (drive < 0) return false;
+    const int lag = holding ? 0 : kBrakeLag;
+    for (int stopAt = drive - 1 - kBrakeLag; stopAt > lag; stopAt -= 5)
+        if (firstHit(traffic, planCar(car, driver.target(), stopAt + kBrakeLag, holdSteps)) < 0) return false;
+    const int hold = firstHit(traffic, planCar(car, driver.target(), lag, holdSteps));
+    if (hold < 0) return true;
+    return hold >= drive;  // both meet something: put it off as long as possible
+}
+
+void press(bool down) {
+    const Vec2 screen = Input::screenSize();
+    if (down)
+        Input::pushPointerDown({screen.x * 0.5f, screen.y * 0.5f});
+    else
+        Input::pushPointerUp();
+}
+
+}  // namespace
+
+void driveTrafficRun(Harness& h, TrafficBotLevel& r) {
+    finishes = crashes = coinsTaken = 0;
+    MovePlayerTraffic::OnGameOver.subscribe(&countFinish);
+    MovePlayerTraffic::OnGameRestart.subscribe(&countCrash);
+    MovePlayerTraffic::OnCoin.subscribe(&countCoin);
+    SceneObject* car = findByTag("Player");
+    const MovePlayerTraffic* driver = car ? car->getComponent<MovePlayerTraffic>() : nullptr;
+    if (!driver) r.problem = "no car";
+    if (driver && MovePlayerTraffic::stopGame) r.problem = "the run has not started";
+    bool held = false;
+    double t = 0;
+    for (; r.problem.empty() && t < 150 && finishes == 0 && crashes == 0; t += h.frameTime()) {
+        const bool hold = wantsHold(*car, *driver, held);
+        if (hold != held) {
+            press(hold);
+            if (hold) ++r.holds;
+            held = hold;
+        }
+        h.step(1);
+    }
+    if (held) press(false);
+    h.step(1);
+    MovePlayerTraffic::OnGameOver.unsubscribe(&countFinish);
+    MovePlayerTraffic::OnGameRestart.unsubscribe(&countCrash);
+    MovePlayerTraffic::OnCoin.unsubscribe(&countCoin);
+    r.seconds = t;
+    r.finished = finishes > 0;
+    r.crashed = crashes > 0;
+    r.coins = coinsTaken;
+    if (r.problem.empty() && r.crashed) r.problem = "crashed";
+    if (r.problem.empty() && !r.finished) r.problem = "no finish within 150 s";
+}
+
+TrafficBotLevel playTrafficLevel(Harness& h, int level) {
+    TrafficBotLevel r;
+    r.level = level;
+    Input::reset();
+    h.prefs().setInt(std::string(keys::Game9TrafficRun), level);
+    if (!h.loadScene("Game_5_TrafficRun")) {
+        r.problem = "Game_5_TrafficRun did not load";
+        return r;
+    }
+    h.step(1);
+    const Vec2 screen = Input::screenSize();
+    Input::pushTap({screen.x * 0.5f, screen.y * 0.5f});  // the tap-to-play control covers the screen
+    h.step(1);
+    driveTrafficRun(h, r);
+    h.runFor(GameManagerGame5Traffic::kCompletePause + 0.2);
+    const SceneObject* complete = h.find("Canvas/LevelComplete");
+    r.won = r.finished && !r.crashed && complete && complete->activeSelf();
+    if (r.problem.empty() && !r.won) r.problem = "no level-complete panel";
+    return r;
+}
+
+int runTrafficBot(int level) {
+    registerGameTypes();
+    Harness h;
+    if (!h.ok()) {
+        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
+        return 1;
+    }
+    const int last = LevelGeneratorGame5Traffic::kLastLevel;
+    if (level != -1 && (level < 0 || level > last)) {
+        std::fprintf(stderr, "minihaul: traffic has levels 1-%d (--all adds element 0, the first-entry level)\n", last);
+        return 1;
+    }
+    int played = 0, won = 0;
+    for (int n = level == -1 ? 0 : level; n <= (level == -1 ? last : level); ++n) {
+        const TrafficBotLevel r = playTrafficLevel(h, n);
+        ++played;
+        if (r.won) ++won;
+        std::printf("traffic level %2d: %s  coins %2d  holds %3d  time %5.2f s%s%s\n", n, r.won ? "won " : "LOST",
+                    r.coins, r.holds, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
+    }
+    std::printf("traffic: %d of %d levels won\n", won, played);
+    return won == played ? 0 : 1;
+}
+
+}  // namespace mh

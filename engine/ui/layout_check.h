@@ -1,0 +1,38 @@
+#pragma once
+// Whether a screen's UI holds on the screen it is shown on: every rect on the
+// screen, no two live buttons over each other, every button big enough for a
+// finger and clear of the status bar. `minihaul layout` runs it over every
+// scene of the build at the phone shapes we ship for.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/ui_rect.h"
+
+namespace mh {
+
+class Scene;
+
+struct UiWidget {
+    std::string path;
+    std::string kind;  // "button", "label", "image", "joystick"
+    ScreenRect rect;
+    bool interactive = false;  // a button that takes taps now
+};
+
+struct LayoutRules {
+    float minTouchFraction = 0.07f;  // of the screen's shorter side
+    float safeTopFraction = 0.04f;   // no touch target in this band at the top
+    float slackPixels = 1.0f;        // rounding: a rect may poke this far out
+};
+
+// The UI that is shown now: active objects with an enabled button, label,
+// image or joystick, in scene order.
+std::vector<UiWidget> collectUiWidgets(const Scene& scene);
+
+// One message per fault, each naming the objects and the rule; empty when
+// the layout holds on a screen of `screen` pixels.
+std::vector<std::string> checkUiLayout(const std::vector<UiWidget>& widgets, Vec2 screen,
+                                       const LayoutRules& rules = {});
+
+}  // namespace mh

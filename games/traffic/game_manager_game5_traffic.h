@@ -1,0 +1,53 @@
+#pragma once
+// The traffic run's level manager: waits for the tap that starts the run,
+// keeps the coin total and the speed read-out, and shows the level-end
+// panel when the car crashes or reaches the finish.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/ui/text_label.h"
+
+namespace mh {
+
+template <class T>
+class TypeInfo;
+
+class GameManagerGame5Traffic final : public Component {
+public:
+    static void describe(TypeInfo<GameManagerGame5Traffic>& t);
+
+    static constexpr float kCompletePause = 2;  // seconds from the finish to the panel
+
+    // Raised by the tap that starts the run.
+    static inline Event OnStartGame;
+
+    // Starts the run; the tap-to-play control calls it.
+    void StartGameTraffic();
+
+    // Which panel the level ended with, if any: the first outcome stands.
+    enum class Outcome { Open, Finished, Crashed };
+    Outcome outcome() const { return outcome_; }
+
+private:
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+
+    void LevelCompletePause();
+    void LevelComplete();
+    void LevelRestart();
+    void CoinСount();
+    void SpeedСount();
+
+    Ref<SceneObject> _levelComplete;
+    Ref<SceneObject> _levelRestart;
+    Ref<SceneObject> _taptoPlay;
+    Ref<SceneObject> _taptoStopCar;
+    Ref<TextLabel> coinText;
+    Ref<TextLabel> speedCaunt;
+    int _numberCoin = 0;
+    Outcome outcome_ = Outcome::Open;
+};
+
+}  // namespace mh

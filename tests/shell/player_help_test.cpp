@@ -1,0 +1,207 @@
+// What tells a new player what to do and what happened: the first-play hint
+// shown once per game, the menus' progress and their way on past the pages,
+// and the sound switch that is remembered.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/data/content.h"
+#include "engine/input/input.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
+#include "games/register.h"
+#include "shell/level_menu.h"
+#include "shell/level_store.h"
+#include "tests/support/fixture.h"
+
+using ::testing::HasSubstr;
+
+namespace mh {
+namespace {
+
+class PlayerHelp : public ::testing::Test {
+protected:
+    void SetUp() override { registerGameTypes(); }
+    void open(const std::string& scene) {
+        ASSERT_TRUE(h.ok()) << h.error();
+        ASSERT_TRUE(h.loadScene(scene));
+        h.step(1);
+    }
+    bool shown(const std::string& path) {
+        SceneObject* o = h.find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string text(const std::string& path) { return h.find(path)->getComponent<TextLabel>()->text(); }
+    // A finger on the middle of a button of the default screen.
+    void tap(const std::string& path, double settle = 0.3) {
+        SceneObject* o = h.find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+        Input::pushTap(o->getComponent<UiRect>()->rect().center());
+        h.step(1);
+        h.runFor(settle);
+    }
+    Harness h;
+};
+
+TEST_F(PlayerHelp, EachGamesHintShowsOnItsFirstLevelOnce) {
+    struct Game {
+        const char* scene;
+        const char* counter;
+        const char* hintKey;
+        const char* text;
+    } games[] = {
+        {"Game1Level", "levelTruckGame1", "hintGame1", "Drag the parts onto the truck"},
+        {"Game2Level", "levelTruckGame2", "hintGame2", "Drag the parts onto the truck"},
+        {"Game3Level", "levelTruckGame3", "hintGame3", "Hold to drive, let go to brake"},
+    };
+    for (const Game& g : games) {
+        SCOPED_TRACE(g.scene);
+        h.prefs().setInt(g.counter, 1);
+        open(g.scene);
+        EXPECT_TRUE(shown("Canvas/Hint"));
+        EXPECT_EQ(text("Canvas/Hint"), g.text);
+        EXPECT_EQ(h.prefs().getInt(g.hintKey), 1);  // stored at once: leaving now still counts
+        open(g.scene);
+        EXPECT_FALSE(shown("Canvas/Hint"));
+    }
+    // One game's hint says nothing about another's.
+    EXPECT_EQ(h.prefs().getInt("hintGame1"), 1);
+}
+
+TEST_F(PlayerHelp, TheHintGoesAtTheFirstPressOrAfterItsTimeAndNotPastLevelOne) {
+    h.prefs().setInt("levelTruckGame1", 1);
+    open("Game1Level");
+    ASSERT_TRUE(shown("Canvas/Hint"));
+    Input::pushTap(Input::screenSize() * 0.5f);
+    h.step(1);
+    EXPECT_FALSE(shown("Canvas/Hint"));
+
+    h.prefs().setInt("hintGame2", 0);
+    h.prefs().setInt("levelTruckGame2", 1);
+    open("Game2Level");
+    h.runFor(3.5);
+    EXPECT_TRUE(shown("Canvas/Hint"));
+    h.runFor(1);
+    EXPECT_FALSE(shown("Canvas/Hint"));
+
+    // A first play that starts past level 1 (picked from the menu) shows nothing, and keeps it for level 1.
+    h.prefs().setInt("levelTruckGame3", 7);
+    open("Game3Level");
+    EXPECT_FALSE(shown("Canvas/Hint"));
+    EXPECT_EQ(h.prefs().getInt("hintGame3"), 0);
+}
+
+TEST_F(PlayerHelp, TheLevelEndCardPopsInWithAnOvershootOverADimOfTheWholeScreen) {
+    h.prefs().setInt("levelTruckGame1", 2);
+    open("Game1Level");
+    ASSERT_TRUE(h.call("LevelController", "GameManagerGame1", "LevelComplete"));
+    h.step(1);
+    const UiRect* card = h.find("Canvas/LevelComplete/Card")->getComponent<UiRect>();
+    const Vec2 full{860, 520};
+    float least = full.x, most = 0;
+    for (int f = 0; f < 40; ++f) {
+        least = std::min(least, card->size.x);
+        most = std::max(most, card->size.x);
+        h.step(1);
+    }
+    EXPECT_LT(least, full.x * 0.7f);  // it starts small
+    EXPECT_GT(most, full.x * 1.02f);  // and overshoots
+    EXPECT_EQ(card->size, full);      // then settles
+    const ScreenRect dim = h.find("Canvas/LevelComplete")->getComponent<UiRect>()->rect();
+    const Vec2 screen = Input::screenSize();
+    EXPECT_EQ(dim.x, 0);
+    EXPECT_EQ(dim.y, 0);
+    EXPECT_EQ(dim.width, screen.x);
+    EXPECT_EQ(dim.height, screen.y);
+}
+
+TEST_F(PlayerHelp, AHintWithoutItsKeyOrLabelSaysSo) {
+    const auto dir = test::freshDir();
+    const std::string scene = test::writeFile(dir / "s.json", test::sceneJson(R"(
+        {"name": "Help", "components": [{"type": "FirstPlayHint", "fields": {"text": "Tap"}}]})"));
+    ASSERT_TRUE(h.loadSceneFile(scene));
+    h.step(1);
+    const auto& lines = Log::lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(), HasSubstr("FirstPlayHint on 'Help' needs a storedKey and a label"));
+}
+
+TEST_F(PlayerHelp, TheMenusMarkDoneLevelsAndTheCurrentOne) {
+    h.prefs().setInt("levelTruckGame1", 5);
+    open("Game1Menu");
+    const ButtonManagerMenu* menu = h.find("Menu")->getComponent<ButtonManagerMenu>();
+    auto face = [&](int n) { return h.find("Canvas/Page1/Level" + std::to_string(n))->getComponent<Image>()->color; };
+    const Color untouched = face(6);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(face(n), menu->doneFace()) << n;
+    EXPECT_EQ(face(5), menu->currentFace());
+    EXPECT_NE(untouched, menu->doneFace());
+    EXPECT_NE(untouched, menu->currentFace());
+    EXPECT_EQ(text("Canvas/Continue/Label"), "Continue: level 5");
+}
+
+TEST_F(PlayerHelp, AfterTheSecondTruckGamesLastLevelContinuePlaysLevelTwentyOne) {
+    // Level 20's next-level button stores 21, which neither page holds.
+    h.prefs().setInt("levelTruckGame2", 21);
+    open("Game2Menu");
+    EXPECT_FALSE(shown("Canvas/Page1"));
+    EXPECT_FALSE(shown("Canvas/Page2"));
+    EXPECT_EQ(text("Canvas/Continue/Label"), "Continue: level 21");
+    tap("Canvas/Continue");
+    EXPECT_EQ(h.scene().name(), "Game2Level");
+    EXPECT_EQ(text("Canvas/LevelText"), "Level 21");
+    EXPECT_NE(h.find("BuildPoint/level21"), nullptr);
+    EXPECT_EQ(h.prefs().getInt("levelTruckGame2"), 21);
+}
+
+TEST_F(PlayerHelp, TheValidatorFindsAMenuThatStrandsAStoredLevel) {
+    const auto dir = test::freshDir() / "content";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(MINIHAUL_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    const auto menu = dir / "scenes" / "Game2Menu.json";
+    std::stringstream in;
+    in << std::ifstream(menu).rdbuf();
+    std::string s = in.str();
+    const std::string binding = "\"method\": \"ContinueLevel\"";
+    const auto at = s.find(binding);
+    ASSERT_NE(at, std::string::npos);
+    s.replace(at, binding.size(), "\"method\": \"MenuStart\", \"arg\": 0");
+    std::ofstream(menu, std::ios::binary) << s;
+    Harness copy(dir.string());
+    std::string all;
+    for (const auto& e : copy.content().validateAll()) all += e.text() + "\n";
+    EXPECT_THAT(all, HasSubstr("Game2Menu.json: object 'Menu', component 'ButtonManagerMenu2', field '_panelMenu': "
+                               "levelTruckGame2 can be 21 but no page shows a level button for it"));
+    EXPECT_THAT(all, ::testing::Not(HasSubstr("Game1Menu")));
+}
+
+TEST_F(PlayerHelp, MuteIsStoredByTheKeyAndTheHubButtonAndAppliedAtTheNextStart) {
+    open("Hub");
+    std::string error;
+    ASSERT_TRUE(h.setTimeline("0.1 key M\n", "mute", error)) << error;
+    h.runFor(0.2);
+    EXPECT_EQ(h.prefs().getInt("soundMuted"), 1);
+    EXPECT_TRUE(AudioSystem::current()->muted());
+    EXPECT_EQ(text("Canvas/Sound/Label"), "Sound off");
+    tap("Canvas/Sound");
+    EXPECT_EQ(h.prefs().getInt("soundMuted"), 0);
+    EXPECT_FALSE(AudioSystem::current()->muted());
+    EXPECT_EQ(text("Canvas/Sound/Label"), "Sound on");
+    tap("Canvas/Sound");
+    EXPECT_EQ(h.prefs().getInt("soundMuted"), 1);
+
+    // The stored value is what any scene's start follows, as a new run's would.
+    AudioSystem::current()->setMuted(false);
+    open("Game3Menu");
+    EXPECT_TRUE(AudioSystem::current()->muted());
+}
+
+}  // namespace
+}  // namespace mh

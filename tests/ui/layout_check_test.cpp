@@ -1,0 +1,112 @@
+// The layout check: what it calls a fault, and that it finds one in content.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/input.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/layout_check.h"
+#include "games/register.h"
+#include "tests/support/fixture.h"
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace mh {
+namespace {
+
+UiWidget button(const char* path, ScreenRect r) { return {path, "button", r, true}; }
+UiWidget label(const char* path, ScreenRect r) { return {path, "label", r, false}; }
+
+const Vec2 kPhone{450, 800};
+
+TEST(LayoutCheck, FaultsOfSingleWidgets) {
+    struct Case {
+        const char* what;
+        UiWidget widget;
+        const char* fault;  // nullptr: none
+    } cases[] = {
+        {"a button well inside", button("A", {100, 100, 120, 60}), nullptr},
+        {"a label across the whole screen", label("Dim", {0, 0, 450, 800}), nullptr},
+        {"a label off the right edge", label("L", {400, 300, 60, 40}), "leaves the screen"},
+        {"a button off the bottom", button("B", {100, 770, 100, 40}), "leaves the screen"},
+        {"a button 31 px tall (7% of 450 is 31.5)", button("C", {100, 300, 100, 30}), "smaller than a touch target"},
+        {"a label may be small", label("Tiny", {100, 300, 10, 10}), nullptr},
+        {"a button in the status bar", button("D", {300, 20, 100, 60}), "top 4%"},
+        {"a button just below it", button("E", {300, 32, 100, 60}), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto faults = checkUiLayout({c.widget}, kPhone);
+        if (!c.fault) {
+            EXPECT_THAT(faults, IsEmpty());
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_THAT(faults[0], AllOf(HasSubstr(c.fault), HasSubstr("'" + c.widget.path + "'")));
+        }
+    }
+}
+
+TEST(LayoutCheck, OnlyLiveButtonsMayNotOverlap) {
+    const ScreenRect a{100, 100, 120, 80}, b{200, 150, 120, 80}, beside{220, 100, 120, 80};
+    EXPECT_THAT(checkUiLayout({button("A", a), button("B", b)}, kPhone),
+                ElementsAre(AllOf(HasSubstr("'A'"), HasSubstr("'B'"), HasSubstr("overlap"))));
+    EXPECT_THAT(checkUiLayout({button("A", a), button("Beside", beside)}, kPhone), IsEmpty());
+    EXPECT_THAT(checkUiLayout({button("A", a), label("Over", b)}, kPhone), IsEmpty());
+    UiWidget greyed = button("Greyed", b);
+    greyed.interactive = false;
+    EXPECT_THAT(checkUiLayout({button("A", a), greyed}, kPhone), IsEmpty());
+}
+
+// A copy of the game's content whose hub has one button moved onto another.
+class LayoutContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameTypes();
+        dir = test::freshDir() / "content";
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(MINIHAUL_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    }
+    std::vector<std::string> faultsOf(const std::string& scene, Vec2 screen) {
+        Harness h(dir.string());
+        EXPECT_TRUE(h.ok()) << h.error();
+        Input::setScreenSize(screen);
+        EXPECT_TRUE(h.loadScene(scene));
+        h.runFor(0.5);
+        return checkUiLayout(collectUiWidgets(h.scene()), screen);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(LayoutContent, AnOverlappingHubButtonIsNamed) {
+    const auto hub = dir / "scenes" / "Hub.json";
+    std::stringstream text;
+    text << std::ifstream(hub).rdbuf();
+    std::string s = text.str();
+    // Game2Menu's button goes where Game1Menu's is.
+    const std::string from = "\"position\": [255, 450]", to = "\"position\": [-200, 450]";
+    const auto at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << "the hub's layout changed; move another button";
+    s.replace(at, from.size(), to);
+    std::ofstream(hub, std::ios::binary) << s;
+    for (Vec2 screen : {Vec2{450, 975}, Vec2{450, 800}, Vec2{800, 450}})
+        EXPECT_THAT(faultsOf("Hub", screen),
+                    ElementsAre(AllOf(HasSubstr("Canvas/Game1Menu"), HasSubstr("Canvas/Game2Menu"), HasSubstr("overlap"))));
+}
+
+TEST_F(LayoutContent, TheShellAndTruckScenesHoldAtEveryShape) {
+    for (const char* scene : {"Hub", "Game1Menu", "Game1Level", "Game2Menu", "Game2Level", "Game3Menu", "Game3Level",
+                              "Game3FreeDrive"})
+        for (Vec2 screen : {Vec2{450, 975}, Vec2{450, 800}, Vec2{800, 450}}) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            EXPECT_THAT(faultsOf(scene, screen), IsEmpty());
+        }
+}
+
+}  // namespace
+}  // namespace mh

@@ -1,0 +1,613 @@
+#!/usr/bin/env python3
+"""Writes the traffic-run levels: one template per level and the level scene.
+
+    tools/levelgen/traffic_levels.py            # rewrite the files under content/
+    tools/levelgen/traffic_levels.py --check    # fail if the files differ from what it would write
+    tools/levelgen/traffic_levels.py --list     # one line per level
+
+Element 0 (built on the very first entry, before the counter is stored) and
+levels 1-20. Each level is a road that runs up the screen (+z) with bends,
+and a row of crossings on its straight stretches: crossing cars in a
+convoy, a river with a ship lane and its spawner, a roundabout whose cars
+circle its island, or a spinning barrier beside the road. Later levels are
+longer, have more crossings, faster traffic and shorter gaps. Coins lie on
+the road between crossings; the finish gate with its confetti closes the
+road. Everything comes from the level number, so the output is the same on
+every run. The generated files are committed; change this script and rerun
+it rather than editing them by hand.
+
+Coordinates. A level template is built at the scene's build point, the
+world origin. The road's top is at y = -0.02 and the waypoints at y = 0, so
+the centre line drawn through them lies on the road. Every crossing sits on
+a straight stretch along z so that its traffic crosses at right angles, and
+two crossings are at least GAP apart, so the car can always wait between
+them.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+LEVELS = 20
+SCENE = "Game_5_TrafficRun"
+
+ROAD_W = 5.0
+GAP = 26.0          # least distance between two crossings along the road
+STRAIGHT = 11.0     # straight road each side of a crossing
+CAR_SPEED = 15.0    # the player's car, units a second
+
+GRASS = [0.42, 0.68, 0.36, 1]
+ROAD = [0.27, 0.29, 0.33, 1]
+ROAD_SIDE = [0.2, 0.21, 0.24, 1]
+WATER = [0.22, 0.55, 0.86, 1]
+LINE = [0.98, 0.96, 0.86, 1]
+CAR_COLOURS = [[0.93, 0.36, 0.33, 1], [0.98, 0.74, 0.2, 1], [0.36, 0.56, 0.93, 1], [0.6, 0.42, 0.85, 1],
+               [0.95, 0.55, 0.75, 1], [0.3, 0.78, 0.75, 1]]
+
+
+def r3(v):
+    return round(v + 0.0, 3)
+
+
+def vec(*v):
+    return [r3(x) for x in v]
+
+
+def obj(name, position=None, rotation=None, components=None, children=None, tag=None, active=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = vec(*position)
+    if rotation is not None and any(abs(a) > 1e-9 for a in rotation):
+        o["rotation"] = vec(*rotation)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(kind, size, colour):
+    return {"type": "Shape", "fields": {"kind": kind, "size": vec(*size), "color": colour}}
+
+
+def kinematic():
+    return {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}}
+
+
+def trigger_box(size, center=(0, 0, 0)):
+    return {"type": "BoxCollider", "fields": {"size": vec(*size), "center": vec(*center), "isTrigger": True}}
+
+
+# ---------------------------------------------------------------------------
+# The road: a polyline of waypoints.
+
+def build_path(rng, level, length, crossings):
+    """Waypoints (x, z) from z = 0 to z = length; straight along z around
+    every crossing, S-bends in between where there is room."""
+    points = [(0.0, 0.0)]
+    x = 0.0
+    z = 0.0
+    stops = [c["s"] for c in crossings] + [length]
+    for s in stops:
+        straight_from = s - STRAIGHT
+        room = straight_from - z - 6
+        if room >= 14 and level > 0:
+            # An S-bend: shift sideways with a smooth step, a point every 3 units.
+            shift = rng.choice([-1, 1]) * rng.uniform(2.5, 3.5 + 0.2 * min(level, 15))
+            if abs(x + shift) > 8:
+                shift = -shift
+            z0 = z + 3
+            bend = min(room, 24.0)
+            steps = max(4, int(bend / 3))
+            for i in range(1, steps + 1):
+                t = i / steps
+                e = (1 - math.cos(math.pi * t)) / 2
+                points.append((x + shift * e, z0 + bend * t))
+            x += shift
+            z = z0 + bend
+        # Straight on to the crossing and past it.
+        end = min(s + STRAIGHT, length)
+        while z + 8 < end:
+            z += 8
+            points.append((x, z))
+        z = end
+        points.append((x, z))
+    return points
+
+
+def path_x_at(points, z):
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        if z0 <= z <= z1:
+            t = 0 if z1 == z0 else (z - z0) / (z1 - z0)
+            return x0 + (x1 - x0) * t
+    return points[-1][0]
+
+
+def road_objects(points):
+    # The road also runs on behind the start, so the waiting car is on a road.
+    out = [obj("RoadBehind", (points[0][0], -0.07, points[0][1] - 15), None,
+               [shape("box", (ROAD_W, 0.1, 30), ROAD)])]
+    for i, ((x0, z0), (x1, z1)) in enumerate(zip(points, points[1:])):
+        dx, dz = x1 - x0, z1 - z0
+        seg = math.hypot(dx, dz)
+        yaw = math.degrees(math.atan2(dx, dz))
+        out.append(obj("Road%02d" % i, ((x0 + x1) / 2, -0.07, (z0 + z1) / 2), (0, yaw, 0),
+                       [shape("box", (ROAD_W, 0.1, seg + 0.9), ROAD)]))
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Crossings. Each returns its objects and a line for --list.
+
+def car_body(name, colour, length=4.0, width=1.8, extra=None, tag="Obstacles", position=(0, 0, 0), rotation=None):
+    comps = [kinematic(), trigger_box((width, 1.2, length), (0, 0.6, 0))] + (extra or [])
+    kids = [
+        obj("Body", (0, 0.45, 0), None, [shape("box", (width, 0.7, length), colour)]),
+        obj("Cabin", (0, 1.0, -0.2 * length / 4), None, [shape("box", (width * 0.8, 0.5, length * 0.45),
+                                                              [0.85, 0.92, 0.98, 1])]),
+    ]
+    return obj(name, position, rotation, comps, kids, tag=tag)
+
+
+def convoy(rng, level, index, s, x_road, arrive):
+    speed = r3(5.0 + 0.35 * level + rng.uniform(0, 1.5))
+    gap_time = max(1.0, 1.9 - 0.045 * level)
+    spacing = r3(5.8 + gap_time * speed + rng.uniform(0, 3))
+    direction = rng.choice([-1, 1])
+    # Enough cars that the convoy is still passing well after the car could arrive.
+    lasts = arrive + 14 + 2 * index
+    count = int(math.ceil(speed * lasts / spacing)) + 2
+    first = rng.uniform(6, spacing + 6)
+    yaw = 90 if direction > 0 else -90
+    lane = obj("Lane", (0, -0.08, s), None, [shape("box", (140, 0.1, ROAD_W + 1), ROAD_SIDE)])
+    cars = []
+    for k in range(count):
+        x = x_road - direction * (first + k * spacing)
+        colour = CAR_COLOURS[(index + k) % len(CAR_COLOURS)]
+        cars.append(car_body("Car%02d" % k, colour, position=(x, 0, s), rotation=(0, yaw, 0),
+                             extra=[{"type": "TrafficCar", "fields": {"moveTrafficSpeed": speed}}]))
+    group = obj("Convoy%d" % index, (0, 0, 0), None, None, [lane] + cars)
+    return group, "convoy v%.1f gap %.1fs" % (speed, (spacing - 5.8) / speed)
+
+
+SHIPS = {
+    "ferry": {"length": 7.0, "width": 2.6, "speed": 5.0, "colour": [0.95, 0.95, 0.95, 1]},
+    "boat": {"length": 4.5, "width": 2.0, "speed": 8.0, "colour": [0.93, 0.45, 0.25, 1]},
+    "speedboat": {"length": 3.6, "width": 1.6, "speed": 12.0, "colour": [0.98, 0.8, 0.2, 1]},
+}
+
+
+def ship_template(name):
+    spec = SHIPS[name]
+    length, width = spec["length"], spec["width"]
+    root = obj(name, None, None, [
+        kinematic(), trigger_box((width, 1.4, length), (0, 0.5, 0)),
+        {"type": "MoveShipTraffic", "fields": {"moveSpeedShip": spec["speed"]}},
+    ], [
+        obj("Hull", (0, 0.2, 0), None, [shape("box", (width, 0.6, length), spec["colour"])]),
+        obj("Bow", (0, 0.2, length / 2), (0, 45, 0), [shape("box", (width * 0.7, 0.6, width * 0.7), spec["colour"])]),
+        obj("Deck", (0, 0.75, -length * 0.1), None, [shape("box", (width * 0.7, 0.5, length * 0.4),
+                                                           [0.3, 0.35, 0.45, 1])]),
+    ], tag="Obstacles")
+    return {"format": 1, "root": root}
+
+
+def ship_lane(rng, level, index, s, x_road):
+    kinds = ["ferry", "boat"] if level < 8 else ["boat", "speedboat"] if level >= 14 else ["ferry", "boat", "speedboat"]
+    interval = r3(max(2.4, 4.2 - 0.09 * level + rng.uniform(0, 0.6)))
+    direction = rng.choice([-1, 1])
+    start = x_road - direction * 42
+    lane_children = []
+    # A slight bow in the channel away from the road; straight where it meets the road.
+    for k, dx in enumerate([0, 14, 28, 42, 56, 70, 84]):
+        wobble = 0 if abs(dx - 42) < 15 else math.sin(dx / 9.0) * 1.2
+        lane_children.append(obj("P%d" % k, (direction * dx, 0, wobble)))
+    lane = obj("ShipLane%d" % index, (start, 0, s), None, [
+        {"type": "Waypoints"},
+        {"type": "ShipWaypointsRender", "fields": {
+            "_obstacle": [{"template": "traffic/ships/" + k} for k in kinds],
+            "_timeStart": r3(rng.uniform(0.2, 1.0)), "_timeRendering": interval}},
+    ], lane_children)
+    water = obj("River", (0, -0.09, s), None, [shape("box", (160, 0.1, 9), WATER)])
+    rails = [obj("Rail%s" % side, (x_road + sign * (ROAD_W / 2 + 0.2), 0.25, s), None,
+                 [shape("box", (0.3, 0.5, 10), [0.85, 0.85, 0.88, 1])])
+             for side, sign in (("L", -1), ("R", 1))]
+    group = obj("River%d" % index, (0, 0, 0), None, None, [water] + rails + [lane])
+    return group, "ships %s every %.1fs" % ("/".join(kinds), interval)
+
+
+def roundabout(rng, level, index, s, x_road):
+    radius = 7.0
+    count = 3 if level < 12 else 4
+    name = "Roundabout%d" % index
+    kids = [obj("Ring", (0, -0.085, 0), None, [shape("cylinder", (2 * radius + 5, 0.1, 2 * radius + 5), ROAD_SIDE)]),
+            obj("Island", (0, -0.01, 0), None, [shape("cylinder", (2 * radius - 5.2, 0.06, 2 * radius - 5.2), GRASS)])]
+    phase = rng.uniform(0, 360)
+    cars = []
+    for k in range(count):
+        a = math.radians(phase + k * 360.0 / count)
+        # Circling clockwise seen from above (a positive turn about +y): the nose points along the turn.
+        px, pz = x_road + radius * math.sin(a), s + radius * math.cos(a)
+        yaw = math.degrees(a) + 90
+        cars.append(car_body("%sCar%d" % (name, k), CAR_COLOURS[(k + 2) % len(CAR_COLOURS)], position=(px, 0, pz),
+                             rotation=(0, yaw, 0),
+                             extra=[{"type": "RotationCenter", "fields": {"target": {"ref": name}}}]))
+    group = obj(name, (x_road, 0, s), None, None, kids)
+    return group, cars, "roundabout %d cars" % count
+
+
+def spinner(rng, level, index, s, x_road):
+    side = rng.choice([-1, 1])
+    speed = r3(0.75 + 0.03 * level + rng.uniform(0, 0.2))  # x 100 degrees a second
+    arm = 11.0
+    name = "Spinner%d" % index
+    pivot = obj(name, (x_road + side * 6.0, 0, s), (0, rng.uniform(0, 360), 0), [
+        {"type": "RotatorObjectGame5Traffic", "fields": {"speedRotation": vec(0, speed * side, 0)}},
+    ], [
+        obj("Post", (0, 0.9, 0), None, [shape("cylinder", (1.0, 1.8, 1.0), [0.35, 0.36, 0.4, 1])]),
+        obj("Arm", (arm / 2, 1.0, 0), None, [
+            trigger_box((arm, 0.8, 0.8)),
+            shape("box", (arm, 0.5, 0.5), [0.95, 0.3, 0.25, 1]),
+        ], [obj("Stripe%d" % k, (-arm / 2 + 1 + 2.2 * k, 0.01, 0), None,
+                [shape("box", (1.0, 0.52, 0.52), [0.98, 0.98, 0.98, 1])]) for k in range(5)], tag="Obstacles"),
+    ])
+    return pivot, "spinner %.0f deg/s" % (speed * 100)
+
+
+# ---------------------------------------------------------------------------
+# The level.
+
+def player_car():
+    wheels = []
+    refs = []
+    for n, (wx, wz) in (("WFL", (-0.85, 1.1)), ("WFR", (0.85, 1.1)), ("WRL", (-0.85, -1.1)), ("WRR", (0.85, -1.1))):
+        wheels.append(obj(n, (wx, 0.35, wz), None, [
+            {"type": "WheelCollider", "fields": {"radius": 0.3, "suspensionDistance": 0.02}}]))
+        refs.append({"ref": "Car/" + n})
+    tyres = [obj("Tyre%d" % i, (wx, 0.3, wz), (0, 0, 90), [shape("cylinder", (0.6, 0.3, 0.6), [0.1, 0.1, 0.12, 1])])
+             for i, (wx, wz) in enumerate(((-0.85, 1.1), (0.85, 1.1), (-0.85, -1.1), (0.85, -1.1)))]
+    lights = [obj("TailLight%s" % side, (x, 0.55, -1.62), None, [shape("box", (0.4, 0.2, 0.1), [1, 0.1, 0.1, 1])])
+              for side, x in (("L", -0.5), ("R", 0.5))]
+    comps = [
+        kinematic(),
+        {"type": "BoxCollider", "fields": {"size": [1.6, 1.0, 3.2], "center": [0, 0.5, 0]}},
+        {"type": "MovePlayerTraffic", "fields": {"tailLightL": {"ref": "Car/TailLightL"},
+                                                 "tailLightR": {"ref": "Car/TailLightR"}}},
+        {"type": "CarController", "fields": {"m_WheelColliders": refs, "MaxCarSpeed": 33.5, "m_Downforce": 0}},
+        {"type": "CarUserControl", "fields": {"inputType": "Mobile"}},
+    ]
+    body = [
+        obj("Body", (0, 0.5, 0), None, [shape("box", (1.6, 0.6, 3.2), [0.98, 0.98, 1.0, 1])]),
+        obj("Cabin", (0, 0.98, -0.25), None, [shape("box", (1.3, 0.45, 1.6), [0.2, 0.45, 0.85, 1])]),
+        obj("Stripe", (0, 0.81, 0.6), None, [shape("box", (0.4, 0.02, 1.9), [0.2, 0.45, 0.85, 1])]),
+    ]
+    return obj("Car", (0, 0, 0), None, comps, body + tyres + lights + wheels, tag="Player")
+
+
+def finish_gate(points, length):
+    z = length - 8
+    x = path_x_at(points, z)
+    confetti = []
+    colours = [[1, 0.85, 0.2, 1], [0.95, 0.35, 0.55, 1], [0.35, 0.75, 0.95, 1]]
+    for k, dx in enumerate((-3.5, 0, 3.5)):
+        confetti.append(obj("Confetti%d" % k, (dx, 4.2, 0), None, [
+            {"type": "ParticleEffect", "fields": {"burstMin": 40, "burstMax": 60, "lifetime": 2.5,
+                                                  "color": colours[k], "playOnStart": True}},
+            {"type": "DeleteObject", "fields": {"timeDelete": 3}},
+        ], active=False))
+    kids = [
+        obj("PostL", (-ROAD_W / 2 - 0.6, 1.6, 0), None, [shape("box", (0.4, 3.2, 0.4), [0.95, 0.95, 0.95, 1])]),
+        obj("PostR", (ROAD_W / 2 + 0.6, 1.6, 0), None, [shape("box", (0.4, 3.2, 0.4), [0.95, 0.95, 0.95, 1])]),
+        obj("Banner", (0, 3.2, 0), None, [shape("box", (ROAD_W + 1.6, 0.8, 0.2), [0.12, 0.12, 0.14, 1])]),
+    ]
+    for k in range(8):
+        kids.append(obj("Check%d" % k, (-ROAD_W / 2 - 0.4 + k * 0.85 + 0.4, 3.2 + (0.2 if k % 2 else -0.2), -0.12),
+                        None, [shape("box", (0.42, 0.4, 0.02), [0.98, 0.98, 0.98, 1])]))
+    kids.append(obj("Line", (0, -0.015, 0), None, [shape("box", (ROAD_W, 0.02, 1.2), [0.98, 0.98, 0.98, 1])]))
+    comps = [
+        trigger_box((ROAD_W + 1, 3, 1.0), (0, 1.5, 0)),
+        {"type": "FinishGame5Traffic", "fields": {"confettiExplosion": [{"ref": "Finish/" + c["name"]}
+                                                                        for c in confetti]}},
+    ]
+    return obj("Finish", (x, 0, z), None, comps, kids + confetti)
+
+
+def coin(name, x, z):
+    return obj(name, (x, 0.9, z), None, [
+        {"type": "SphereCollider", "fields": {"radius": 0.8, "isTrigger": True}},
+        {"type": "RotatorObjectGame5Traffic", "fields": {"speedRotation": [0, 2, 0]}},
+    ], [obj("Face", (0, 0, 0), (0, 0, 90), [shape("cylinder", (1.0, 0.18, 1.0), [1, 0.82, 0.15, 1])])], tag="Coin")
+
+
+def scenery(rng, points, length, blocked):
+    out = []
+    for k in range(int(length / 7)):
+        z = rng.uniform(-10, length + 10)
+        if any(abs(z - b) < 9 for b in blocked):
+            continue
+        side = rng.choice([-1, 1])
+        x = path_x_at(points, max(0, min(length, z))) + side * rng.uniform(5, 13)
+        if rng.random() < 0.75:
+            h = rng.uniform(1.6, 2.8)
+            out.append(obj("Tree%02d" % k, (x, 0, z), None, None, [
+                obj("Trunk", (0, h * 0.3, 0), None, [shape("cylinder", (0.35, h * 0.6, 0.35), [0.45, 0.3, 0.2, 1])]),
+                obj("Crown", (0, h * 0.8, 0), None, [shape("sphere", (h * 0.8, h * 0.9, h * 0.8),
+                                                           [0.2, 0.55 + rng.uniform(0, 0.15), 0.25, 1])]),
+            ]))
+        else:
+            w, d, hh = rng.uniform(2.5, 4), rng.uniform(2.5, 4), rng.uniform(1.5, 3)
+            out.append(obj("House%02d" % k, (x + side * 2, hh / 2, z), (0, rng.choice([0, 90]), 0),
+                           [shape("box", (w, hh, d), rng.choice([[0.95, 0.9, 0.8, 1], [0.85, 0.75, 0.65, 1]]))],
+                           [obj("Roof", (0, hh / 2 + 0.3, 0), None, [shape("box", (w + 0.3, 0.6, d + 0.3),
+                                                                           [0.75, 0.3, 0.25, 1])])]))
+    # A windmill that turns while the run is on.
+    z = length * 0.5
+    x = path_x_at(points, z) - 12
+    out.append(obj("Windmill", (x, 0, z), None, None, [
+        obj("Tower", (0, 2.5, 0), None, [shape("cylinder", (1.2, 5, 1.2), [0.95, 0.95, 0.92, 1])]),
+        obj("Hub", (0, 5, -0.8), None, [{"type": "RotatorObjectGame5Traffic", "fields": {"speedRotation": [0, 0, 0.6]}}],
+            [obj("Blade%d" % k, (0, 0, 0), (0, 0, k * 90), None,
+                 [obj("Sail", (0, 1.7, 0), None, [shape("box", (0.5, 3.2, 0.05), [0.9, 0.85, 0.75, 1])])])
+             for k in range(4)]),
+    ]))
+    return out
+
+
+KINDS_BY_LEVEL = [
+    # (first level, kinds that may appear from it)
+    (0, ["convoy"]),
+    (3, ["convoy", "ships"]),
+    (5, ["convoy", "ships", "spinner"]),
+    (7, ["convoy", "ships", "spinner", "roundabout"]),
+]
+
+
+def crossing_plan(rng, level):
+    length = 110 + 9 * max(level, 1) if level else 90
+    count = 1 if level == 0 else min(1 + (level + 1) // 2, int((length - 70) / GAP) + 1)
+    kinds = [ks for first, ks in KINDS_BY_LEVEL if level >= first][-1]
+    first = 40.0
+    last = length - 30.0
+    spread = (last - first) / max(1, count - 1) if count > 1 else 0
+    plan = []
+    for i in range(count):
+        s = first + i * spread if count > 1 else (first + last) / 2
+        # Each newly unlocked kind shows up first on its own level.
+        kind = kinds[-1] if i == 0 and level in (3, 5, 7) else rng.choice(kinds)
+        plan.append({"s": round(s), "kind": kind})
+    return length, plan
+
+
+def build_level(level):
+    rng = random.Random(5000 + level)
+    length, plan = crossing_plan(rng, level)
+    points = build_path(rng, level, length, plan)
+    path = obj("WaypointsPathPlayer", (0, 0, 0), None, [{"type": "WaypointsPlayer"}],
+               [obj("W%02d" % i, (x, 0, z)) for i, (x, z) in enumerate(points)])
+    line = obj("CentreLine", (0, 0, 0), None, [
+        {"type": "Line", "fields": {"width": 0.22, "color": LINE}},
+        {"type": "LineRend", "fields": {"_pointTransforms": [{"ref": "WaypointsPathPlayer/W%02d" % i}
+                                                             for i in range(len(points))]}},
+    ])
+    objects = [obj("Ground", (0, -0.12, length / 2), None, [shape("box", (400, 0.1, length + 160), GRASS)])]
+    objects += road_objects(points)
+    summary = []
+    ring_cars = []
+    blocked = []
+    for i, c in enumerate(plan):
+        s = c["s"]
+        x = path_x_at(points, s)
+        blocked.append(s)
+        arrive = s / CAR_SPEED
+        if c["kind"] == "convoy":
+            group, line_text = convoy(rng, level, i, s, x, arrive)
+        elif c["kind"] == "ships":
+            group, line_text = ship_lane(rng, level, i, s, x)
+        elif c["kind"] == "spinner":
+            group, line_text = spinner(rng, level, i, s, x)
+        else:
+            group, cars, line_text = roundabout(rng, level, i, s, x)
+            ring_cars += cars
+        objects.append(group)
+        summary.append("%s@%d" % (line_text, s))
+    objects += ring_cars
+    coins = []
+    marks = [0.0] + [c["s"] for c in plan] + [length - 8]
+    for a, b in zip(marks, marks[1:]):
+        if b - a < 20:
+            continue
+        mid = (a + b) / 2
+        for k in range(3):
+            z = mid - 3 + 3 * k
+            coins.append(coin("Coin%02d" % len(coins), path_x_at(points, z), z))
+    objects += coins
+    objects += scenery(rng, points, length, blocked)
+    objects += [path, line, finish_gate(points, length), player_car()]
+    root = obj("level%02d" % level, None, None, None, objects)
+    text = "level %2d: %3d units, %d waypoints, %d coins: %s" % (level, length, len(points), len(coins),
+                                                                  ", ".join(summary))
+    return {"format": 1, "root": root}, text
+
+
+# ---------------------------------------------------------------------------
+# The level scene: camera, sound, the level's build point and generator, the
+# manager and the canvas.
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.1, 0.1, 0.12, 1]
+
+
+def rect(anchor, position, size, pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "UiRect", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+                                         "pivot": list(pivot), "position": list(position), "size": list(size)}}
+
+
+def stretch():
+    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}
+
+
+def label(name, text, size, colour=WHITE, anchor=(0.5, 0.5), position=(0, 0), box=(900, 120), align="MiddleCenter"):
+    return obj(name, components=[rect(anchor, position, box),
+                                 {"type": "TextLabel", "fields": {"text": text, "fontSize": size, "color": colour,
+                                                                  "align": align}}])
+
+
+def button(name, target, component, method, text, colour, position, size=(420, 120)):
+    return obj(name, components=[
+        rect((0.5, 0.5), position, size), {"type": "Image", "fields": {"color": colour}},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": target}, "component": component,
+                                                   "method": method}]}},
+    ], children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
+        "text": text, "fontSize": 48, "color": WHITE, "align": "MiddleCenter"}}])])
+
+
+def panel(name, component, title, text, colour, method, sub):
+    return obj(name, active=False, components=[stretch(), {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.62]}},
+                                               {"type": component}],
+               children=[label("Title", title, 88, position=(0, 200)),
+                         label("Sub", sub, 44, [1, 1, 1, 0.85], position=(0, 90)),
+                         button("Button", "Canvas/" + name, component, method, text, colour, (0, -80))])
+
+
+def sound_manager():
+    clips = {"buttonPress": "button", "gameOverFx": "game_over", "gameWinFx": "game_win", "placePart": "place_part",
+             "motorFx": "motor", "signalFx": "signal", "coinFx": "coin", "boxFx": "box", "oilFx": "oil",
+             "carbreakFx": "car_break", "truckcrashFX": "truck_crash", "cubefinishFX": "cube_finish",
+             "cubecolorFX": "cube_color", "bombacubeFX": "bomb_cube"}
+    fields = {"fxSource": {"ref": "SoundManager"}}
+    fields.update({k: {"clip": v} for k, v in clips.items()})
+    return obj("SoundManager", components=[{"type": "AudioSource"}, {"type": "SoundManager", "fields": fields}])
+
+
+CAMERA_OFFSET = (0, 27, -5)
+
+
+def canvas():
+    progress = obj("Progress", components=[
+        rect((0.5, 1), (0, -70), (620, 40), pivot=(0.5, 1)), {"type": "Image", "fields": {"color": [0.9, 0.92, 0.95, 1]}},
+        {"type": "LevelProgressUIGame5Traffic", "fields": {"uiFillImage": {"ref": "Canvas/Progress/Fill"},
+                                                           "uiStartText": {"ref": "Canvas/Progress/StartText"},
+                                                           "uiEndText": {"ref": "Canvas/Progress/EndText"}}},
+    ], children=[
+        obj("Fill", components=[stretch(), {"type": "Image", "fields": {"color": [0.98, 0.7, 0.15, 1], "fillAmount": 0,
+                                                                        "fillDirection": "Horizontal"}}]),
+        label("StartText", "1", 48, DARK, anchor=(0, 0.5), position=(-60, 0), box=(100, 70)),
+        label("EndText", "2", 48, DARK, anchor=(1, 0.5), position=(60, 0), box=(100, 70)),
+    ])
+    hub = obj("Hub", components=[
+        rect((0, 1), (130, -190), (200, 96)), {"type": "Image", "fields": {"color": [0.3, 0.45, 0.8, 1]}},
+        {"type": "MoveMenu", "fields": {"nameMenu": "Hub"}},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "Canvas/Hub"}, "component": "MoveMenu",
+                                                   "method": "MenuStart"}]}},
+    ], children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
+        "text": "Hub", "fontSize": 44, "color": WHITE, "align": "MiddleCenter"}}])])
+    coins = obj("Coins", components=[rect((0.5, 1), (-60, -190), (260, 96)),
+                                     {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.45]}}],
+                children=[obj("Icon", components=[rect((0, 0.5), (48, 0), (56, 56)),
+                                                  {"type": "Image", "fields": {"color": [1, 0.82, 0.15, 1]}}]),
+                          label("CoinText", "0", 56, [1, 0.88, 0.3, 1], anchor=(0.5, 0.5), position=(30, 0),
+                                box=(180, 90))])
+    speed = obj("Speed", components=[rect((1, 1), (-170, -190), (260, 96)),
+                                     {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.45]}}],
+                children=[label("SpeedText", "0", 56, WHITE, anchor=(0.5, 0.5), position=(-30, 0), box=(160, 90)),
+                          label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), box=(80, 60))])
+    tap_play = obj("TapToPlay", components=[
+        stretch(), {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.28]}},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "LevelController"},
+                                                   "component": "GameManagerGame5Traffic",
+                                                   "method": "StartGameTraffic"}]}},
+    ], children=[label("Prompt", "Tap to play", 104, position=(0, -120), box=(1000, 160)),
+                 label("Hint", "Hold to stop the car, let go to drive", 46, [1, 1, 1, 0.9], position=(0, -240),
+                       box=(1000, 90))])
+    tap_stop = obj("TapToStop", active=False, components=[rect((0.5, 0), (0, 100), (640, 96)),
+                                                          {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.4]}}],
+                   children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
+                       "text": "Hold to stop", "fontSize": 50, "color": WHITE, "align": "MiddleCenter"}}])])
+    complete = panel("LevelComplete", "NextLevelGame5Traffic", "Level complete!", "Next level", [0.25, 0.72, 0.35, 1],
+                     "NextLevel", "You made it through the traffic")
+    restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
+                    "RestartLevels", "Wait for a gap, then let go")
+    return obj("Canvas", components=[{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920], "match": 0.5}}],
+               children=[progress, coins, speed, tap_stop, tap_play, hub, complete, restart])
+
+
+def build_scene():
+    camera = obj("Main Camera", CAMERA_OFFSET, (60, 0, 0), [
+        {"type": "Camera", "fields": {"fieldOfView": 60, "far": 400, "background": [0.6, 0.8, 0.95, 1]}},
+        {"type": "CameraMove", "fields": {"offset": vec(*CAMERA_OFFSET)}},
+    ], tag="MainCamera")
+    # Holding the screen brakes: the vehicle controller's pedal is the other way round.
+    hold = obj("HoldInput", components=[{"type": "HoldVirtualAxis", "fields": {
+        "axisName": "Vertical", "heldValue": 0, "releasedValue": 1}}])
+    build_point = obj("BuildPoint", (0, 0, 0))
+    generator = obj("LevelGenerator", components=[{"type": "LevelGeneratorGame5Traffic", "fields": {
+        "_buildPoint": {"ref": "BuildPoint"},
+        "_levelCar": [{"template": "traffic/levels/level%02d" % n} for n in range(LEVELS + 1)]}}])
+    manager = obj("LevelController", components=[{"type": "GameManagerGame5Traffic", "fields": {
+        "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
+        "_taptoPlay": {"ref": "Canvas/TapToPlay"}, "_taptoStopCar": {"ref": "Canvas/TapToStop"},
+        "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"}}}])
+    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02},
+            "objects": [camera, sound_manager(), hold, generator, build_point, manager, canvas()]}
+
+
+def dump(doc):
+    """JSON where anything short fits on one line (a vector, a shape, a
+    small component), so a level reads a few lines per object."""
+    def write(v, depth):
+        flat = json.dumps(v, ensure_ascii=False)
+        if len(flat) + depth <= 110 or not isinstance(v, (dict, list)) or not v:
+            return flat
+        pad = " " * (depth + 1)
+        if isinstance(v, dict):
+            items = ["%s%s: %s" % (pad, json.dumps(k, ensure_ascii=False), write(x, depth + 1)) for k, x in v.items()]
+            return "{\n" + ",\n".join(items) + "\n" + " " * depth + "}"
+        return "[\n" + ",\n".join(pad + write(x, depth + 1) for x in v) + "\n" + " " * depth + "]"
+    return write(doc, 0) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
+    ap.add_argument("--list", action="store_true", help="print one line per level")
+    args = ap.parse_args()
+    files = {os.path.join(CONTENT, "scenes", SCENE + ".json"): dump(build_scene())}
+    for name in SHIPS:
+        files[os.path.join(CONTENT, "templates", "traffic", "ships", name + ".json")] = dump(ship_template(name))
+    for level in range(LEVELS + 1):
+        doc, text = build_level(level)
+        files[os.path.join(CONTENT, "templates", "traffic", "levels", "level%02d.json" % level)] = dump(doc)
+        if args.list:
+            print(text)
+    stale = []
+    for path, text in sorted(files.items()):
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if args.check:
+            stale.append(os.path.relpath(path, ROOT))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if stale:
+        print("traffic levels: %d files differ from the generator (run tools/levelgen/traffic_levels.py):" % len(stale))
+        for p in stale:
+            print("  " + p)
+        return 1
+    if args.check:
+        print("traffic levels: %d files up to date" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
