@@ -28,8 +28,8 @@ shoot() {  # NAME SCENE SECONDS [extra play options...]
 }
 
 shoot hub Hub 1
-# Eight games and the Sound button on the hub; every label (prefix "") must show text pixels in its rect.
-"$CHECK" "$OUT/hub.png" --min-buttons 9 --label ""
+# Ten games and the Sound button on the hub; every label (prefix "") must show text pixels in its rect.
+"$CHECK" "$OUT/hub.png" --min-buttons 11 --label ""
 
 # Progress: the levels before the stored one marked done, the way on labelled
 # (the second menu on its second page).

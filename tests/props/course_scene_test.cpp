@@ -57,6 +57,15 @@ TEST_F(SceneFlowTest, ReachingTheEndShowsOnePanelWithTheWinSoundAndPlayAgainRelo
     }
 }
 
+TEST_F(SceneFlowTest, TheHubOpensBothScenesThroughTheirButtons) {
+    for (const std::string scene : {"ArenaShooter", "ObstacleCourse"}) {
+        ASSERT_TRUE(loadShipped("Hub"));
+        ASSERT_TRUE(h->click("Canvas/" + scene)) << scene;
+        h->runFor(0.3);
+        EXPECT_EQ(h->engine().loads().back(), scene);
+    }
+}
+
 TEST_F(SceneFlowTest, TheCoursePitReturnsTheCharacterToTheLastCheckpoint) {
     ASSERT_TRUE(loadShipped("ObstacleCourse"));
     const Vec3 start = character().transform().position();

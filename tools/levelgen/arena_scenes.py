@@ -120,11 +120,11 @@ def end_panel(title, scene, color):
 
 def hud(title, scene, extra):
     return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], match=0.5)],
-               children=[move_button("HubButton", (0, 1), (130, -90), (210, 100), [0.93, 0.36, 0.33, 1], "Hub", "Hub"),
-                         obj("Title", comps=[rect((0.5, 1), (0.5, 1), (0, -90), (560, 100)),
+               children=[move_button("HubButton", (0, 1), (130, -150), (210, 100), [0.93, 0.36, 0.33, 1], "Hub", "Hub"),
+                         obj("Title", comps=[rect((0.5, 1), (0.5, 1), (0, -150), (560, 100)),
                                              comp("TextLabel", text=title, fontSize=64, color=[1, 1, 1, 1],
                                                   align="MiddleCenter")]),
-                         move_button("RestartButton", (1, 1), (-150, -90), (250, 100), [0.35, 0.45, 0.8, 1],
+                         move_button("RestartButton", (1, 1), (-150, -150), (250, 100), [0.35, 0.45, 0.8, 1],
                                      "Restart", scene),
                          stick()] + extra + [end_panel(title + " cleared!", scene, [0.45, 0.95, 0.7, 1])])
 
