@@ -221,8 +221,8 @@ def arena_scene():
              obj("WallE", pos=[5.3, 0.75, -0.5], comps=[box([0.6, 1.5, 16]), shape("box", [0.6, 1.5, 16], [0.4, 0.45, 0.55, 1])]),
              obj("Divide", pos=[0, 0.75, -1], comps=[box([10, 1.5, 0.6]), shape("box", [10, 1.5, 0.6], [0.55, 0.35, 0.35, 1])])]
     world = [
-        obj("Main Camera", tag="MainCamera", pos=[0, 30, -2.6], rot=[90, 0, 0],
-            comps=[comp("Camera", orthographic=True, orthographicSize=11.6, background=[0.07, 0.08, 0.12, 1])]),
+        obj("Main Camera", tag="MainCamera", pos=[0, 30, -2.9], rot=[90, 0, 0],
+            comps=[comp("Camera", orthographic=True, orthographicSize=12.3, background=[0.07, 0.08, 0.12, 1])]),
         sound_manager(),
         obj("Floor", pos=[0, -0.05, -0.5], comps=[box([10, 0.1, 16]), shape("box", [10, 0.1, 16], floor_color),
                                                  comp("CarSurface", surfaceName="ArenaTiles", speedMultiplier=1)]),
