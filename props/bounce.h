@@ -3,11 +3,9 @@
 // the contact normal, through the character kit's hit reaction.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class Bounce final : public Component {
 public:

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class CarSurface final : public Component {
 public:

@@ -7,11 +7,10 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
 
-template <class C>
-class TypeInfo;
 class Joystick;
 class RigidBody;
 

@@ -3,11 +3,9 @@
 // into it will come back here (to this object's position) when a kill zone
 // sends it back.
 #include "engine/core/component.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class CourseCheckpoint final : public Component {
 public:

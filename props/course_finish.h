@@ -4,11 +4,9 @@
 // `panelDelay` seconds later. Later arrivals change nothing.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class CourseFinish final : public Component {
 public:

@@ -4,11 +4,10 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/data/scene_data.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
 
-template <class C>
-class TypeInfo;
 class ParticleEffect;
 
 class DownhillGem final : public Component {

@@ -4,11 +4,9 @@
 // removes the platform and the rest end with it.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class FallPlat final : public Component {
 public:

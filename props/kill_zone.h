@@ -2,11 +2,9 @@
 // A kill zone: the player (tag "Player") entering it goes back to its last
 // checkpoint through the character kit.
 #include "engine/core/component.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class KillZone final : public Component {
 public:

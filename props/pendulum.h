@@ -3,11 +3,9 @@
 // speed) degrees. Every pendulum has the same period (2 pi seconds); speed
 // only scales the random phase, so those without randomStart swing in step.
 #include "engine/core/component.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class Pendulum final : public Component {
 public:

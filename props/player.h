@@ -2,11 +2,9 @@
 // A walking prop moved over the ground plane by the keyboard or gamepad
 // axes, without physics: its height never changes.
 #include "engine/core/component.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class Player final : public Component {
 public:

@@ -5,11 +5,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
 
-template <class C>
-class TypeInfo;
 class Animator;
 
 class RandomAniStart final : public Component {

@@ -2,11 +2,9 @@
 // A spinner: turns about its own z axis at 100 x speed degrees per second
 // (a negative speed spins the other way).
 #include "engine/core/component.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class Rotator final : public Component {
 public:

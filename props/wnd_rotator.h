@@ -3,11 +3,9 @@
 // about its own axes: windmills, fans, signs.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-
-template <class C>
-class TypeInfo;
 
 class WNDRotator final : public Component {
 public:

@@ -3,15 +3,11 @@
 // off zero.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
 class Animator;
 }
-
-namespace mh {
-template <class C>
-class TypeInfo;
-}  // namespace mh
 
 namespace mh::Tovrik {
 

@@ -5,11 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/scene_data.h"
-
-namespace mh {
-template <class C>
-class TypeInfo;
-}  // namespace mh
+#include "engine/data/type_info_fwd.h"
 
 namespace mh::Tovrik {
 

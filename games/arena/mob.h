@@ -9,10 +9,9 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/data/scene_data.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-template <class C>
-class TypeInfo;
 class Sprite;
 class ParticleEffect;
 }  // namespace mh

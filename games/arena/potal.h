@@ -5,10 +5,9 @@
 // has walked out of that end's volume.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
-template <class C>
-class TypeInfo;
 class ParticleEffect;
 }  // namespace mh
 

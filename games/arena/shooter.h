@@ -8,11 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/data/scene_data.h"
 #include "engine/physics/rigid_body.h"
-
-namespace mh {
-template <class C>
-class TypeInfo;
-}  // namespace mh
+#include "engine/data/type_info_fwd.h"
 
 namespace mh::Tovrik {
 
