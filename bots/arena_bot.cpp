@@ -101,7 +101,8 @@ ArenaBotRun playArena(Harness& h) {
         finger.push(towards(at, r.carried ? a.exit->transform().position() : portal->transform().position()));
         h.step(1);
         for (Tovrik::Mob* m : a.mobs)
-            if (SceneObject* s = m->inFlight(); s && std::find(shotsSeen.begin(), shotsSeen.end(), s) == shotsSeen.end())
+            if (SceneObject* s = m->inFlight();
+                s && std::find(shotsSeen.begin(), shotsSeen.end(), s) == shotsSeen.end())
                 shotsSeen.push_back(s);
     }
     finger.lift();
@@ -110,8 +111,10 @@ ArenaBotRun playArena(Harness& h) {
     r.mobShots = static_cast<int>(shotsSeen.size());
     r.gems = gems - lookAtArena(h.scene()).gems;
     r.won = a.exit->finished() && r.carried;
-    if (!a.exit->finished()) r.problem = "no exit within 60 s";
-    else if (!r.carried) r.problem = "reached the exit without a portal";
+    if (!a.exit->finished())
+        r.problem = "no exit within 60 s";
+    else if (!r.carried)
+        r.problem = "reached the exit without a portal";
     else if (SceneObject* panel = h.find("Canvas/EndPanel"); !panel || !panel->activeInHierarchy())
         r.won = false, r.problem = "the end panel did not show";
     return r;

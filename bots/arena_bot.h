@@ -14,7 +14,7 @@ struct ArenaBotRun {
     bool won = false;
     bool carried = false;  // a portal put the character at its partner
     int gems = 0;
-    int mobShots = 0;      // shots the sentries fired at it
+    int mobShots = 0;  // shots the sentries fired at it
     double seconds = 0;
     std::string problem;
 };

@@ -137,8 +137,10 @@ Vec2 steer(std::vector<Hazard>& hazards, const std::vector<Vec3>& route, Vec3 at
         const bool blocked = blocksLane(*hz.object, goal.x, hz.waitLine(), hz.passLine());
         hz.waited += dt;
         // Go the moment it has left the lane: the longest clear spell is ahead.
-        if (blocked) hz.sawBlocked = true;
-        else if (hz.sawBlocked || hz.waited > 8) hz.committed = true;
+        if (blocked)
+            hz.sawBlocked = true;
+        else if (hz.sawBlocked || hz.waited > 8)
+            hz.committed = true;
         if (!hz.committed) return {};
         break;
     }
@@ -181,8 +183,10 @@ CourseBotRun playCourse(Harness& h) {
                 if (hz.passLine() > character->checkpoint().z) hz = Hazard{hz.object, hz.z, hz.reach};
         }
         const Vec2 d = steer(hazards, route, player->transform().position(), h.frameTime());
-        if (d.sqrLength() > 0) finger.push(d);
-        else finger.centre();
+        if (d.sqrLength() > 0)
+            finger.push(d);
+        else
+            finger.centre();
         h.step(1);
     }
     finger.lift();
@@ -191,7 +195,8 @@ CourseBotRun playCourse(Harness& h) {
     r.returns = character->returns();
     r.gems = gems - gemsLeft(h.scene());
     r.won = finish->finished();
-    if (!r.won) r.problem = "no finish within 120 s";
+    if (!r.won)
+        r.problem = "no finish within 120 s";
     else if (SceneObject* panel = h.find("Canvas/EndPanel"); !panel || !panel->activeInHierarchy())
         r.won = false, r.problem = "the end panel did not show";
     return r;

@@ -38,9 +38,9 @@ private:
     void onPhysicsStep() override;
     Vec3 steering() const;
 
-    float speed = 5;           // units per second at a full stick
-    float deadHeight = -20;    // falling below this returns to the checkpoint
-    Ref<Joystick> stick;       // found by the tag "Joystick" when not set
+    float speed = 5;         // units per second at a full stick
+    float deadHeight = -20;  // falling below this returns to the checkpoint
+    Ref<Joystick> stick;     // found by the tag "Joystick" when not set
     Ref<RigidBody> body;
     Vec3 checkpoint_;
     Vec3 push_;

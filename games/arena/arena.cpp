@@ -36,7 +36,8 @@ void validateArenaContent(ContentLibrary& content, std::vector<DataError>& error
         for (const FoundComponent& q : portals)
             if (q.file == p.file && q.objectPath == link) partner = &q;
         if (!partner)
-            errors.push_back(p.error("linkSpot", "\"" + link + "\" has no Tovrik.Potal: this portal would carry nothing"));
+            errors.push_back(
+                p.error("linkSpot", "\"" + link + "\" has no Tovrik.Potal: this portal would carry nothing"));
         else if (refOf(partner->value("linkSpot")) != p.objectPath)
             errors.push_back(p.error("linkSpot", "\"" + link + "\" does not link back to \"" + p.objectPath + "\""));
     }

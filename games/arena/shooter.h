@@ -7,8 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/data/scene_data.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/data/type_info_fwd.h"
+#include "engine/physics/rigid_body.h"
 
 namespace mh::Tovrik {
 

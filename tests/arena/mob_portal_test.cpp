@@ -16,8 +16,9 @@ protected:
     // A mob at the origin facing +z (or turned by `yaw`), with a shot that
     // hangs where it is made until its lifetime runs out.
     json mob(float yaw = 0, float damping = 1) {
-        writeTemplate("t/shot", object("shot", {}, {component("RigidBody", {{"useGravity", false}}),
-                                                    component("Tovrik.Bullet", {{"destorySec", 0.3}})}));
+        writeTemplate("t/shot", object("shot", {},
+                                       {component("RigidBody", {{"useGravity", false}}),
+                                        component("Tovrik.Bullet", {{"destorySec", 0.3}})}));
         json m = object("Mob", {},
                         {component("SphereCollider", {{"radius", 4}, {"isTrigger", true}}),
                          component("Tovrik.Mob", {{"sensor", {{"ref", "Mob/Sensor"}}},
@@ -107,10 +108,12 @@ TEST_F(MobTest, TheSensorFadesOutAfterTheTargetLeavesThenTheBoundaryGoesOff) {
 class PortalTest : public PropsTest {
 protected:
     json portal(const std::string& name, Vec3 p, const std::string& link) {
-        return object(name, p,
-                      {component("BoxCollider", {{"size", {1, 1, 1}}, {"isTrigger", true}}),
-                       component("Tovrik.Potal", {{"linkSpot", {{"ref", link}}}, {"fx", {{"ref", name + "/Fx"}}}})},
-                      {object("Fx", {}, {component("ParticleEffect", {{"burstMin", 0}, {"burstMax", 0}, {"playOnStart", true}})})});
+        return object(
+            name, p,
+            {component("BoxCollider", {{"size", {1, 1, 1}}, {"isTrigger", true}}),
+             component("Tovrik.Potal", {{"linkSpot", {{"ref", link}}}, {"fx", {{"ref", name + "/Fx"}}}})},
+            {object("Fx", {},
+                    {component("ParticleEffect", {{"burstMin", 0}, {"burstMax", 0}, {"playOnStart", true}})})});
     }
     int lastBurst(const std::string& portal) {
         const auto& b = get<ParticleEffect>(portal + "/Fx").bursts();
@@ -136,11 +139,14 @@ TEST_F(PortalTest, ATravellerIsCarriedOnceAndNotBouncedBackUntilItHasLeft) {
 }
 
 TEST_F(PortalTest, AProjectileIsCarriedLikeAnythingElse) {
-    writeTemplate("t/ball", object("ball", {}, {component("RigidBody", {{"useGravity", false}}),
-                                                component("SphereCollider", {{"radius", 0.2}}),
-                                                component("Tovrik.Bullet", {{"privateMove", true}, {"moveSpeed", 3}})}));
-    ASSERT_TRUE(load({portal("A", {0, 0, 2}, "B"), portal("B", {10, 0, 0}, "A"),
-                      object("Gun", {0, 0, 0}, {component("Tovrik.Shooter", {{"projectile", {{"template", "t/ball"}}}, {"offfset", 0.5}})})}));
+    writeTemplate("t/ball", object("ball", {},
+                                   {component("RigidBody", {{"useGravity", false}}),
+                                    component("SphereCollider", {{"radius", 0.2}}),
+                                    component("Tovrik.Bullet", {{"privateMove", true}, {"moveSpeed", 3}})}));
+    ASSERT_TRUE(
+        load({portal("A", {0, 0, 2}, "B"), portal("B", {10, 0, 0}, "A"),
+              object("Gun", {0, 0, 0},
+                     {component("Tovrik.Shooter", {{"projectile", {{"template", "t/ball"}}}, {"offfset", 0.5}})})}));
     ASSERT_TRUE(h->call("Gun", "Tovrik.Shooter", "ShootBT"));
     h->runFor(0.5);
     SceneObject* ball = h->scene().findByName("ball");
@@ -163,8 +169,7 @@ TEST(ArenaContent, ValidateNamesAPortalWithoutAPartnerOrAnEffect) {
     auto portal = [](const std::string& name, const std::string& link, bool fx) {
         json fields = {{"linkSpot", {{"ref", link}}}};
         if (fx) fields["fx"] = {{"ref", name + "/Fx"}};
-        return object(name, {}, {component("Tovrik.Potal", fields)},
-                      {object("Fx", {}, {component("ParticleEffect")})});
+        return object(name, {}, {component("Tovrik.Potal", fields)}, {object("Fx", {}, {component("ParticleEffect")})});
     };
     const std::vector<json> objects = {portal("A", "B", true), portal("B", "C", true), portal("C", "Post", false),
                                        object("Post", {}, json::array())};
@@ -175,7 +180,8 @@ TEST(ArenaContent, ValidateNamesAPortalWithoutAPartnerOrAnEffect) {
     std::vector<std::string> messages;
     for (const DataError& e : h.content().validateAll()) messages.push_back(e.text());
     auto mentions = [&](const std::string& part) {
-        return std::any_of(messages.begin(), messages.end(), [&](const std::string& m) { return m.find(part) != std::string::npos; });
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(mentions("\"B\" does not link back to \"A\"")) << testing::PrintToString(messages);
     EXPECT_TRUE(mentions("\"Post\" has no Tovrik.Potal")) << testing::PrintToString(messages);

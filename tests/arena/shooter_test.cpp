@@ -1,10 +1,11 @@
 // The arena shooter: a projectile every frame a finger is held, the kick,
 // the fire button's bullet and its one-frame direction, bullet lifetimes,
 // the name under the pointer and the tap-to-select enlargement.
+#include "games/arena/shooter.h"
+
 #include "engine/core/time.h"
 #include "engine/fx/animator.h"
 #include "games/arena/bullet.h"
-#include "games/arena/shooter.h"
 #include "tests/props/props_fixture.h"
 
 namespace mh::test {

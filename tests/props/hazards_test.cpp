@@ -22,7 +22,8 @@ json character(Vec3 p) {
 }
 
 json bouncer() {
-    return object("Bouncer", {}, {component("BoxCollider", {{"size", {1, 2, 2}}}), component("Bounce", {{"force", 10}})});
+    return object("Bouncer", {},
+                  {component("BoxCollider", {{"size", {1, 2, 2}}}), component("Bounce", {{"force", 10}})});
 }
 
 TEST_F(HazardsTest, TheBouncerThrowsThePlayerBackAlongTheContactNormal) {
@@ -46,8 +47,9 @@ TEST_F(HazardsTest, TheBouncerIgnoresAnythingNotTaggedPlayer) {
 }
 
 TEST_F(HazardsTest, TwoEntriesOnAFallingPlatformRemoveItOnceFallTimeAfterTheFirst) {
-    const json plat = object("Plat", {}, {component("BoxCollider", {{"size", {2, 1, 2}}, {"isTrigger", true}}),
-                                         component("FallPlat", {{"fallTime", 0.5}})});
+    const json plat = object("Plat", {},
+                             {component("BoxCollider", {{"size", {2, 1, 2}}, {"isTrigger", true}}),
+                              component("FallPlat", {{"fallTime", 0.5}})});
     ASSERT_TRUE(load({plat, mover("Feet", {0, 0, -4}, true, "Player"), mover("Stone", {0, 0, 4}, true)}));
     place("Stone", {});
     h->runFor(1.0);
@@ -65,10 +67,12 @@ TEST_F(HazardsTest, TwoEntriesOnAFallingPlatformRemoveItOnceFallTimeAfterTheFirs
 }
 
 TEST_F(HazardsTest, AKillZoneSendsThePlayerBackToItsLastCheckpoint) {
-    const json checkpoint = object("Check", {0, 0, 2}, {component("BoxCollider", {{"size", {4, 2, 0.5}}, {"isTrigger", true}}),
-                                                       component("CourseCheckpoint")});
-    const json pit = object("Pit", {0, 0, 5}, {component("BoxCollider", {{"size", {4, 2, 0.5}}, {"isTrigger", true}}),
-                                              component("KillZone")});
+    const json checkpoint =
+        object("Check", {0, 0, 2},
+               {component("BoxCollider", {{"size", {4, 2, 0.5}}, {"isTrigger", true}}), component("CourseCheckpoint")});
+    const json pit =
+        object("Pit", {0, 0, 5},
+               {component("BoxCollider", {{"size", {4, 2, 0.5}}, {"isTrigger", true}}), component("KillZone")});
     ASSERT_TRUE(load({checkpoint, pit, character({0, 0, 0})}));
     Input::pushAxis("Vertical", 1);
     for (int i = 0; i < 120 && get<CourseCharacter>("Runner").returns() == 0; ++i) h->step(1);

@@ -57,7 +57,13 @@ TEST_F(ScenePropsTest, RandomAniStartLogsEveryClipThatDoesNotMatch) {
 }
 
 TEST_F(ScenePropsTest, CopiesWithRandomAniStartStartAtDifferentPhases) {
-    ASSERT_TRUE(load({animated("B"), [] { json o = animated("B"); o["name"] = "Flag2"; return o; }()}, false));
+    ASSERT_TRUE(load({animated("B"),
+                      [] {
+                          json o = animated("B");
+                          o["name"] = "Flag2";
+                          return o;
+                      }()},
+                     false));
     h->step(1);
     const float a = get<Animator>("Flag").normalizedTime();
     const float b = get<Animator>("Flag2").normalizedTime();
@@ -69,9 +75,10 @@ TEST_F(ScenePropsTest, CopiesWithRandomAniStartStartAtDifferentPhases) {
 TEST_F(ScenePropsTest, AGemIsTakenByAnyObjectAndStaysWithoutAnEffect) {
     writeTemplate("t/fx", object("fx", {}, {component("ParticleEffect", {{"burstMin", 5}, {"burstMax", 5}})}));
     const json trigger = component("SphereCollider", {{"radius", 0.5}, {"isTrigger", true}});
-    ASSERT_TRUE(load({object("Gem", {0, 0, 0}, {trigger, component("DownhillGem", {{"effPrefab", {{"template", "t/fx"}}}})}),
-                      object("Plain", {5, 0, 0}, {trigger, component("DownhillGem")}),
-                      mover("Box", {-3, 0, 0}, true), mover("Box2", {5, 0, -3}, true)}));
+    ASSERT_TRUE(
+        load({object("Gem", {0, 0, 0}, {trigger, component("DownhillGem", {{"effPrefab", {{"template", "t/fx"}}}})}),
+              object("Plain", {5, 0, 0}, {trigger, component("DownhillGem")}), mover("Box", {-3, 0, 0}, true),
+              mover("Box2", {5, 0, -3}, true)}));
     place("Box", {0, 0, 0});
     place("Box2", {5, 0, 0});
     h->step(3);
