@@ -28,8 +28,8 @@ shoot() {  # NAME SCENE SECONDS [extra play options...]
 }
 
 shoot hub Hub 1
-# Eight games and the Sound button on the hub; every label (prefix "") must show text pixels in its rect.
-"$CHECK" "$OUT/hub.png" --min-buttons 9 --label ""
+# Ten games and the Sound button on the hub; every label (prefix "") must show text pixels in its rect.
+"$CHECK" "$OUT/hub.png" --min-buttons 11 --label ""
 
 # Progress: the levels before the stored one marked done, the way on labelled
 # (the second menu on its second page).
@@ -55,6 +55,9 @@ shoot shooter Game2_SpaceShooter 5 --window 450x800 --script "$OUT/shooter.scrip
 "$CHECK" "$OUT/shooter.png" --min-buttons 2 --label "Score"
 shoot planet Game6_MovePlanet 1.6 --set Game6MovePlanet=3 --seed 5 --script examples/planet/flight.txt
 "$CHECK" "$OUT/planet.png" --min-buttons 2 --label "Level"
+# The arena and the course on their first frames: stick, buttons and title drawn.
+shoot arena ArenaShooter 1.2 --window 450x800 && "$CHECK" "$OUT/arena.png" --min-buttons 4 --label "Arena"
+shoot course ObstacleCourse 1.2 --window 450x800 && "$CHECK" "$OUT/course.png" --min-buttons 2 --label "Course"
 
 # The traffic run mid-run: started by its tap-to-play control, the car on its way.
 printf '0.3 button Canvas/TapToPlay/Tap\n' >"$OUT/traffic_start.txt"
@@ -73,6 +76,6 @@ shoot parking Game11_DrawDrive 3 --set Game11DrawDrive=9 --window 450x800 --scri
 "$CHECK" "$OUT/parking.png" --label "LEVEL"
 
 if [ "${DOCS_IMAGES:-0}" = 1 ]; then
-    for name in hub truck_menu truck_menu2 level car_menu runner free_drive roadtiles clearbox shooter planet traffic parking; do cp "$OUT/$name.png" docs/images/; done
+    for name in hub truck_menu truck_menu2 level car_menu runner free_drive roadtiles clearbox shooter planet traffic parking arena course; do cp "$OUT/$name.png" docs/images/; done
 fi
 echo "screenshots: all pass ($OUT)"

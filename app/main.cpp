@@ -222,8 +222,8 @@ int commandBench(int argc, char** argv) {
 }
 
 int commandBot(int argc, char** argv) {
-    if (argc < 3) return fail("bot wants a GAME name and --level N or --all");
-    int level = -2;
+    if (argc < 3) return fail("bot wants a GAME name, and --level N or --all");
+    int level = -1;  // no option: every level, as `bot GAME [--level N | --all]` reads
     mh::Vec2 screen = mh::Input::defaultScreenSize();
     for (int i = 3; i < argc; ++i) {
         long long n = 0;
@@ -239,7 +239,6 @@ int commandBot(int argc, char** argv) {
             return fail(std::string("bot: unknown option ") + argv[i]);
         }
     }
-    if (level == -2) return fail("bot wants --level N or --all");
     mh::registerGameTypes();
     return mh::runBot(argv[2], level, screen);
 }

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "bots/arena_bot.h"
 #include "bots/assembly_bot.h"
 #include "bots/clearbox_bot.h"
+#include "bots/course_bot.h"
 #include "bots/parking_bot.h"
 #include "bots/planet_bot.h"
 #include "bots/roadtiles_bot.h"
@@ -70,6 +72,8 @@ int runBot(const std::string& game, int level, Vec2 screen) {
         {"planet", onScreen<runPlanetBot>},
         {"traffic", onScreen<runTrafficBot>},
         {"parking", onScreen<runParkingBot>},
+        {"arena", onScreen<runArenaBot>},
+        {"course", onScreen<runCourseBot>},
     };
     std::string names;
     for (const Entry& e : kBots) {

@@ -1,5 +1,6 @@
 #include "games/register.h"
 
+#include "games/arena/arena.h"
 #include "games/assembly/assembly.h"
 #include "games/parking/parking.h"
 #include "games/roadtiles/roadtiles.h"
@@ -8,6 +9,7 @@
 #include "games/runner/runner.h"
 #include "games/shooter/shooter.h"
 #include "games/traffic/traffic.h"
+#include "props/props.h"
 #include "shell/shell.h"
 
 // Each game folder adds one line here as it lands.
@@ -26,6 +28,8 @@ void registerGameTypes() {
     registerPlanetTypes();
     registerTrafficTypes();
     registerParkingTypes();
+    registerArenaTypes();
+    registerPropsTypes();
 }
 
 }  // namespace mh

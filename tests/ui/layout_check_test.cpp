@@ -89,7 +89,7 @@ TEST_F(LayoutContent, AnOverlappingHubButtonIsNamed) {
     text << std::ifstream(hub).rdbuf();
     std::string s = text.str();
     // Game2Menu's button goes where Game1Menu's is.
-    const std::string from = "\"position\": [255, 450]", to = "\"position\": [-200, 450]";
+    const std::string from = "\"position\": [255, 490]", to = "\"position\": [-200, 490]";
     const auto at = s.find(from);
     ASSERT_NE(at, std::string::npos) << "the hub's layout changed; move another button";
     s.replace(at, from.size(), to);

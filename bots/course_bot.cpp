@@ -1,0 +1,223 @@
+#include "bots/course_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/ui_rect.h"
+#include "games/register.h"
+#include "props/course_character.h"
+#include "props/course_checkpoint.h"
+#include "props/course_finish.h"
+#include "props/downhill_gem.h"
+#include "props/pendulum.h"
+#include "props/rotator.h"
+
+namespace mh {
+
+StickFinger::StickFinger(const Joystick& stick) {
+    const UiRect* r = stick.getComponent<UiRect>();
+    centre_ = r ? r->rect().center() : Input::screenSize() * 0.5f;
+    reach_ = stick.radius * (r ? r->canvasScale() : 1.0f);
+}
+
+void StickFinger::push(Vec2 direction) {
+    // Screen y grows downwards; up the stick is +z on the ground.
+    const Vec2 at{centre_.x + direction.x * reach_, centre_.y - direction.y * reach_};
+    if (!down_) Input::pushPointerDown(centre_);
+    Input::pushPointerMove(at);
+    down_ = true;
+}
+
+void StickFinger::centre() {
+    if (!down_) Input::pushPointerDown(centre_);
+    Input::pushPointerMove(centre_);
+    down_ = true;
+}
+
+void StickFinger::lift() {
+    if (down_) Input::pushPointerUp();
+    down_ = false;
+}
+
+namespace {
+
+std::vector<SceneObject*> everything(Scene& scene) {
+    std::vector<SceneObject*> out;
+    scene.forEachObject([&](SceneObject& o) { out.push_back(&o); });
+    return out;
+}
+
+constexpr float kLaneHalf = 1.2f;  // the character's radius and a margin, each side of the lane
+constexpr float kMargin = 0.9f;    // kept between the character and a hazard's reach
+
+// A swinging or spinning hazard across the lane, and how far it reaches
+// along z from its pivot: a pendulum swings in its x-y plane, so only its
+// own depth counts; a rotator can point anywhere, so its whole radius does.
+struct Hazard {
+    SceneObject* object = nullptr;
+    float z = 0;
+    float reach = 0;
+    bool sawBlocked = false;
+    bool committed = false;
+    double waited = 0;
+    float waitLine() const { return z - reach - kMargin; }
+    float passLine() const { return z + reach + kMargin; }
+};
+
+float reachOf(SceneObject& o, bool spins) {
+    const Vec3 p = o.transform().position();
+    float reach = 0;
+    for (Collider* c : o.getComponentsInChildren<Collider>()) {
+        const Bounds b = c->bounds();
+        for (float x : {b.min().x, b.max().x})
+            for (float z : {b.min().z, b.max().z})
+                reach = std::max(reach, spins ? std::hypot(x - p.x, z - p.z) : std::fabs(z - p.z));
+    }
+    return reach;
+}
+
+bool blocksLane(SceneObject& o, float lane, float z0, float z1) {
+    for (Collider* c : o.getComponentsInChildren<Collider>()) {
+        const Bounds b = c->bounds();
+        if (b.max().x > lane - kLaneHalf && b.min().x < lane + kLaneHalf && b.max().z > z0 && b.min().z < z1)
+            return true;
+    }
+    return false;
+}
+
+std::vector<Hazard> lookAtHazards(Scene& scene) {
+    std::vector<Hazard> out;
+    for (SceneObject* o : everything(scene)) {
+        const bool spins = o->getComponent<Rotator>() != nullptr;
+        if (!spins && !o->getComponent<Pendulum>()) continue;
+        out.push_back({o, o->transform().position().z, reachOf(*o, spins)});
+    }
+    std::sort(out.begin(), out.end(), [](const Hazard& a, const Hazard& b) { return a.z < b.z; });
+    return out;
+}
+
+// The places to walk to, south to north: every checkpoint, then the finish.
+std::vector<Vec3> lookAtRoute(Scene& scene) {
+    std::vector<Vec3> out;
+    Vec3 finish;
+    for (SceneObject* o : everything(scene)) {
+        if (o->getComponent<CourseCheckpoint>()) out.push_back(o->transform().position());
+        if (o->getComponent<CourseFinish>()) finish = o->transform().position();
+    }
+    std::sort(out.begin(), out.end(), [](Vec3 a, Vec3 b) { return a.z < b.z; });
+    out.push_back(finish);
+    return out;
+}
+
+int gemsLeft(Scene& scene) {
+    int n = 0;
+    for (SceneObject* o : everything(scene)) n += o->getComponent<DownhillGem>() != nullptr && !o->destroyRequested();
+    return n;
+}
+
+// Where the finger goes this frame: towards the next place, or still while
+// a hazard ahead is in the lane.
+Vec2 steer(std::vector<Hazard>& hazards, const std::vector<Vec3>& route, Vec3 at, double dt) {
+    const auto next = std::find_if(route.begin(), route.end(), [&](Vec3 p) { return p.z > at.z + 0.3f; });
+    const Vec3 goal = next == route.end() ? route.back() : *next;
+    for (Hazard& hz : hazards) {
+        if (hz.committed || at.z > hz.passLine() || hz.waitLine() > goal.z + 0.5f) continue;
+        if (at.z < hz.waitLine() - 0.15f) {
+            // Walk up to the wait line, not past it.
+            const Vec2 d{goal.x - at.x, hz.waitLine() - at.z};
+            return d.length() > 1 ? d.normalized() : d;
+        }
+        const bool blocked = blocksLane(*hz.object, goal.x, hz.waitLine(), hz.passLine());
+        hz.waited += dt;
+        // Go the moment it has left the lane: the longest clear spell is ahead.
+        if (blocked)
+            hz.sawBlocked = true;
+        else if (hz.sawBlocked || hz.waited > 8)
+            hz.committed = true;
+        if (!hz.committed) return {};
+        break;
+    }
+    const Vec2 d{goal.x - at.x, goal.z - at.z};
+    return d.length() > 0.3f ? d.normalized() : d;
+}
+
+}  // namespace
+
+CourseBotRun playCourse(Harness& h) {
+    CourseBotRun r;
+    const Vec2 screen = Input::screenSize();
+    Input::reset();
+    Input::setScreenSize(screen);
+    if (!h.loadScene("ObstacleCourse")) {
+        r.problem = "ObstacleCourse did not load";
+        return r;
+    }
+    h.step(1);
+    SceneObject* player = findByTag("Player");
+    CourseCharacter* character = player ? player->getComponent<CourseCharacter>() : nullptr;
+    CourseFinish* finish = nullptr;
+    for (SceneObject* o : everything(h.scene()))
+        if (auto* f = o->getComponent<CourseFinish>()) finish = f;
+    if (!character || !character->joystick() || !finish) {
+        r.problem = "no character with a stick, or no finish";
+        return r;
+    }
+    std::vector<Hazard> hazards = lookAtHazards(h.scene());
+    const std::vector<Vec3> route = lookAtRoute(h.scene());
+    const int gems = gemsLeft(h.scene());
+    StickFinger finger(*character->joystick());
+    int seenReturns = 0;
+    double t = 0;
+    for (; t < 120 && !finish->finished(); t += h.frameTime()) {
+        if (character->returns() != seenReturns) {
+            // Sent back: the hazards ahead are to be watched again.
+            seenReturns = character->returns();
+            for (Hazard& hz : hazards)
+                if (hz.passLine() > character->checkpoint().z) hz = Hazard{hz.object, hz.z, hz.reach};
+        }
+        const Vec2 d = steer(hazards, route, player->transform().position(), h.frameTime());
+        if (d.sqrLength() > 0)
+            finger.push(d);
+        else
+            finger.centre();
+        h.step(1);
+    }
+    finger.lift();
+    h.runFor(1.0);  // the end panel shows
+    r.seconds = t;
+    r.returns = character->returns();
+    r.gems = gems - gemsLeft(h.scene());
+    r.won = finish->finished();
+    if (!r.won)
+        r.problem = "no finish within 120 s";
+    else if (SceneObject* panel = h.find("Canvas/EndPanel"); !panel || !panel->activeInHierarchy())
+        r.won = false, r.problem = "the end panel did not show";
+    return r;
+}
+
+int runCourseBot(int level) {
+    registerGameTypes();
+    Harness h;
+    if (!h.ok()) {
+        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
+        return 1;
+    }
+    if (level != -1 && level != 1) {
+        std::fprintf(stderr, "minihaul: course has one level\n");
+        return 1;
+    }
+    const CourseBotRun r = playCourse(h);
+    std::printf("course level 1: %s  returns %d  gems %d  time %5.2f s%s%s\n", r.won ? "won " : "LOST", r.returns,
+                r.gems, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
+    std::printf("course: %d of 1 levels won\n", r.won ? 1 : 0);
+    return r.won ? 0 : 1;
+}
+
+}  // namespace mh

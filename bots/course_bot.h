@@ -1,0 +1,46 @@
+#pragma once
+// The obstacle-course bot. It plays "ObstacleCourse" with one finger on the
+// on-screen stick: it walks the lane from checkpoint to checkpoint to the
+// finish, and before each swinging or spinning hazard it stops at a safe
+// distance, watches the hazard cross its lane, and goes the moment the
+// hazard has left it. A kill zone that catches it anyway sends it back to
+// its checkpoint, from where it simply tries again.
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace mh {
+
+class Harness;
+class Joystick;
+
+// A finger on the on-screen stick, pushed in a direction of the ground
+// plane (x right, z up the screen). Shared by the arena bot.
+class StickFinger {
+public:
+    explicit StickFinger(const Joystick& stick);
+    void push(Vec2 direction);  // length 0 to 1
+    void centre();              // the finger stays down, at the stick's centre
+    void lift();
+
+private:
+    Vec2 centre_;
+    float reach_ = 1;
+    bool down_ = false;
+};
+
+struct CourseBotRun {
+    bool won = false;
+    int returns = 0;  // times sent back to a checkpoint
+    int gems = 0;     // gems taken
+    double seconds = 0;
+    std::string problem;
+};
+
+// Loads "ObstacleCourse" and walks it to the finish (or 120 s).
+CourseBotRun playCourse(Harness& h);
+
+// `minihaul bot course` (the course has one level: --all and --level 1 are the same).
+int runCourseBot(int level);
+
+}  // namespace mh
