@@ -41,6 +41,8 @@ inline constexpr std::string_view hintClearBox = "hintClearBox";
 inline constexpr std::string_view hintTraffic = "hintTraffic";
 inline constexpr std::string_view hintPlanet = "hintPlanet";
 inline constexpr std::string_view hintParking = "hintParking";
+inline constexpr std::string_view hintArena = "hintArena";
+inline constexpr std::string_view hintCourse = "hintCourse";
 }  // namespace keys
 
 enum class KeyKind { LevelCounter, CoinTotal, CarIndex, HighScore, Unwritten, Flag };
@@ -69,6 +71,7 @@ inline constexpr StoredKey kStoredKeys[] = {
     {keys::hintShooter, KeyKind::Flag, 0, false},              {keys::hintRoadTiles, KeyKind::Flag, 0, false},
     {keys::hintClearBox, KeyKind::Flag, 0, false},             {keys::hintTraffic, KeyKind::Flag, 0, false},
     {keys::hintPlanet, KeyKind::Flag, 0, false},               {keys::hintParking, KeyKind::Flag, 0, false},
+    {keys::hintArena, KeyKind::Flag, 0, false},                {keys::hintCourse, KeyKind::Flag, 0, false},
 };
 
 // The row of a key, or null for a key the game does not store.

@@ -118,15 +118,23 @@ def end_panel(title, scene, color):
                                      "Hub", "Hub", p, 60)])
 
 
-def hud(title, scene, extra):
-    return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], match=0.5)],
+def hint(key, text):
+    """The first play's hint: a label (no button), so the first press still reaches the stick under it."""
+    return obj("Hint", active=False,
+               comps=[rect((0.5, 1), (0.5, 1), (0, -330), (900, 150)), comp("Image", color=[0.04, 0.07, 0.1, 0.78]),
+                      comp("TextLabel", text="", fontSize=50, color=[1, 1, 1, 1], align="MiddleCenter")])
+
+
+def hud(title, scene, extra, hint_key, hint_text):
+    hint_comp = comp("FirstPlayHint", storedKey=hint_key, text=hint_text, label=ref("Canvas/Hint"))
+    return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], match=0.5), hint_comp],
                children=[move_button("HubButton", (0, 1), (130, -150), (210, 100), [0.93, 0.36, 0.33, 1], "Hub", "Hub"),
                          obj("Title", comps=[rect((0.5, 1), (0.5, 1), (0, -150), (560, 100)),
                                              comp("TextLabel", text=title, fontSize=64, color=[1, 1, 1, 1],
                                                   align="MiddleCenter")]),
                          move_button("RestartButton", (1, 1), (-150, -150), (250, 100), [0.35, 0.45, 0.8, 1],
                                      "Restart", scene),
-                         stick()] + extra + [end_panel(title + " cleared!", scene, [0.45, 0.95, 0.7, 1])])
+                         stick(), hint(hint_key, hint_text)] + extra + [end_panel(title + " cleared!", scene, [0.45, 0.95, 0.7, 1])])
 
 
 def burst_template(color, clip):
@@ -250,7 +258,7 @@ def arena_scene():
                   [{"target": ref(hero), "component": "Tovrik.Shooter", "method": "ShootBT"}], font=60)
     kick = button("KickButton", (1, 0), (-200, 560), (260, 180), [0.95, 0.7, 0.25, 0.9], "Kick",
                   [{"target": ref(hero), "component": "Tovrik.Shooter", "method": "Kick"}], font=52)
-    world.append(hud("Arena", ARENA, [fire, kick]))
+    world.append(hud("Arena", ARENA, [fire, kick], "hintArena", "Walk into a portal, then slip past the sentries to the exit"))
     return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02}, "objects": world}
 
 
@@ -344,7 +352,7 @@ def course_scene():
                       obj("PostR", pos=[2.3, 1, 0], comps=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
                       obj("Banner", pos=[0, 2.3, 0], comps=[shape("box", [4.6, 0.5, 0.1], [0.95, 0.3, 0.35, 1])])]),
         character("Man2Runner", [0, 0.5, -2], [], [0.3, 0.55, 0.95, 1]),
-        hud("Course", COURSE, []),
+        hud("Course", COURSE, [], "hintCourse", "Steer with the stick; wait for the blades to pass"),
     ]
     return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02}, "objects": world}
 
