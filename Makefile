@@ -43,8 +43,13 @@ fuzz: deps
 	  tail -1 $(BUILD)-fuzz/$$t.log; \
 	done
 
-bench: build
-	./$(BUILD)/bench/mh_bench
+# Benchmarks from a true Release build (-O2 -DNDEBUG) of its own, so the
+# figures are those of what ships, not of the assertion-checked test build.
+BENCH_BUILD ?= $(BUILD)-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DMINIHAUL_WERROR=$(WERROR)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mh_bench minihaul minihaul-play
+	./$(BENCH_BUILD)/bench/mh_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BENCH_BUILD)

@@ -15,7 +15,7 @@
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
 #include "app/layout_command.h"
-#include "app/play.h"
+#include "app/play_exec.h"
 #include "app/screen_option.h"
 #include "engine/input/input.h"
 #include "bots/bots.h"
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
     if (cmd == "validate") return commandValidate(argc, argv);
     if (cmd == "bench") return commandBench(argc, argv);
     if (cmd == "layout") return commandLayout(argc, argv);
-    if (cmd == "play") return commandPlay(argc, argv);
+    if (cmd == "play") return execPlay(argc, argv);
     if (cmd == "bot") return commandBot(argc, argv);
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     std::fprintf(stderr, "minihaul: unknown command \"%s\"\n\n", cmd.c_str());

@@ -17,7 +17,23 @@ using nlohmann::json;
 namespace mh {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      frames_(samples.size() / static_cast<std::size_t>(channels)),
+      samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames, std::function<std::vector<float>()> render)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(1), frames_(frames), render_(std::move(render)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+    std::call_once(rendered_, [this] {
+        if (!render_) return;
+        samples_ = render_();
+        render_ = nullptr;
+    });
+    return samples_;
+}
 
 float AudioClip::length() const {
     return static_cast<float>(frames()) / static_cast<float>(sampleRate_);
@@ -25,7 +41,7 @@ float AudioClip::length() const {
 
 float AudioClip::peak() const {
     float p = 0;
-    for (float s : samples_) p = std::max(p, std::fabs(s));
+    for (float s : samples()) p = std::max(p, std::fabs(s));
     return p;
 }
 
@@ -403,6 +419,7 @@ void renderNote(const Layer& l, double noteStart, double f0, int rate, std::vect
     const std::size_t first = static_cast<std::size_t>(std::llround(noteStart * rate));
     const std::size_t count = static_cast<std::size_t>(std::llround(length * rate));
     const double f1 = l.to > 0 ? l.to : f0;
+    const bool sweep = f1 != f0;
     const double lowpassGain = l.lowpass > 0 ? 1 - std::exp(-twoPi * l.lowpass / rate) : 1;
     double phase = 0, filtered = 0;
     std::uint32_t noise = l.seed * 2654435761u + 1;
@@ -415,8 +432,12 @@ void renderNote(const Layer& l, double noteStart, double f0, int rate, std::vect
             noise ^= noise << 5;
             v = static_cast<double>(noise) / 2147483648.0 - 1;
         } else {
-            const double p = std::min(1.0, t / l.duration);
-            double f = l.linearSweep ? f0 + (f1 - f0) * p : f0 * std::pow(f1 / f0, p);
+            // A steady note skips the sweep's pow: f0 * pow(1, p) is f0 exactly.
+            double f = f0;
+            if (sweep) {
+                const double p = std::min(1.0, t / l.duration);
+                f = l.linearSweep ? f0 + (f1 - f0) * p : f0 * std::pow(f1 / f0, p);
+            }
             if (l.vibratoDepth > 0) f *= std::pow(2.0, l.vibratoDepth / 12 * std::sin(twoPi * l.vibratoRate * t));
             const double dt = std::min(0.5, f / rate);
             switch (l.wave) {
@@ -444,6 +465,54 @@ void renderNote(const Layer& l, double noteStart, double f0, int rate, std::vect
         if (l.tremoloDepth > 0) amp *= 1 - l.tremoloDepth * (0.5 - 0.5 * std::cos(twoPi * l.tremoloRate * t));
         out[first + i] += v * amp;
     }
+}
+
+std::vector<float> renderMix(const std::vector<Layer>& layers, int sampleRate, std::size_t frames, double volume,
+                             double& peak) {
+    std::vector<double> mix(frames, 0.0);
+    for (const Layer& l : layers)
+        for (std::size_t n = 0; n < l.notes.size(); ++n)
+            renderNote(l, l.start + static_cast<double>(n) * l.step, l.notes[n], sampleRate, mix);
+    peak = 0;
+    for (double& s : mix) {
+        s *= volume;
+        peak = std::max(peak, std::fabs(s));
+    }
+    return {mix.begin(), mix.end()};
+}
+
+// The most any one layer's wave can reach: 1, except a square whose two edges
+// are so close that their smoothing overlaps (then 3, bounding each term).
+double waveBound(const Layer& l, int sampleRate) {
+    if (l.wave != Wave::Square) return 1;
+    double fMax = l.to > 0 ? l.to : 0;
+    for (double f : l.notes) fMax = std::max(fMax, f);
+    fMax *= std::pow(2.0, l.vibratoDepth / 12);
+    const double dt = std::min(0.5, fMax / sampleRate);
+    return l.duty >= 2 * dt && 1 - l.duty >= 2 * dt ? 1 : 3;
+}
+
+// An upper bound of the mix before the sound's volume: the most, at any
+// moment, of the notes sounding together, each its layer's volume (the
+// envelope, tremolo and low-pass never exceed 1) times its wave's bound.
+double peakBound(const std::vector<Layer>& layers, int sampleRate) {
+    std::vector<std::pair<double, double>> edges;  // (time, +weight at a start, -weight at an end)
+    for (const Layer& l : layers) {
+        const double weight = l.volume * waveBound(l, sampleRate);
+        const double slack = 2.0 / sampleRate;  // a note's start and length are rounded to samples
+        for (std::size_t n = 0; n < l.notes.size(); ++n) {
+            const double start = l.start + static_cast<double>(n) * l.step;
+            edges.emplace_back(start - slack, weight);
+            edges.emplace_back(start + l.duration + l.release + slack, -weight);
+        }
+    }
+    // At one time the starts come first: touching notes count as together.
+    std::sort(edges.begin(), edges.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second > y.second;
+    });
+    double sum = 0, bound = 0;
+    for (const auto& e : edges) bound = std::max(bound, sum += e.second);
+    return bound;
 }
 
 }  // namespace
@@ -490,19 +559,20 @@ ClipResult synthesizeClip(std::string name, const json& d) {
         return fail("the sound lasts " + Reader::shown(length) + " s; clips are at most " + Reader::shown(kMaxLength) +
                     " s");
     const int sampleRate = static_cast<int>(rate);
-    std::vector<double> mix(static_cast<std::size_t>(std::llround(length * sampleRate)), 0.0);
-    for (const Layer& l : layers)
-        for (std::size_t n = 0; n < l.notes.size(); ++n)
-            renderNote(l, l.start + static_cast<double>(n) * l.step, l.notes[n], sampleRate, mix);
+    const auto frames = static_cast<std::size_t>(std::llround(length * sampleRate));
+    // A sound that provably cannot clip waits until its samples are wanted.
+    if (peakBound(layers, sampleRate) * volume < 0.999)
+        return {std::make_shared<AudioClip>(std::move(name), sampleRate, frames,
+                                            [layers = std::move(layers), sampleRate, frames, volume] {
+                                                double peak = 0;
+                                                return renderMix(layers, sampleRate, frames, volume, peak);
+                                            }),
+                {}};
     double peak = 0;
-    for (double& s : mix) {
-        s *= volume;
-        peak = std::max(peak, std::fabs(s));
-    }
+    std::vector<float> samples = renderMix(layers, sampleRate, frames, volume, peak);
     if (peak > 1.0)
         return fail("the mix peaks at " + Reader::shown(peak) +
                     ", above 1.0, so it would clip: lower the volumes of the layers or of the sound");
-    std::vector<float> samples(mix.begin(), mix.end());
     return {std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::move(samples)), {}};
 }
 

@@ -3,7 +3,9 @@
 // a small synthesis description (docs/audio.md). A clip is immutable and
 // shared; it is loaded once per file and cached for the rest of the run.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -16,14 +18,17 @@ namespace mh {
 class AudioClip {
 public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    // A mono clip of a known length whose samples are rendered the first time
+    // they are asked for: a headless run that only records plays never pays.
+    AudioClip(std::string name, int sampleRate, std::size_t frames, std::function<std::vector<float>()> render);
 
     // The reference without its extension ("button"), as the dump shows it.
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     // Interleaved samples in -1..1.
-    const std::vector<float>& samples() const { return samples_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    const std::vector<float>& samples() const;
+    std::size_t frames() const { return frames_; }
     float length() const;  // seconds
     float peak() const;    // largest absolute sample
 
@@ -31,7 +36,10 @@ private:
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<float> samples_;
+    std::size_t frames_;
+    mutable std::once_flag rendered_;
+    mutable std::function<std::vector<float>()> render_;  // empty once rendered
+    mutable std::vector<float> samples_;
 };
 
 // Scene fields hold clips by this handle; empty means "no clip" (a source

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/time.h"
 #include "engine/core/world_settings.h"
@@ -46,6 +47,14 @@ void sortedKeys(const std::vector<Pair>& pairs, std::vector<PairKey>& out) {
 
 bool hasKey(const std::vector<PairKey>& sorted, const PairKey& key) {
     return std::binary_search(sorted.begin(), sorted.end(), key, keyLess);
+}
+
+// The engine's own physics types, all final, override none of the contact
+// and trigger calls: a report to one of them reaches nobody.
+bool hearsNothing(const Component& c) {
+    const std::type_info& t = typeid(c);
+    return t == typeid(RigidBody) || t == typeid(BoxCollider) || t == typeid(SphereCollider) ||
+           t == typeid(CapsuleCollider) || t == typeid(WheelCollider);
 }
 
 PairKey keyOf(const Collider& a, const Collider& b) {
@@ -154,6 +163,13 @@ void PhysicsWorld::dispatchEvents() {
     // engine defers that) or switch a body off, so check before each call.
     std::vector<Ref<Component>>& receivers = w.receivers;
     Contact& contact = w.contact;
+    // Whether a report to this object could reach anyone (a box made of a
+    // body and a collider hears nothing, and most of a pile is such boxes).
+    auto anyHears = [](const SceneObject& o) {
+        for (const auto& comp : o.components())
+            if (!hearsNothing(*comp)) return true;
+        return false;
+    };
     auto tell = [&](const Pair& p, Kind kind) {
         for (int side = 0; side < 2; ++side) {
             if (!p.a || !p.b) return;
@@ -161,10 +177,13 @@ void PhysicsWorld::dispatchEvents() {
             Collider& other = side == 0 ? *p.b : *p.a;
             // Those of the collider's object and, when its body sits on
             // another object, those of the body's object too.
+            RigidBody* rb = self.attachedRigidbody();
+            SceneObject* bodyObject = rb && &rb->object() != &self.object() ? &rb->object() : nullptr;
+            if (!anyHears(self.object()) && !(bodyObject && anyHears(*bodyObject))) continue;
             receivers.clear();
             for (const auto& comp : self.object().components()) receivers.emplace_back(comp.get());
-            if (RigidBody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object())
-                for (const auto& comp : rb->object().components()) receivers.emplace_back(comp.get());
+            if (bodyObject)
+                for (const auto& comp : bodyObject->components()) receivers.emplace_back(comp.get());
             const bool trigger = kind == Kind::Enter || kind == Kind::Exit;
             if (!trigger) {
                 contact.thisCollider = &self;

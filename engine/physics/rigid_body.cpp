@@ -13,6 +13,7 @@ void RigidBody::describe(TypeInfo<RigidBody>& t) {
     t.field("useGravity", &RigidBody::useGravity);
     t.field("isKinematic", &RigidBody::isKinematic);
     t.field("detectCollisions", &RigidBody::detectCollisions);
+    t.field("canSleep", &RigidBody::canSleep);
     t.field("centerOfMass", &RigidBody::centerOfMass);
     t.method("WakeUp", &RigidBody::wakeUp);
     t.method("Sleep", &RigidBody::sleep);
@@ -116,7 +117,7 @@ void RigidBody::addRelativeTorque(Vec3 localTorque, ForceMode mode) {
 }
 
 void RigidBody::sleep() {
-    if (!state_ || state_->kinematic) return;
+    if (!state_ || state_->kinematic || !canSleep) return;
     state_->body->setLinearVelocity(btVector3(0, 0, 0));
     state_->body->setAngularVelocity(btVector3(0, 0, 0));
     state_->body->forceActivationState(ISLAND_SLEEPING);

@@ -30,6 +30,7 @@ public:
     bool useGravity = true;
     bool isKinematic = false;  // moved by its transform or movePosition, never by forces
     bool detectCollisions = true;  // off: no contacts, no triggers, passes through everything
+    bool canSleep = true;      // off: never falls asleep (Sleep() is ignored); a kinematic body never sleeps anyway
     Vec3 centerOfMass;         // local point; the object's origin unless set
 
     Vec3 velocity() const;

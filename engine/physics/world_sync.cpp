@@ -263,7 +263,11 @@ void PhysicsWorld::Impl::setUpMass(BodyState& bs) {
         btVector3 inertia(m * 0.1f, m * 0.1f, m * 0.1f);  // a body with no solid shape spins like a small ball
         if (!bs.solids.empty()) body.getCollisionShape()->calculateLocalInertia(m, inertia);
         body.setMassProps(m, inertia);
-        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        bs.canSleep = rb.canSleep;
+        if (!rb.canSleep)
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        else if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
     body.updateInertiaTensor();
@@ -279,7 +283,8 @@ void PhysicsWorld::Impl::syncBody(BodyState& bs, float step) {
         bs.detect = rb.detectCollisions;
         bs.readd = true;
     }
-    if (rb.isKinematic != bs.kinematic || rb.mass != bs.mass) setUpMass(bs);
+    if (rb.isKinematic != bs.kinematic || rb.mass != bs.mass || (!bs.kinematic && rb.canSleep != bs.canSleep))
+        setUpMass(bs);
     const Vec3 com = bs.com;
     Transform& t = rb.transform();
     if (bs.hasMovePos) t.setPosition(bs.movePos);

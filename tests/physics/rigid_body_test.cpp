@@ -17,6 +17,20 @@ TEST_F(RigidBodyTest, BoxDroppedOnTheGroundComesToRestAndSleeps) {
     EXPECT_TRUE(rb->isSleeping());
 }
 
+TEST_F(RigidBodyTest, BodyThatCannotSleepStaysAwakeAtRestUntilAllowed) {
+    ASSERT_TRUE(load(ground() + "," + box("Box", {0, 3, 0}, R"({"canSleep": false})")));
+    RigidBody* rb = get<RigidBody>("Box");
+    h.step(250);  // 5 s: long enough for the sleeping one of the test above
+    EXPECT_NEAR(position("Box").y, 0.5f, 0.02f);
+    EXPECT_FALSE(rb->isSleeping());
+    rb->sleep();
+    h.step(1);
+    EXPECT_FALSE(rb->isSleeping());
+    rb->canSleep = true;  // takes effect at the next step; Bullet then waits its usual still time
+    h.step(250);
+    EXPECT_TRUE(rb->isSleeping());
+}
+
 TEST_F(RigidBodyTest, StackOfTenStandsUntilTheBottomBoxIsDestroyed) {
     std::string objects = ground();
     for (int i = 0; i < 10; ++i) objects += "," + box("B" + std::to_string(i), {0, 0.5f + i, 0});

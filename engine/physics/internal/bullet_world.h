@@ -57,6 +57,7 @@ struct BodyState {
     Vec3 com;
     bool kinematic = false;
     bool detect = true;
+    bool canSleep = true;
     float drag = -1, angularDrag = -1, dampingStep = 0;
     Vec3 gravity;
     bool readdGravity = true;           // the mass changed: Bullet's gravity force with it

@@ -64,8 +64,19 @@ struct PairFilter final : btOverlapFilterCallback {
 // The world scale of an object: its own scale times every parent's.
 Vec3 scaleToRoot(const SceneObject& o);
 
+// Bullet's default fills pools for 4,096 manifolds and 4,096 pair algorithms
+// at start (megabytes touched before the first frame). Our scenes touch a few
+// hundred pairs at most; past the pool Bullet allocates each extra one from the
+// heap, so a bigger scene only grows, it never fails.
+inline btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{smallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
