@@ -107,6 +107,8 @@ int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
         } else if (opt == "--scene-file") {
             a.sceneFile = v;
         } else if (opt == "--prefs") {
+            // An empty name would quietly mean a store in memory, and nothing saved.
+            if (!*v) return fail("--prefs wants a file name, got an empty one");
             a.prefsPath = v;
         } else if (opt == "--content") {
             a.content = v;
@@ -160,7 +162,7 @@ int commandRun(int argc, char** argv) {
     for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
     if (!a.script.empty()) {
         std::string text, error;
-        if (!mh::readTextFile(a.script, text)) return fail("cannot read the script " + a.script);
+        if (!mh::readRegularFile(a.script, text, error)) return fail("the script: " + error);
         if (!h.setTimeline(text, a.script, error)) return fail(error);
     }
     bool loaded = a.sceneFile.empty() ? h.loadScene(a.scene) : h.loadSceneFile(a.sceneFile);
@@ -178,7 +180,7 @@ int commandRun(int argc, char** argv) {
             if (!out || !(out << text)) return fail("cannot write the dump to " + a.dump);
         }
     }
-    return 0;
+    return mh::finishRun(h);
 }
 
 int commandValidate(int argc, char** argv) {

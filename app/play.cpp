@@ -74,6 +74,7 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
         } else if (opt == "--screenshot") {
             a.screenshot = v;
         } else if (opt == "--prefs") {
+            if (v.empty()) return fail("--prefs wants a file name, got an empty one");
             a.prefsPath = v;
         } else if (opt == "--content") {
             a.content = v;
@@ -104,18 +105,6 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
     if (!a.scene.empty() && !a.sceneFile.empty()) return fail("give --scene or --scene-file, not both");
     if (!a.screenshot.empty() && a.seconds < 0) return fail("--screenshot wants --seconds T (the game time to show)");
     return 0;
-}
-
-// Saved progress for play: $XDG_DATA_HOME/minihaul/prefs.sqlite3.
-std::string defaultPrefsPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
-                                 : home && *home ? std::filesystem::path(home) / ".local" / "share"
-                                                 : std::filesystem::temp_directory_path();
-    std::error_code ec;
-    std::filesystem::create_directories(base / "minihaul", ec);
-    return (base / "minihaul" / "prefs.sqlite3").string();
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {
@@ -176,6 +165,16 @@ bool writeLayout(const std::string& path, const mh::Renderer& renderer, const st
 
 }  // namespace
 
+int mh::finishRun(mh::Harness& h) {
+    const std::string unsaved = h.unsavedPrefsReport();
+    if (!unsaved.empty()) std::fprintf(stderr, "minihaul: %s\n", unsaved.c_str());
+    if (h.timelineFailures() > 0)
+        std::fprintf(stderr, "minihaul: %d timeline line%s failed (see above)\n", h.timelineFailures(),
+                     h.timelineFailures() == 1 ? "" : "s");
+    if (!unsaved.empty()) return 3;
+    return h.timelineFailures() > 0 ? 1 : 0;
+}
+
 int commandPlay(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     PlayArgs a;
@@ -214,14 +213,16 @@ int commandPlay(int argc, char** argv) {
     if (!h.ok()) return fail(h.error());
     {
         std::string error;
-        std::string prefs = a.prefsPath.empty() && !shot ? defaultPrefsPath() : a.prefsPath;
+        // The same place the engine's own rules give (absolute XDG_DATA_HOME, else HOME).
+        std::string prefs = a.prefsPath.empty() && !shot ? mh::defaultPreferencesPath(&error) : a.prefsPath;
+        if (prefs.empty() && !shot) return fail(error);
         // A screenshot shows a fresh game unless told otherwise, so CI pictures do not drift.
         if (!prefs.empty() && !h.openPrefsFile(prefs, error)) return fail(error);
     }
     for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
     if (!a.script.empty()) {
         std::string text, error;
-        if (!mh::readTextFile(a.script, text)) return fail("cannot read the script " + a.script);
+        if (!mh::readRegularFile(a.script, text, error)) return fail("the script: " + error);
         if (!h.setTimeline(text, a.script, error)) return fail(error);
     }
 
@@ -293,7 +294,7 @@ int commandPlay(int argc, char** argv) {
             std::printf("screenshot %s at %.2f s of %s (%d draw calls), %.1f ms\n", a.screenshot.c_str(),
                         mh::Time::time(), h.scene().name().c_str(), renderer->stats().drawCalls,
                         secondsSince(started) * 1000);
-        return 0;
+        return mh::finishRun(h);
     }
 
     mh::FramePacer pacer;
@@ -361,5 +362,5 @@ int commandPlay(int argc, char** argv) {
             (processCpuSeconds() - cpuStart) * 1000 / frames, (threadCpuSeconds() - threadStart) * 1000 / frames,
             frames / wall, renderer->stats().drawCalls);
     }
-    return 0;
+    return mh::finishRun(h);
 }

@@ -548,7 +548,7 @@ ClipResult loadClipFile(const std::string& path, std::string name) {
         it != cache().end() && it->second.stamp == stamp && it->second.clip->name() == name)
         return {it->second.clip, {}};
     std::string bytes;
-    if (!readTextFile(path, bytes)) return fail("cannot read " + path);
+    if (std::string error; !readRegularFile(path, bytes, error)) return fail(error);
     ClipResult result;
     const std::string ext = fs::path(path).extension().string();
     if (ext == ".wav") {

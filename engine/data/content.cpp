@@ -454,8 +454,8 @@ ContentLibrary::ContentLibrary(std::string contentDir) : contentDir_(std::move(c
 bool ContentLibrary::loadBuildList(std::string& error) {
     const std::string file = contentDir_ + "/build.json";
     std::string text;
-    if (!readTextFile(file, text)) {
-        error = file + ": cannot read the build's scene list";
+    if (std::string why; !readRegularFile(file, text, why)) {
+        error = file + ": cannot read the build's scene list: " + why;
         return false;
     }
     std::vector<DataError> errors;
@@ -587,8 +587,8 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
         return nullptr;
     }
     std::string text;
-    if (!readTextFile(file, text)) {
-        errors.push_back({file, "", "", "", "cannot read the file"});
+    if (std::string why; !readRegularFile(file, text, why)) {
+        errors.push_back({file, "", "", "", "cannot read the file: " + why});
         return nullptr;
     }
     json doc;
@@ -612,8 +612,8 @@ std::shared_ptr<const SceneDesc> ContentLibrary::sceneFromFile(const std::string
     long long stamp = stampOf(file);
     if (auto it = scenes_.find(file); it != scenes_.end() && it->second.stamp == stamp) return it->second.scene;
     std::string text;
-    if (!readTextFile(file, text)) {
-        errors.push_back({file, "", "", "", "cannot read the file"});
+    if (std::string why; !readRegularFile(file, text, why)) {
+        errors.push_back({file, "", "", "", "cannot read the file: " + why});
         return nullptr;
     }
     json doc;

@@ -1,0 +1,130 @@
+// Hostile input through the `minihaul` command: every bad input is refused
+// with its path and reason and a non-zero exit, none hangs or reads forever.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "engine/core/files.h"
+#include "engine/runtime/harness.h"
+#include "tests/runtime/command.h"
+#include "tests/support/fixture.h"
+
+using ::testing::HasSubstr;
+
+namespace mh {
+namespace {
+
+const std::string tinyScene = std::string(MINIHAUL_EXAMPLES) + "/tiny/tiny.json";
+
+struct BadRun {
+    std::string args;
+    int status;
+    std::string message;
+};
+
+void expectAll(const std::vector<BadRun>& cases) {
+    for (const BadRun& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
+    }
+}
+
+// A scripted test with a typo must fail, at the line of the typo.
+TEST(HostileInput, TimelineLinesThatFailAtRunTimeFailTheRun) {
+    auto dir = test::freshDir();
+    struct Line {
+        std::string text, message;
+    } lines[] = {
+        {"call Nobody StepLogger Ping", "call: no object \"Nobody\""},
+        {"call Logger NoType Ping", "call: unknown component type \"NoType\""},
+        {"call Logger StepLogger NoMethod", "call: StepLogger has no method \"NoMethod\""},
+        {"call Logger StepLogger Ping 5", "call: Ping takes no argument, given 5"},
+        {"call Logger StepLogger Say", "call: Say takes a string, given no argument"},
+        {"call Logger Camera Ping", "call: \"Logger\" has no Camera"},
+        {"button Nothing/Here", "button: no object at path \"Nothing/Here\""},
+        {"button Logger/Quiet", "button: \"Logger/Quiet\" is not active"},
+    };
+    for (const Line& l : lines) {
+        const std::string script =
+            test::writeFile(dir / "s.txt", "0.0 call Logger StepLogger Ping\n0.02 " + l.text + "\n");
+        Result r = run("run --scene-file " + tinyScene + " --frames 3 --script " + script);
+        EXPECT_EQ(r.status, 1) << l.text << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(script + ":2: " + l.message)) << l.text;
+        EXPECT_THAT(r.out, HasSubstr("1 timeline line failed")) << l.text;
+    }
+    const std::string good = test::writeFile(dir / "good.txt", "0.0 call Logger StepLogger Ping\n");
+    EXPECT_EQ(run("run --scene-file " + tinyScene + " --frames 2 --script " + good).status, 0);
+}
+
+// Folders, devices and pipes are refused before a byte is read: /dev/zero
+// would be read until memory ran out, a FIFO would block for ever.
+TEST(HostileInput, OnlyRegularFilesAreRead) {
+    auto dir = test::freshDir();
+    const std::string fifo = (dir / "pipe").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string run1 = "run --scene-file " + tinyScene + " --frames 1 --script ";
+    expectAll({
+        {run1 + dir.string(), 2, "the script: '" + dir.string() + "' is a folder, not a regular file"},
+        {run1 + "/dev/zero", 2, "the script: '/dev/zero' is a character device, not a regular file"},
+        {run1 + fifo, 2, "the script: '" + fifo + "' is a pipe, not a regular file"},
+        {"run --frames 1 --scene-file /dev/zero", 2, "'/dev/zero' is a character device, not a regular file"},
+        {"run --frames 1 --scene-file " + fifo, 2, "'" + fifo + "' is a pipe, not a regular file"},
+        {"run --frames 1 --scene-file " + dir.string(), 2, "is a folder, not a regular file"},
+    });
+}
+
+TEST(HostileInput, RegularFileReadsStopAtTheLimit) {
+    auto dir = test::freshDir();
+    const std::string big = test::writeFile(dir / "big.txt", std::string(2000, 'x'));
+    std::string bytes, error;
+    EXPECT_FALSE(readRegularFile(big, bytes, error, 1999));
+    EXPECT_EQ(error, "'" + big + "' is 2000 bytes, over the limit of 1999");
+    EXPECT_TRUE(readRegularFile(big, bytes, error, 2000));
+    EXPECT_EQ(bytes.size(), 2000u);
+    EXPECT_FALSE(readRegularFile((dir / "none").string(), bytes, error));
+    EXPECT_THAT(error, HasSubstr("No such file or directory"));
+}
+
+TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
+    expectAll({
+        {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
+        {"play --prefs ''", 2, "--prefs wants a file name, got an empty one"},
+    });
+}
+
+// Another process holds the write lock past the store's wait: the value
+// waits in memory, each frame tries again, and what is left at exit is named.
+TEST(HostileInput, ARefusedStoreIsRetriedEachFrameAndReportedAtExit) {
+    auto dir = test::freshDir();
+    const std::string file = (dir / "p.sqlite3").string();
+    Harness h;
+    std::string error;
+    ASSERT_TRUE(h.openPrefsFile(file, error)) << error;
+    ASSERT_TRUE(h.loadSceneFile(tinyScene));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    h.prefs().setInt("coins", 7);
+    h.step(2);
+    EXPECT_EQ(h.prefs().getInt("coins"), 7);
+    EXPECT_EQ(h.prefs().unsavedKeys(), std::vector<std::string>{"coins"});
+    EXPECT_EQ(h.unsavedPrefsReport(), "preferences file '" + file + "': not saved at exit: 'coins'");
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    h.step(1);
+    EXPECT_TRUE(h.prefs().unsavedKeys().empty());
+    EXPECT_EQ(h.unsavedPrefsReport(), "");
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'coins'", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 7);
+    sqlite3_finalize(s);
+    sqlite3_close(other);
+}
+
+}  // namespace
+}  // namespace mh
