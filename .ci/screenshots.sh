@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # CI: the game as a player sees it, on the default 450 x 800 (9:16) phone
-# screen. Renders the hub, both truck menus, a truck level mid-play and the
-# car menu with `minihaul play --screenshot` under Xvfb and Mesa's software
-# renderer, then checks each picture: not blank, the hub's buttons drawn where
-# the layout puts them, the labels showing their text. README's pictures are
-# these (DOCS_IMAGES=1 copies them to docs/images/).
+# screen. Renders the hub, both truck menus, a truck level mid-play, the car
+# menu, a runner level mid-drive, free drive and every other mini-game with
+# `minihaul play --screenshot` under Xvfb and Mesa's software renderer, then
+# checks each picture: not blank, the buttons drawn where the layout puts
+# them, the labels showing their text. README's pictures are these
+# (DOCS_IMAGES=1 copies them to docs/images/).
 #
 #   .ci/screenshots.sh [BUILD_DIR]        (default: build; pictures in BUILD_DIR/screenshots)
 set -euo pipefail
@@ -14,7 +15,8 @@ MINIHAUL=${MINIHAUL:-$BUILD/app/minihaul}
 CHECK=${CHECK:-$(find "$BUILD" -name mh_screenshot_check -type f -perm -u+x | head -1)}
 OUT=$BUILD/screenshots
 mkdir -p "$OUT"
-[ -x "$MINIHAUL" ] || { [ -n "$CHECK" ] || { 
+[ -x "$MINIHAUL" ] || { echo "screenshots: no $MINIHAUL (build first)"; exit 1; }
+[ -n "$CHECK" ] || { echo "screenshots: no mh_screenshot_check under $BUILD (build first)"; exit 1; }
 # The software renderer, whatever GPU the machine has: CI pictures stay comparable.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe ALSOFT_DRIVERS=null
 
@@ -59,10 +61,18 @@ printf '0.3 button Canvas/TapToPlay\n' >"$OUT/traffic_start.txt"
 shoot traffic Game_5_TrafficRun 1.6 --set Game9TrafficRun=3 --script "$OUT/traffic_start.txt"
 "$CHECK" "$OUT/traffic.png" --min-buttons 1 --label "Hold to stop"
 
+# The car runner: its showroom, a level with the finger held (mid-drive) and free drive.
 shoot car_menu Game3Menu 1 --set levelTruckGame3=4 --set CoinGame3=35
-"$CHECK" "$OUT/car_menu.png" --label "Level" --label "Start"
+"$CHECK" "$OUT/car_menu.png" --min-buttons 5 --label "Level" --label "Start"
+shoot runner Game3Level 6 --script bench/scripts/runner_hold.txt
+"$CHECK" "$OUT/runner.png" --min-buttons 1 --label "Menu"
+shoot free_drive Game3FreeDrive 3 --script bench/scripts/free_drive.txt
+"$CHECK" "$OUT/free_drive.png" --min-buttons 2 --label "Menu"
+
+shoot parking Game11_DrawDrive 3 --set Game11DrawDrive=9 --window 450x800 --script tests/parking/level09_red_path.timeline
+"$CHECK" "$OUT/parking.png" --label "LEVEL"
 
 if [ "${DOCS_IMAGES:-0}" = 1 ]; then
-    for name in hub truck_menu truck_menu2 level car_menu; do cp "$OUT/$name.png" docs/images/; done
+    for name in hub truck_menu truck_menu2 level car_menu runner free_drive roadtiles clearbox shooter planet traffic parking; do cp "$OUT/$name.png" docs/images/; done
 fi
 echo "screenshots: all pass ($OUT)"

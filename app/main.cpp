@@ -180,7 +180,13 @@ int commandRun(int argc, char** argv) {
             if (!out || !(out << text)) return fail("cannot write the dump to " + a.dump);
         }
     }
-    return mh::finishRun(h);
+    // A game quits itself only when its scene cannot be played (see the log).
+    const int rc = mh::finishRun(h);
+    if (h.engine().quitRequested()) {
+        fail("the game quit: its scene cannot be played (see the log)");
+        return rc == 3 ? rc : 2;  // unsaved progress is still the first thing to tell
+    }
+    return rc;
 }
 
 int commandValidate(int argc, char** argv) {

@@ -163,6 +163,221 @@ bool writeLayout(const std::string& path, const mh::Renderer& renderer, const st
     return true;
 }
 
+// Start-up phases, for --verbose: where the time to the first frame goes.
+struct Phases {
+    std::chrono::steady_clock::time_point started;
+    std::string text;
+    void mark(const char* what) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%s %.0f ms", text.empty() ? "" : ", ", what, secondsSince(started) * 1000);
+        text += buf;
+    }
+};
+
+// Without a display only a screenshot can go on (drawn offscreen); 0 when it may.
+int checkDisplay(bool shot) {
+    std::string why;
+    if (mh::displayAvailable(why)) return 0;
+    if (!shot) {
+        std::fprintf(stderr,
+                     "minihaul play: %s, so there is no window to play in.\n"
+                     "  On a machine without a screen, run the game headless:\n"
+                     "    minihaul run --scene Hub --seconds 2 --dump -\n"
+                     "  or give it a virtual display:\n"
+                     "    xvfb-run -s '-screen 0 1280x1024x24' minihaul play\n"
+                     "  A screenshot needs no display: minihaul play --seconds 1 --screenshot hub.png\n",
+                     why.c_str());
+        return 1;
+    }
+    // A screenshot can be drawn with no display at all.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return 0;
+}
+
+// Prefs, --set values and the script; 0 when all are in place.
+int prepareHarness(mh::Harness& h, const PlayArgs& a, bool shot) {
+    if (!h.ok()) return fail(h.error());
+    {
+        std::string error;
+        // The engine's own rules (absolute XDG_DATA_HOME, else HOME), never a shared folder.
+        std::string prefs = a.prefsPath.empty() && !shot ? mh::defaultPreferencesPath(&error) : a.prefsPath;
+        if (prefs.empty() && !shot) return fail(error);
+        // A screenshot shows a fresh game unless told otherwise, so CI pictures do not drift.
+        if (!prefs.empty() && !h.openPrefsFile(prefs, error)) return fail(error);
+    }
+    for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
+    if (!a.script.empty()) {
+        std::string text, error;
+        if (!mh::readRegularFile(a.script, text, error)) return fail("the script: " + error);
+        if (!h.setTimeline(text, a.script, error)) return fail(error);
+    }
+    return 0;
+}
+
+// Sound: OpenAL for play; a screenshot stays silent and replayable. The M key
+// and the hub's button mute it through the audio system.
+void openSound(mh::Harness& h, bool shot) {
+    if (shot) return;
+    auto* audio = h.engine().system<mh::AudioSystem>();
+    if (!audio) return;
+    std::string audioError;
+    // OpenAL's own complaints about a missing card would repeat what the log says once.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    auto backend = mh::OpenAlBackend::open(audioError);
+    if (!backend) {
+        mh::Log::error("audio: " + audioError + "; the game runs silently");
+        return;
+    }
+    audio->setBackend(std::move(backend));
+}
+
+// --scene-file, --scene or the first scene of the build list; 0 when loaded.
+int loadFirstScene(mh::Harness& h, const PlayArgs& a) {
+    std::string scene = a.scene;
+    if (!a.sceneFile.empty()) {
+        if (!h.loadSceneFile(a.sceneFile)) return fail("the scene file " + a.sceneFile + " could not be loaded");
+        return 0;
+    }
+    if (scene.empty()) {
+        const auto& scenes = h.content().buildScenes();
+        if (scenes.empty()) return fail("the build list has no scenes");
+        scene = scenes.front();
+    }
+    if (!h.loadScene(scene)) return fail("the scene \"" + scene + "\" could not be loaded (see the errors above)");
+    return 0;
+}
+
+// The same frames as `minihaul run` (fixed 1/60 s steps up to T), drawn once offscreen.
+int takeScreenshot(mh::Harness& h, mh::Renderer& renderer, const PlayArgs& a, const Phases& phases) {
+    std::string error;
+    mh::Input::setScreenSize({static_cast<float>(a.width), static_cast<float>(a.height)});
+    if (!renderer.useOffscreenTarget(a.width, a.height, error)) return fail(error);
+    long frames = std::lround(a.seconds / h.frameTime());
+    for (long f = 0; f < frames && !h.engine().quitRequested(); ++f) {
+        h.step(1);
+        renderer.observe(h.scene());
+    }
+    renderer.draw(h.scene(), a.width, a.height);
+    mh::RgbaImage img = renderer.readPixels(a.width, a.height);
+    if (!mh::writePng(a.screenshot, img, error)) return fail(error);
+    // Beside the picture, never over a file of the same stem (a scene file, say).
+    std::string layout = std::filesystem::path(a.screenshot).replace_extension(".layout.json").string();
+    if (!writeLayout(layout, renderer, h.scene().name(), a.width, a.height, error)) return fail(error);
+    if (a.stats)
+        std::printf("screenshot %s at %.2f s of %s (%d draw calls), %.1f ms\n", a.screenshot.c_str(),
+                    mh::Time::time(), h.scene().name().c_str(), renderer.stats().drawCalls,
+                    secondsSince(phases.started) * 1000);
+    return 0;
+}
+
+// Per-frame figures of the latest frames only, so a long session does not
+// grow them for ever; the medians --stats prints do not care about order.
+struct RecentSamples {
+    static constexpr std::size_t kMax = 18000;  // five minutes at 60 frames a second
+    std::vector<double> values;
+    std::size_t added = 0;
+    void add(double v) {
+        if (values.size() < kMax)
+            values.push_back(v);
+        else
+            values[added % kMax] = v;
+        ++added;
+    }
+    bool empty() const { return values.empty(); }
+};
+
+// What --stats reports of a session in the window.
+struct FrameStats {
+    long rendered = 0;
+    double firstFrameMs = 0, firstFrameSinceStart = 0;
+    double cpuStart = 0, wallStart = 0, threadStart = 0;
+    RecentSamples cpuPerFrame, gamePerFrame, gpuPerFrame;
+
+    // gameMs: the engine's own frame (game code, physics, UI); gpuMs: the
+    // renderer's measure of the GPU, 0 when the driver gives none.
+    void frameDone(double cpu0, double cpu1, double gameMs, double gpuMs, Phases& phases, bool verbose) {
+        if (++rendered > 1) {
+            cpuPerFrame.add((cpu1 - cpu0) * 1000);
+            gamePerFrame.add(gameMs);
+            if (gpuMs > 0) gpuPerFrame.add(gpuMs);
+            return;
+        }
+        firstFrameMs = secondsSince(phases.started) * 1000;
+        firstFrameSinceStart = msSinceProcessStart();
+        phases.mark("first frame");
+        if (verbose) std::fprintf(stderr, "minihaul play: start-up: %s\n", phases.text.c_str());
+        cpuStart = cpu1;
+        threadStart = threadCpuSeconds();
+        wallStart = secondsSince(phases.started);
+    }
+
+    void print(mh::Harness& h, const mh::Renderer& renderer, const Phases& phases) const {
+        if (rendered <= 1) return;
+        std::vector<double> sorted = cpuPerFrame.values;
+        std::sort(sorted.begin(), sorted.end());
+        double wall = secondsSince(phases.started) - wallStart;
+        std::printf("first frame: %.1f ms after the process started (%.1f ms after play began)\n", firstFrameSinceStart,
+                    firstFrameMs);
+        const double frames = static_cast<double>(rendered - 1);
+        std::printf(
+            "%ld frames of %s: CPU per rendered frame median %.2f ms, mean %.2f ms (game thread %.2f ms); "
+            "%.1f frames/s; %d draw calls\n",
+            rendered, h.scene().name().c_str(), sorted[sorted.size() / 2],
+            (processCpuSeconds() - cpuStart) * 1000 / frames, (threadCpuSeconds() - threadStart) * 1000 / frames,
+            frames / wall, renderer.stats().drawCalls);
+        std::printf("per frame: game thread median %.2f ms, GPU median %.2f ms%s\n", median(gamePerFrame),
+                    median(gpuPerFrame), gpuPerFrame.empty() ? " (the driver reported no GPU time)" : "");
+    }
+
+    static double median(const RecentSamples& samples) {
+        std::vector<double> v = samples.values;
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+};
+
+// F12: the frame as shown, into the working folder.
+void saveSnapshot(mh::Renderer& renderer, mh::Vec2 size, int number) {
+    std::string error;
+    std::string path = "minihaul-" + std::to_string(number) + ".png";
+    if (mh::writePng(path, renderer.readPixels(static_cast<int>(size.x), static_cast<int>(size.y)), error))
+        std::fprintf(stderr, "minihaul play: saved %s\n", path.c_str());
+    else
+        std::fprintf(stderr, "minihaul play: %s\n", error.c_str());
+}
+
+// The window's loop: events, one paced frame, draw, swap, until quit or --seconds.
+void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& renderer, const PlayArgs& a,
+                Phases& phases, FrameStats& stats) {
+    mh::FramePacer pacer;
+    bool snap = false;
+    int snaps = 0;
+    for (;;) {
+        mh::WindowEvents ev = window.pollEvents(window.paused() ? 50 : 0);
+        if (ev.quit) break;
+        snap = snap || ev.screenshotRequested;
+        float dt = pacer.next(secondsSince(phases.started), window.paused());
+        if (dt <= 0) continue;
+        double cpu0 = processCpuSeconds();
+        h.setFrameTime(dt);
+        const double step0 = secondsSince(phases.started);
+        h.step(1);
+        const double gameMs = (secondsSince(phases.started) - step0) * 1000;
+        if (h.engine().quitRequested()) break;
+        renderer.observe(h.scene());
+        mh::Vec2 size = window.drawableSize();
+        renderer.draw(h.scene(), static_cast<int>(size.x), static_cast<int>(size.y));
+        if (snap) {
+            snap = false;
+            saveSnapshot(renderer, size, ++snaps);
+        }
+        window.swap();
+        stats.frameDone(cpu0, processCpuSeconds(), gameMs, renderer.stats().gpuMs, phases, a.verbose);
+        if (a.seconds >= 0 && mh::Time::time() >= a.seconds) break;
+    }
+}
+
 }  // namespace
 
 int mh::finishRun(mh::Harness& h) {
@@ -176,57 +391,20 @@ int mh::finishRun(mh::Harness& h) {
 }
 
 int commandPlay(int argc, char** argv) {
-    const auto started = std::chrono::steady_clock::now();
+    Phases phases{std::chrono::steady_clock::now(), {}};
     PlayArgs a;
     if (int rc = parseArgs(argc, argv, a)) return rc;
     const bool shot = !a.screenshot.empty();
+    if (int rc = checkDisplay(shot)) return rc;
 
-    std::string why;
-    if (!mh::displayAvailable(why)) {
-        if (!shot) {
-            std::fprintf(stderr,
-                         "minihaul play: %s, so there is no window to play in.\n"
-                         "  On a machine without a screen, run the game headless:\n"
-                         "    minihaul run --scene Hub --seconds 2 --dump -\n"
-                         "  or give it a virtual display:\n"
-                         "    xvfb-run -s '-screen 0 1280x1024x24' minihaul play\n"
-                         "  A screenshot needs no display: minihaul play --seconds 1 --screenshot hub.png\n",
-                         why.c_str());
-            return 1;
-        }
-        // A screenshot can be drawn with no display at all.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-
-    // Start-up phases, for --verbose: where the time to the first frame goes.
-    std::string phases;
-    auto mark = [&](const char* what) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%s%s %.0f ms", phases.empty() ? "" : ", ", what, secondsSince(started) * 1000);
-        phases += buf;
-    };
     mh::Log::setEcho(a.verbose);
     mh::Random::seed(a.seed);
     mh::RunSettings::get().headless = false;
     mh::registerGameTypes();
     mh::Harness h(a.content);
-    if (!h.ok()) return fail(h.error());
-    {
-        std::string error;
-        // The same place the engine's own rules give (absolute XDG_DATA_HOME, else HOME).
-        std::string prefs = a.prefsPath.empty() && !shot ? mh::defaultPreferencesPath(&error) : a.prefsPath;
-        if (prefs.empty() && !shot) return fail(error);
-        // A screenshot shows a fresh game unless told otherwise, so CI pictures do not drift.
-        if (!prefs.empty() && !h.openPrefsFile(prefs, error)) return fail(error);
-    }
-    for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
-    if (!a.script.empty()) {
-        std::string text, error;
-        if (!mh::readRegularFile(a.script, text, error)) return fail("the script: " + error);
-        if (!h.setTimeline(text, a.script, error)) return fail(error);
-    }
+    if (int rc = prepareHarness(h, a, shot)) return rc;
 
-    mark("engine");
+    phases.mark("engine");
     mh::WindowOptions wo;
     wo.width = a.width;
     wo.height = a.height;
@@ -239,128 +417,29 @@ int commandPlay(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    mark("window");
+    phases.mark("window");
     auto renderer = mh::Renderer::create(a.content, error);
-    mark("renderer");
+    phases.mark("renderer");
     if (!renderer) return fail("the renderer could not start: " + error);
     if (a.verbose)
         std::fprintf(stderr, "minihaul play: %s on %s\n", renderer->description().c_str(),
                      window->videoDriver().c_str());
-
-    // Sound: OpenAL for play; a screenshot stays silent and replayable.
-    if (!shot) {
-        if (auto* audio = h.engine().system<mh::AudioSystem>()) {
-            std::string audioError;
-            // OpenAL's own complaints about a missing card would repeat what the log says once.
-            setenv("ALSOFT_LOGLEVEL", "0", 0);
-            auto backend = mh::OpenAlBackend::open(audioError);
-            if (backend) {
-                audio->setBackend(std::move(backend));
-            } else {
-                mh::Log::error("audio: " + audioError + "; the game runs silently");
-            }
-        }
-    }
-
-    mark("sound");
-    std::string scene = a.scene;
-    if (!a.sceneFile.empty()) {
-        if (!h.loadSceneFile(a.sceneFile)) return fail("the scene file " + a.sceneFile + " could not be loaded");
-    } else if (scene.empty()) {
-        const auto& scenes = h.content().buildScenes();
-        if (scenes.empty()) return fail("the build list has no scenes");
-        scene = scenes.front();
-    }
-    if (a.sceneFile.empty() && !h.loadScene(scene))
-        return fail("the scene \"" + scene + "\" could not be loaded (see the errors above)");
-
-    mark("scene");
+    openSound(h, shot);
+    phases.mark("sound");
+    if (int rc = loadFirstScene(h, a)) return rc;
+    phases.mark("scene");
     if (shot) {
-        // The same frames as `minihaul run`: fixed 1/60 s steps up to T.
-        mh::Input::setScreenSize({static_cast<float>(a.width), static_cast<float>(a.height)});
-        if (!renderer->useOffscreenTarget(a.width, a.height, error)) return fail(error);
-        long frames = std::lround(a.seconds / h.frameTime());
-        for (long f = 0; f < frames && !h.engine().quitRequested(); ++f) {
-            h.step(1);
-            renderer->observe(h.scene());
-        }
-        renderer->draw(h.scene(), a.width, a.height);
-        mh::RgbaImage img = renderer->readPixels(a.width, a.height);
-        if (!mh::writePng(a.screenshot, img, error)) return fail(error);
-        // Beside the picture, never over a file of the same stem (a scene file, say).
-        std::string layout = std::filesystem::path(a.screenshot).replace_extension(".layout.json").string();
-        if (!writeLayout(layout, *renderer, h.scene().name(), a.width, a.height, error)) return fail(error);
-        if (a.stats)
-            std::printf("screenshot %s at %.2f s of %s (%d draw calls), %.1f ms\n", a.screenshot.c_str(),
-                        mh::Time::time(), h.scene().name().c_str(), renderer->stats().drawCalls,
-                        secondsSince(started) * 1000);
+        if (int rc = takeScreenshot(h, *renderer, a, phases)) return rc;
         return mh::finishRun(h);
     }
 
-    mh::FramePacer pacer;
-    bool first = true, snap = false;
-    int snaps = 0;
-    double firstFrameMs = 0, firstFrameSinceStart = 0;
-    long rendered = 0;
-    double cpuStart = 0, wallStart = 0, threadStart = 0;
-    std::vector<double> cpuPerFrame;
-    for (;;) {
-        mh::WindowEvents ev = window->pollEvents(window->paused() ? 50 : 0);
-        if (ev.quit) break;
-        snap = snap || ev.screenshotRequested;
-        float dt = pacer.next(secondsSince(started), window->paused());
-        if (dt <= 0) continue;
-        double cpu0 = processCpuSeconds();
-        h.setFrameTime(dt);
-        h.step(1);
-        if (h.engine().quitRequested()) break;
-        renderer->observe(h.scene());
-        mh::Vec2 size = window->drawableSize();
-        renderer->draw(h.scene(), static_cast<int>(size.x), static_cast<int>(size.y));
-        if (snap) {
-            // F12: the frame as shown, into the working folder.
-            snap = false;
-            std::string path = "minihaul-" + std::to_string(++snaps) + ".png";
-            if (mh::writePng(path, renderer->readPixels(static_cast<int>(size.x), static_cast<int>(size.y)), error))
-                std::fprintf(stderr, "minihaul play: saved %s\n", path.c_str());
-            else
-                std::fprintf(stderr, "minihaul play: %s\n", error.c_str());
-        }
-        window->swap();
-        double cpu1 = processCpuSeconds();
-        ++rendered;
-        if (first) {
-            first = false;
-            firstFrameMs = secondsSince(started) * 1000;
-            firstFrameSinceStart = msSinceProcessStart();
-            mark("first frame");
-            if (a.verbose) std::fprintf(stderr, "minihaul play: start-up: %s\n", phases.c_str());
-            cpuStart = cpu1;
-            threadStart = threadCpuSeconds();
-            wallStart = secondsSince(started);
-        } else {
-            cpuPerFrame.push_back((cpu1 - cpu0) * 1000);
-        }
-        if (a.seconds >= 0 && mh::Time::time() >= a.seconds) break;
-    }
+    FrameStats stats;
+    windowLoop(h, *window, *renderer, a, phases, stats);
     if (a.verbose) {
         std::string loads;
         for (const auto& l : h.engine().loads()) loads += (loads.empty() ? "" : ", ") + l;
         std::fprintf(stderr, "minihaul play: scenes this session: %s\n", loads.c_str());
     }
-    if (a.stats && rendered > 1) {
-        std::vector<double> sorted = cpuPerFrame;
-        std::sort(sorted.begin(), sorted.end());
-        double wall = secondsSince(started) - wallStart;
-        std::printf("first frame: %.1f ms after the process started (%.1f ms after play began)\n", firstFrameSinceStart,
-                    firstFrameMs);
-        const double frames = static_cast<double>(rendered - 1);
-        std::printf(
-            "%ld frames of %s: CPU per rendered frame median %.2f ms, mean %.2f ms (game thread %.2f ms); "
-            "%.1f frames/s; %d draw calls\n",
-            rendered, h.scene().name().c_str(), sorted[sorted.size() / 2],
-            (processCpuSeconds() - cpuStart) * 1000 / frames, (threadCpuSeconds() - threadStart) * 1000 / frames,
-            frames / wall, renderer->stats().drawCalls);
-    }
+    if (a.stats) stats.print(h, *renderer, phases);
     return mh::finishRun(h);
 }

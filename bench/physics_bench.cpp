@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/physics/physics.h"
+#include "engine/physics/internal/physics_world.h"  // steps the system itself, below the frame
 #include "engine/runtime/harness.h"
 
 namespace {

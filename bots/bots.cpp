@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "bots/assembly_bot.h"
-#include "bots/roadtiles_bot.h"
 #include "bots/clearbox_bot.h"
+#include "bots/parking_bot.h"
 #include "bots/planet_bot.h"
+#include "bots/roadtiles_bot.h"
 #include "bots/runner_bot.h"
 #include "bots/shooter_bot.h"
 #include "bots/traffic_bot.h"
@@ -68,6 +69,7 @@ int runBot(const std::string& game, int level, Vec2 screen) {
         {"shooter", onScreen<runShooterBot>},
         {"planet", onScreen<runPlanetBot>},
         {"traffic", onScreen<runTrafficBot>},
+        {"parking", onScreen<runParkingBot>},
     };
     std::string names;
     for (const Entry& e : kBots) {

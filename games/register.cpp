@@ -1,6 +1,7 @@
 #include "games/register.h"
 
 #include "games/assembly/assembly.h"
+#include "games/parking/parking.h"
 #include "games/roadtiles/roadtiles.h"
 #include "games/clearbox/clearbox.h"
 #include "games/planet/planet.h"
@@ -24,6 +25,7 @@ void registerGameTypes() {
     registerShooterTypes();
     registerPlanetTypes();
     registerTrafficTypes();
+    registerParkingTypes();
 }
 
 }  // namespace mh

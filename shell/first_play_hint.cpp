@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "shell/level_store.h"
 

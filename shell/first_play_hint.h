@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/ui/text_label.h"
 
 namespace mh {

@@ -11,7 +11,7 @@
 
 #include "engine/ads/ads.h"
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/ui/text_label.h"
 #include "shell/fx_types.h"
 #include "shell/level_store.h"

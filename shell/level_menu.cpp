@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "shell/level_store.h"
 #include "shell/sound_manager.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

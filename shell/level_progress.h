@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "shell/level_store.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "shell/sound_manager.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

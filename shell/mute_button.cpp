@@ -1,6 +1,7 @@
 #include "shell/mute_button.h"
 
 #include "engine/audio/audio.h"
+#include "engine/data/registry.h"
 #include "shell/level_store.h"
 #include "shell/sound_manager.h"
 

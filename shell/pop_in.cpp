@@ -1,6 +1,7 @@
 #include "shell/pop_in.h"
 
 #include "engine/core/log.h"
+#include "engine/data/registry.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_rect.h"
 

@@ -6,7 +6,7 @@
 // rect stays put.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
 

@@ -1,6 +1,8 @@
 #include "shell/shell.h"
 
+#include "engine/data/content.h"
 #include "engine/data/registry.h"
+#include "shell/content_checks.h"
 #include "shell/button_manager.h"
 #include "shell/first_play_hint.h"
 #include "shell/level_end.h"
@@ -43,6 +45,7 @@ void registerShellTypes() {
     registerFirstPlayHint();
     registerPopIn();
     registerMuteButton();
+    ContentValidators::add("scene names", checkSceneNames);
 }
 
 }  // namespace mh

@@ -1,6 +1,7 @@
 #include "shell/sound_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "shell/mute_button.h"
 

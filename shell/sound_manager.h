@@ -4,7 +4,7 @@
 // effect by its kind.
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "shell/fx_types.h"
 
 namespace mh {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/ui_rect.h"
 #include "shell/level_store.h"

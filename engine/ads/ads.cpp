@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/runtime/run_settings.h"
 
 namespace mh {
 
@@ -78,7 +77,7 @@ void InterstitialAd::resolve(bool loaded) {
 
 // ---------------------------------------------------------------------------
 
-AdsSystem::AdsSystem() = default;
+AdsSystem::AdsSystem(SettingsSource settings) : settings_(std::move(settings)) {}
 AdsSystem::~AdsSystem() = default;
 
 AdsSystem* AdsSystem::current() {
@@ -89,8 +88,8 @@ AdsSystem* AdsSystem::current() {
 void AdsSystem::requested(const std::shared_ptr<InterstitialAd>& ad) {
     const double now = Clock::get().time;
     events_.push_back({now, "request", ad->adUnitId()});
-    const RunSettings& run = RunSettings::get();
-    Pending p{ad, now + std::max(0.0, run.adDelay), run.adFail};
+    const AdSettings run = settings_ ? settings_() : AdSettings{};
+    Pending p{ad, now + std::max(0.0, run.delay), run.fail};
     for (auto& existing : pending_)
         if (existing.ad == ad) {
             existing = std::move(p);

@@ -5,8 +5,8 @@
 //   ad->load(AdRequest::Builder().build());
 //   ad->onAdLoaded.subscribe([](InterstitialAd& sender, const AdEventArgs&) { sender.show(); });
 //
-// The local provider behind it (AdsSystem) loads an advert RunSettings::get().adDelay
-// game seconds after load() (every load fails with adFail), and raises the
+// The local provider behind it (AdsSystem) loads an advert AdSettings::delay
+// game seconds after load() (every load fails with `fail`), and raises the
 // events on the main thread, in the frame that reaches that time. There is
 // no wall clock and no randomness: a run replays exactly.
 //
@@ -127,16 +127,25 @@ private:
     State state_ = State::Idle;
 };
 
+// How the local provider answers; asked at every request, so a run's
+// settings (--ad-delay, --ad-fail) apply from the next request on.
+struct AdSettings {
+    double delay = 1.5;  // seconds until a requested advert loads
+    bool fail = false;   // every advert fails to load
+};
+
 // The local advert provider: an engine system that outlives scene loads.
 class AdsSystem final : public EngineSystem {
 public:
+    using SettingsSource = std::function<AdSettings()>;
     struct Record {
         double t = 0;
         std::string event;  // "request", "loaded", "failed", "shown"
         std::string unit;   // on "request" only
     };
 
-    AdsSystem();
+    // Without a source, the defaults of AdSettings.
+    explicit AdsSystem(SettingsSource settings = {});
     ~AdsSystem() override;
     static AdsSystem* current();
 
@@ -164,6 +173,7 @@ private:
     void shown(const InterstitialAd& ad);
     void deliverDue();
 
+    SettingsSource settings_;
     std::vector<Pending> pending_;
     std::vector<std::string> overlay_;
     std::vector<Record> events_;

@@ -1,7 +1,5 @@
 #include "engine/audio/audio_clip.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -523,26 +521,12 @@ std::map<std::string, CacheEntry>& cache() {
     return c;
 }
 
-long long stampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size * 7;
-}
-
 constexpr std::size_t kMaxClipRef = 200;
-
-// Clip references name files under audio/; refuse anything that climbs out.
-bool safeRelative(const std::string& ref) {
-    if (ref.empty() || ref.front() == '/' || ref.find('\\') != std::string::npos) return false;
-    for (const auto& part : fs::path(ref))
-        if (part == ".." || part == ".") return false;
-    return true;
-}
 
 }  // namespace
 
 ClipResult loadClipFile(const std::string& path, std::string name) {
-    const long long stamp = stampOf(path);
+    const long long stamp = fileStamp(path);
     if (stamp < 0) return fail("cannot read " + path);
     if (auto it = cache().find(path);
         it != cache().end() && it->second.stamp == stamp && it->second.clip->name() == name)
@@ -585,7 +569,7 @@ std::vector<std::string> clipSearchDirs() {
 }
 
 ClipResult loadClip(const std::string& ref) {
-    if (!safeRelative(ref)) return fail("bad clip reference \"" + ref + "\"");
+    if (!isSafeRelativePath(ref)) return fail("bad clip reference \"" + ref + "\"");
     // The same order as the content library's own check: a .wav wins over a .json.
     for (const auto& dir : clipSearchDirs())
         for (const char* ext : {".wav", ".json"}) {

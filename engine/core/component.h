@@ -27,7 +27,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return live_; }
     bool started() const { return started_; }
-    // The registered type of this component (null for unregistered types).
+    // The registered type of this component (null for unregistered types);
+    // defined by the type registry in engine/data, which owns the table.
     const TypeDesc* type() const;
 
     template <class T>

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/methods.h"
 #include "engine/core/time.h"
-#include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
 
@@ -27,11 +27,6 @@ void Component::setEnabled(bool enabled) {
         object_->scene().setEnabled(*this, enabled);
     else
         enabled_ = enabled;
-}
-
-const TypeDesc* Component::type() const {
-    if (!type_) type_ = TypeRegistry::instance().find(typeid(*this));
-    return type_;
 }
 
 Engine::Engine() : previous_(currentEngine) {
@@ -159,10 +154,10 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
 }
 
 bool Engine::invoke(Component& target, std::string_view method, double delay, double repeatRate) {
-    const TypeDesc* type = target.type();
-    const MethodDesc* m = type ? type->method(method) : nullptr;
+    const MethodList* type = MethodTable::instance().find(typeid(target));
+    const MethodDesc* m = type ? type->find(method) : nullptr;
     if (!m || m->param != MethodDesc::Param::None) {
-        Log::error("Trying to invoke method " + (type ? type->name : std::string("(unregistered type)")) + "." +
+        Log::error("Trying to invoke method " + (type ? type->typeName : std::string("(unregistered type)")) + "." +
                    std::string(method) + " which has no registered argument-less method of that name");
         return false;
     }

@@ -43,16 +43,31 @@ void Scene::introduce(const std::vector<SceneObject*>& roots) {
         const auto& kids = o->transform_.children_;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
-    // Every wake-up of the subtree before any enable step.
-    for (SceneObject* o : subtree)
+    wakeThenEnable(subtree);
+}
+
+void Scene::wakeThenEnable(const std::vector<SceneObject*>& objects) {
+    // Every wake-up before any enable step; index loops, since a step may add components.
+    for (SceneObject* o : objects)
         for (std::size_t i = 0; i < o->components_.size(); ++i) wake(*o->components_[i]);
-    for (SceneObject* o : subtree) {
+    for (SceneObject* o : objects) {
         if (!o->activeInHierarchy_) continue;  // a wake-up may have switched it off
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.enabled_ && c.woke_) enable(c);
         }
     }
+}
+
+void Scene::stopAndDisable(Component& c) {
+    engine_.stopRoutines(&c);
+    disable(c);
+}
+
+void Scene::retire(Component& c) {
+    forget(c);
+    c.destroyed_ = true;
+    c.retire();
 }
 
 void Scene::componentAdded(Component& c) {
@@ -111,23 +126,11 @@ void Scene::refreshActivity(SceneObject& o) {
     std::vector<SceneObject*> changed;
     if (now) {
         collectActivated(o, changed);
-        for (SceneObject* x : changed)
-            for (std::size_t i = 0; i < x->components_.size(); ++i) wake(*x->components_[i]);
-        for (SceneObject* x : changed) {
-            if (!x->activeInHierarchy_) continue;
-            for (std::size_t i = 0; i < x->components_.size(); ++i) {
-                Component& c = *x->components_[i];
-                if (c.enabled_ && c.woke_) enable(c);
-            }
-        }
+        wakeThenEnable(changed);
     } else {
         collectDeactivated(o, changed);
         for (SceneObject* x : changed)
-            for (std::size_t i = 0; i < x->components_.size(); ++i) {
-                Component& c = *x->components_[i];
-                engine_.stopRoutines(&c);
-                disable(c);
-            }
+            for (std::size_t i = 0; i < x->components_.size(); ++i) stopAndDisable(*x->components_[i]);
     }
 }
 
@@ -209,12 +212,9 @@ void Scene::requestDestroy(Component& c) {
 
 void Scene::destroyNow(Component& c) {
     if (c.destroyed_) return;
-    engine_.stopRoutines(&c);
-    disable(c);
+    stopAndDisable(c);
     if (c.woke_) c.onDestroy();
-    forget(c);
-    c.destroyed_ = true;
-    c.retire();
+    retire(c);
     SceneObject& o = c.object();
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
@@ -251,10 +251,7 @@ void Scene::destroyNow(SceneObject& root) {
     // Disable steps first, then the destroy steps, as a scene unload does.
     for (SceneObject* o : subtree) {
         o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) {
-            engine_.stopRoutines(c.get());
-            disable(*c);
-        }
+        for (auto& c : o->components_) stopAndDisable(*c);
     }
     for (SceneObject* o : subtree)
         for (auto& c : o->components_)
@@ -262,11 +259,7 @@ void Scene::destroyNow(SceneObject& root) {
     detach(root);
     for (SceneObject* o : subtree) {
         o->destroyed_ = true;
-        for (auto& c : o->components_) {
-            forget(*c);
-            c->destroyed_ = true;
-            c->retire();
-        }
+        for (auto& c : o->components_) retire(*c);
         holes_ = true;
         o->retire();
         erase(*o);

@@ -71,6 +71,12 @@ private:
     void disable(Component& c);
     void refreshActivity(SceneObject& o);
     void collectActivated(SceneObject& o, std::vector<SceneObject*>& out);
+    // Objects that became active: every wake-up, then every enable step.
+    void wakeThenEnable(const std::vector<SceneObject*>& objects);
+    // A component leaving play: its routines stop, then its disable step.
+    void stopAndDisable(Component& c);
+    // After its destroy step: out of the lists, marked, its references empty.
+    void retire(Component& c);
     void collectDeactivated(SceneObject& o, std::vector<SceneObject*>& out);
     void compactComponents();
     void forget(Component& c);

@@ -1,6 +1,5 @@
 #include "engine/data/content.h"
-
-#include <sys/stat.h>
+#include "engine/data/json_depth.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,11 +22,6 @@ namespace {
 
 constexpr int kFormat = 1;
 
-long long stampOf(const std::string& path) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size * 7;
-}
 
 // A tree being compiled, flattened in scene-data order, for reference paths.
 struct FlatNode {
@@ -130,6 +124,7 @@ bool compileComponent(const json& j, CompileContext& ctx, ComponentDesc& out) {
                 ok = ctx.error("expected an object of field values, got " + jsonKind(*it));
                 continue;
             }
+            out.values = std::make_shared<const json>(*it);
             for (auto f = it->begin(); f != it->end(); ++f) {
                 ctx.field = f.key();
                 const FieldDesc* fd = out.type->field(f.key());
@@ -284,6 +279,10 @@ void applyFields(const ObjectDesc& d, std::vector<SceneObject*>::const_iterator&
 }  // namespace
 
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::vector<DataError>& errors) {
+    if (std::string deep = jsonNestingError(text); !deep.empty()) {
+        errors.push_back({file, "", "", "", deep});
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
@@ -518,18 +517,25 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-// Template and clip references name files under content/; refuse anything
-// that could climb out of it.
-bool safeRelative(const std::string& ref) {
-    if (ref.empty() || ref.front() == '/' || ref.find('\\') != std::string::npos) return false;
-    for (const auto& part : fs::path(ref))
-        if (part == ".." || part == ".") return false;
-    return true;
-}
 }  // namespace
 
+const ContentLibrary::Cached* ContentLibrary::fresh(const std::map<std::string, Cached>& cache,
+                                                    const std::string& file, long long stamp) {
+    auto it = cache.find(file);
+    return it != cache.end() && it->second.stamp == stamp ? &it->second : nullptr;
+}
+
+bool readJsonFile(const std::string& file, json& doc, std::vector<DataError>& errors) {
+    std::string text;
+    if (std::string why; !readRegularFile(file, text, why)) {
+        errors.push_back({file, "", "", "", "cannot read the file: " + why});
+        return false;
+    }
+    return parseJsonText(text, file, doc, errors);
+}
+
 bool ContentLibrary::findClip(const std::string& ref, std::string& error) const {
-    if (!safeRelative(ref)) {
+    if (!isSafeRelativePath(ref)) {
         error = "bad clip reference \"" + ref + "\"";
         return false;
     }
@@ -564,7 +570,7 @@ CompileContext ContentLibrary::makeContext(const std::string& file, std::vector<
 
 std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::string& path,
                                                                  std::vector<DataError>& errors) {
-    if (!safeRelative(path)) {
+    if (!isSafeRelativePath(path)) {
         errors.push_back({"", "", "", "", "bad template reference \"" + path + "\""});
         return nullptr;
     }
@@ -580,19 +586,14 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
         errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json)"});
         return nullptr;
     }
-    long long stamp = stampOf(file);
-    if (auto it = templates_.find(file); it != templates_.end() && it->second.stamp == stamp) return it->second.prefab;
+    const long long stamp = fileStamp(file);
+    if (const Cached* c = fresh(templates_, file, stamp)) return c->prefab;
     if (loadingTemplates_.count(file)) {
         errors.push_back({file, "", "", "", "template \"" + path + "\" contains itself"});
         return nullptr;
     }
-    std::string text;
-    if (std::string why; !readRegularFile(file, text, why)) {
-        errors.push_back({file, "", "", "", "cannot read the file: " + why});
-        return nullptr;
-    }
     json doc;
-    if (!parseJsonText(text, file, doc, errors)) return nullptr;
+    if (!readJsonFile(file, doc, errors)) return nullptr;
     auto desc = std::make_shared<PrefabDesc>();
     desc->path = path;
     desc->file = file;
@@ -609,15 +610,10 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
 
 std::shared_ptr<const SceneDesc> ContentLibrary::sceneFromFile(const std::string& file,
                                                                std::vector<DataError>& errors) {
-    long long stamp = stampOf(file);
-    if (auto it = scenes_.find(file); it != scenes_.end() && it->second.stamp == stamp) return it->second.scene;
-    std::string text;
-    if (std::string why; !readRegularFile(file, text, why)) {
-        errors.push_back({file, "", "", "", "cannot read the file: " + why});
-        return nullptr;
-    }
+    const long long stamp = fileStamp(file);
+    if (const Cached* c = fresh(scenes_, file, stamp)) return c->scene;
     json doc;
-    if (!parseJsonText(text, file, doc, errors)) return nullptr;
+    if (!readJsonFile(file, doc, errors)) return nullptr;
     auto desc = std::make_shared<SceneDesc>();
     desc->name = sceneNameOfFile(file);
     desc->file = file;
@@ -712,6 +708,18 @@ void ContentValidators::add(std::string name, Check check) {
 
 const std::vector<std::pair<std::string, ContentValidators::Check>>& ContentValidators::all() { return validators(); }
 
+std::vector<std::string> ContentLibrary::templatePaths() const {
+    std::vector<std::string> paths;
+    const fs::path dir = fs::path(contentDir_) / "templates";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return paths;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            paths.push_back(fs::relative(entry.path(), dir).replace_extension().generic_string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 std::vector<DataError> ContentLibrary::validateAll() {
     std::vector<DataError> errors;
     for (const auto& name : buildScenes_) {
@@ -729,17 +737,9 @@ std::vector<DataError> ContentLibrary::validateAll() {
         for (const auto& entry : fs::directory_iterator(scenesDir, ec))
             if (entry.path().extension() == ".json" && buildIndexOf(entry.path().stem().string()) < 0)
                 errors.push_back({entry.path().string(), "", "", "", "scene file is not in the build's scene list"});
-    const fs::path templatesDir = fs::path(contentDir_) / "templates";
-    if (fs::is_directory(templatesDir, ec)) {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(templatesDir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
-                files.push_back(fs::relative(entry.path(), templatesDir).replace_extension().generic_string());
-        std::sort(files.begin(), files.end());
-        for (const auto& path : files) {
-            std::vector<DataError> e;
-            if (!templateByPath(path, e)) errors.insert(errors.end(), e.begin(), e.end());
-        }
+    for (const auto& path : templatePaths()) {
+        std::vector<DataError> e;
+        if (!templateByPath(path, e)) errors.insert(errors.end(), e.begin(), e.end());
     }
     for (const auto& [name, check] : ContentValidators::all()) check(*this, errors);
     return errors;

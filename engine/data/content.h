@@ -29,10 +29,15 @@ public:
     void setSceneFile(std::string path);
     const std::string& sceneFile() const { return sceneFile_; }
     static std::string sceneNameOfFile(const std::string& path);
+    // Where references from scene data (templates, clips, models) are looked
+    // up, in order: beside the scene file, then content/.
+    std::vector<std::string> searchDirs() const;
 
     std::shared_ptr<const SceneDesc> sceneByName(const std::string& name, std::vector<DataError>& errors);
     std::shared_ptr<const SceneDesc> sceneFromFile(const std::string& path, std::vector<DataError>& errors);
     std::shared_ptr<const PrefabDesc> templateByPath(const std::string& path, std::vector<DataError>& errors);
+    // Every template under content/templates, by path ("Game1/Truck1"), sorted.
+    std::vector<std::string> templatePaths() const;
     // Every scene of the build list, every template and clip under content/.
     std::vector<DataError> validateAll();
 
@@ -46,8 +51,9 @@ private:
         std::shared_ptr<const PrefabDesc> prefab;
         long long stamp = 0;
     };
+    // The entry of `file` while the file is unchanged since it was read.
+    static const Cached* fresh(const std::map<std::string, Cached>& cache, const std::string& file, long long stamp);
     bool isActiveFileScene(const SceneRequest& request, const Scene* active) const;
-    std::vector<std::string> searchDirs() const;
     bool findClip(const std::string& ref, std::string& error) const;
     CompileContext makeContext(const std::string& file, std::vector<DataError>& errors);
 
@@ -74,6 +80,9 @@ public:
 // Exposed for the fuzzer and tests; ContentLibrary is the normal way in.
 bool compileSceneJson(const nlohmann::json& doc, CompileContext& ctx, SceneDesc& out);
 bool compileTemplateJson(const nlohmann::json& doc, CompileContext& ctx, PrefabDesc& out);
+// Reads and parses one content file ("cannot read the file", or the syntax
+// error with its line and column).
+bool readJsonFile(const std::string& file, nlohmann::json& doc, std::vector<DataError>& errors);
 // Parses text, reporting a syntax error with its line and column.
 bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out, std::vector<DataError>& errors);
 

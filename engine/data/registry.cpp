@@ -2,28 +2,10 @@
 
 namespace mh {
 
-std::string describeArg(const MethodArg& arg) {
-    if (std::holds_alternative<int>(arg)) return std::to_string(std::get<int>(arg));
-    if (std::holds_alternative<std::string>(arg)) return "\"" + std::get<std::string>(arg) + "\"";
-    return "no argument";
-}
-
-bool MethodDesc::invoke(Component& target, const MethodArg& arg, std::string* error) const {
-    bool fits = false;
-    switch (param) {
-        case Param::None: fits = std::holds_alternative<std::monostate>(arg); break;
-        case Param::Int:
-        case Param::Float:
-        case Param::Bool: fits = std::holds_alternative<int>(arg); break;
-        case Param::String: fits = std::holds_alternative<std::string>(arg); break;
-    }
-    if (!fits) {
-        static const char* wants[] = {"no argument", "an int", "a number", "a 0 or 1", "a string"};
-        if (error) *error = name + " takes " + wants[static_cast<int>(param)] + ", given " + describeArg(arg);
-        return false;
-    }
-    call(target, arg);
-    return true;
+// Declared with Component in core; the type table it caches is data's.
+const TypeDesc* Component::type() const {
+    if (!type_) type_ = TypeRegistry::instance().find(typeid(*this));
+    return type_;
 }
 
 const FieldDesc* TypeDesc::field(std::string_view n) const {
@@ -33,9 +15,7 @@ const FieldDesc* TypeDesc::field(std::string_view n) const {
 }
 
 const MethodDesc* TypeDesc::method(std::string_view n) const {
-    for (const auto& m : methods)
-        if (m.name == n) return &m;
-    return nullptr;
+    return methods ? methods->find(n) : nullptr;
 }
 
 bool TypeDesc::isA(std::type_index t) const {

@@ -18,22 +18,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/methods.h"
 #include "engine/data/fields.h"
 
 namespace mh {
-
-using MethodArg = std::variant<std::monostate, int, std::string>;
-std::string describeArg(const MethodArg& arg);
-
-class MethodDesc {
-public:
-    enum class Param { None, Int, Float, Bool, String };
-    std::string name;
-    Param param = Param::None;
-    std::function<void(Component&, const MethodArg&)> call;
-    // Runs the method if the argument fits its parameter; otherwise fills `error`.
-    bool invoke(Component& target, const MethodArg& arg, std::string* error = nullptr) const;
-};
 
 class FieldDesc {
 public:
@@ -48,7 +36,7 @@ public:
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldDesc> fields;
-    std::vector<MethodDesc> methods;
+    MethodList* methods = nullptr;  // in core's method table, under this type
     std::vector<std::type_index> bases;  // registered base classes, for component references
 
     const FieldDesc* field(std::string_view n) const;
@@ -115,7 +103,7 @@ private:
         m.name = std::move(name);
         m.param = p;
         m.call = std::move(f);
-        d_.methods.push_back(std::move(m));
+        d_.methods->methods.push_back(std::move(m));
     }
     TypeDesc& d_;
 };
@@ -133,6 +121,8 @@ TypeDesc& TypeRegistry::add(std::string name) {
     d->name = name;
     d->type = typeid(T);
     d->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    d->methods = &MethodTable::instance().of(typeid(T));
+    if (d->methods->typeName.empty()) d->methods->typeName = name;
     TypeDesc* raw = d.get();
     types_.push_back(std::move(d));
     byName_[name] = raw;

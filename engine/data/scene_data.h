@@ -19,6 +19,8 @@ struct ComponentDesc {
     const TypeDesc* type = nullptr;
     bool enabled = true;
     std::vector<FieldApplier> fields;
+    // The field values as the data wrote them (an object), for content checks.
+    std::shared_ptr<const nlohmann::json> values;
 };
 
 struct ObjectDesc {

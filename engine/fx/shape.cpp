@@ -10,7 +10,17 @@ constexpr std::pair<const char*, ShapeKind> kKinds[] = {
     {"box", ShapeKind::Box},         {"sphere", ShapeKind::Sphere}, {"cylinder", ShapeKind::Cylinder},
     {"capsule", ShapeKind::Capsule}, {"plane", ShapeKind::Plane},   {"quad", ShapeKind::Quad},
 };
+constexpr std::pair<const char*, GroundMaterial> kGrounds[] = {
+    {"none", GroundMaterial::None}, {"asphalt", GroundMaterial::Asphalt}, {"grass", GroundMaterial::Grass},
+    {"sand", GroundMaterial::Sand}, {"rock", GroundMaterial::Rock},
+};
 }  // namespace
+
+GroundMaterial groundMaterialByName(const std::string& name) {
+    for (const auto& [n, g] : kGrounds)
+        if (name == n) return g;
+    return GroundMaterial::None;
+}
 
 const char* shapeKindName(ShapeKind kind) {
     for (const auto& [name, k] : kKinds)
@@ -25,6 +35,10 @@ void Shape::describe(TypeInfo<Shape>& t) {
     t.field("kind", &Shape::kind);
     t.field("size", &Shape::size);
     t.field("color", &Shape::color);
+    std::vector<std::pair<std::string, GroundMaterial>> grounds;
+    for (const auto& [name, g] : kGrounds) grounds.emplace_back(name, g);
+    registerEnum<GroundMaterial>(std::move(grounds));
+    t.field("material", &Shape::material);
 }
 
 void Shape::dumpState(nlohmann::json& out) const {

@@ -1,4 +1,4 @@
-#include "engine/physics/picking.h"
+#include "engine/physics/internal/picking.h"
 
 #include <cmath>
 

@@ -1,7 +1,8 @@
 #include "engine/physics/rigid_body.h"
 
 #include "engine/data/registry.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/internal/bullet_world.h"
+#include "engine/physics/internal/physics_world.h"
 
 namespace mh {
 

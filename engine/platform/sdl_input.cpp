@@ -58,14 +58,27 @@ void SdlInput::releaseAll() {
 }
 
 void SdlInput::handle(const SDL_Event& e, Vec2 toScreen, Vec2 screen, WindowEvents& out) {
+    switch (e.type) {
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL: handleMouse(e, toScreen); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleFinger(e, screen); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(e, out); break;
+        case SDL_WINDOWEVENT: handleWindow(e, out); break;
+        default: break;
+    }
+}
+
+void SdlInput::handleMouse(const SDL_Event& e, Vec2 toScreen) {
     auto mousePoint = [&](int x, int y) {
         return Vec2{static_cast<float>(x) * toScreen.x, static_cast<float>(y) * toScreen.y};
     };
-    auto fingerPoint = [&](float x, float y) { return Vec2{x * screen.x, y * screen.y}; };
     switch (e.type) {
-        case SDL_QUIT:
-            out.quit = true;
-            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button == SDL_BUTTON_LEFT && !mouseHeld_ && fingers_.empty()) {
@@ -97,6 +110,14 @@ void SdlInput::handle(const SDL_Event& e, Vec2 toScreen, Vec2 screen, WindowEven
             Input::pushScroll(y);
             break;
         }
+        default:
+            break;
+    }
+}
+
+void SdlInput::handleFinger(const SDL_Event& e, Vec2 screen) {
+    auto fingerPoint = [&](float x, float y) { return Vec2{x * screen.x, y * screen.y}; };
+    switch (e.type) {
         case SDL_FINGERDOWN: {
             if (fingers_.count(e.tfinger.fingerId)) break;
             Vec2 p = fingerPoint(e.tfinger.x, e.tfinger.y);
@@ -142,6 +163,13 @@ void SdlInput::handle(const SDL_Event& e, Vec2 toScreen, Vec2 screen, WindowEven
             fingers_.erase(it);
             break;
         }
+        default:
+            break;
+    }
+}
+
+void SdlInput::handleKey(const SDL_Event& e, WindowEvents& out) {
+    switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -158,30 +186,31 @@ void SdlInput::handle(const SDL_Event& e, Vec2 toScreen, Vec2 screen, WindowEven
                 Input::pushKeyUp(name);
             break;
         }
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    out.resized = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    out.focusLost = true;
-                    releaseAll();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    out.focusGained = true;
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    out.minimised = true;
-                    releaseAll();
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    out.restored = true;
-                    break;
-                default:
-                    break;
-            }
+        default:
+            break;
+    }
+}
+
+void SdlInput::handleWindow(const SDL_Event& e, WindowEvents& out) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.resized = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.focusLost = true;
+            releaseAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.focusGained = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            out.minimised = true;
+            releaseAll();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            out.restored = true;
             break;
         default:
             break;

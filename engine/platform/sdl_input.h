@@ -31,6 +31,10 @@ public:
     void releaseAll();
 
 private:
+    void handleMouse(const SDL_Event& e, Vec2 toScreen);
+    void handleFinger(const SDL_Event& e, Vec2 screen);
+    void handleKey(const SDL_Event& e, WindowEvents& out);
+    void handleWindow(const SDL_Event& e, WindowEvents& out);
     std::map<long long, int> fingers_;  // SDL finger id -> engine finger id (0 is the pointer)
     bool mouseHeld_ = false;
     bool secondaryHeld_ = false;

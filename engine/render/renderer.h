@@ -35,6 +35,10 @@ public:
     // Draws into an offscreen framebuffer of this size from now on (a
     // screenshot needs no visible window); false if the driver cannot.
     bool useOffscreenTarget(int width, int height, std::string& error);
+    // Multisampling: samples per pixel (default 4, but 0 on a software
+    // rasteriser, where it doubles the frame; a screenshot always gets 4; 0 or
+    // 1 draws without).
+    void setSamples(int samples);
     // The pixels just drawn, top row first (call before the swap).
     RgbaImage readPixels(int width, int height) const;
 
@@ -51,6 +55,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        int shadowCasters = 0;
+        double gpuMs = 0;  // the GPU's time for the previous frame (0 until the driver reports one)
     };
     const Stats& stats() const;
     // "Mesa llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5 core": for the log.

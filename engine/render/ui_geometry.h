@@ -28,4 +28,9 @@ struct UiLook {
 };
 UiLook lookFor(UiRole role, const ScreenRect& rect, bool pressed);
 
+// The one type scale every label is set on: a font size from the data
+// (canvas units) snaps to the nearest step, so sizes repeat across scenes
+// (28, 36, 44, 56, 72, 96, 128, 160: about a quarter up each step).
+float typeScaleSize(float requested);
+
 }  // namespace mh

@@ -1,8 +1,10 @@
 #include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
 #include "engine/fx/fx.h"
+#include "engine/model/model.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
+#include "engine/runtime/run_settings.h"
 #include "engine/runtime/step_logger.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -18,6 +20,7 @@ void registerEngineTypes() {
     registerAudioTypes();
     registerAdsTypes();
     registerFxTypes();
+    registerModelTypes();
     registerUiTypes();
     registerTweenTypes();
     registerPhysicsTypes();
@@ -25,10 +28,13 @@ void registerEngineTypes() {
 
 void installEngineSystems(Engine& engine) {
     engine.addSystem(std::make_unique<AudioSystem>());
-    engine.addSystem(std::make_unique<AdsSystem>());
+    engine.addSystem(std::make_unique<AdsSystem>([] {
+        const RunSettings& run = RunSettings::get();
+        return AdSettings{run.adDelay, run.adFail};
+    }));
     engine.addSystem(std::make_unique<UiSystem>());
     engine.addSystem(std::make_unique<TweenSystem>());
-    engine.addSystem(std::make_unique<PhysicsWorld>());
+    engine.addSystem(createPhysicsSystem());
 }
 
 }  // namespace mh

@@ -16,10 +16,13 @@ void Button::onClick() {
 void Button::runBindings() {
     // A copy: a handler may change this button's bindings or destroy it.
     const std::vector<ButtonBinding> run = bindings;
-    const std::string who = "Button '" + object().path() + "'";
+    mh::runBindings(run, "Button '" + object().path() + "' onClick");
+}
+
+void runBindings(const std::vector<ButtonBinding>& run, const std::string& who) {
     for (std::size_t i = 0; i < run.size(); ++i) {
         const ButtonBinding& b = run[i];
-        const std::string where = who + " onClick[" + std::to_string(i) + "]: ";
+        const std::string where = who + "[" + std::to_string(i) + "]: ";
         SceneObject* target = b.target.get();
         if (!target || !b.component) {
             Log::error(where + "its target is gone");

@@ -42,6 +42,11 @@ private:
     bool pressed_ = false;
 };
 
+// Runs bindings in order, as a button does; `who` names them in the log
+// ("Button 'Canvas/Next' onClick"). Callbacks bound in scene data elsewhere
+// use it too.
+void runBindings(const std::vector<ButtonBinding>& bindings, const std::string& who);
+
 // { "target": {"ref": PATH}, "component": TYPE, "method": NAME, "arg": int|string }
 template <>
 struct FieldTraits<ButtonBinding> {

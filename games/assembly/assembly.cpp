@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/files.h"
+#include "engine/data/content_query.h"
+#include "shell/content_checks.h"
+#include "shell/level_menu.h"
 #include "engine/data/registry.h"
 #include "games/assembly/game_manager_game1.h"
 #include "games/assembly/game_manager_game2.h"
@@ -21,95 +23,60 @@ struct LevelScene {
     const AssemblyVariant& variant;
 };
 
-// Calls f(object, path) for every object of a scene-data tree.
-template <class F>
-void walkObjects(const json& object, const std::string& parentPath, F&& f) {
-    if (!object.is_object()) return;
-    const std::string name = object.value("name", std::string());
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    f(object, path);
-    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
-        for (const json& child : *kids) walkObjects(child, path, f);
-}
-
-template <class F>
-void forEachComponent(const json& object, const char* type, F&& f) {
-    auto comps = object.find("components");
-    if (comps == object.end() || !comps->is_array()) return;
-    for (const json& c : *comps)
-        if (c.is_object() && c.value("type", std::string()) == type) {
-            static const json none = json::object();
-            auto fields = c.find("fields");
-            f(fields != c.end() && fields->is_object() ? *fields : none);
-        }
-}
-
-bool readJson(const std::string& file, json& doc, std::vector<DataError>& errors) {
-    std::string text;
-    if (!readTextFile(file, text)) return false;
-    return parseJsonText(text, file, doc, errors);
-}
-
-void checkTemplate(const std::string& contentDir, const std::string& path, int endPart, const DataError& where,
+void checkTemplate(ContentQuery& query, const std::string& path, int endPart, const DataError& where,
                    std::vector<DataError>& errors) {
-    const std::string file = contentDir + "/templates/" + path + ".json";
-    json doc;
-    std::vector<DataError> parseErrors;
-    // A missing or broken template is already reported by the loader's own check.
-    if (!readJson(file, doc, parseErrors) || !doc.is_object() || !doc.contains("root")) return;
-    int parts = 0;
-    walkObjects(doc["root"], "", [&](const json& object, const std::string& objectPath) {
-        forEachComponent(object, "PartBottom", [&](const json& fields) {
-            ++parts;
-            auto top = fields.find("partTop");
-            if (top == fields.end() || !top->is_object() || !top->contains("ref"))
-                errors.push_back({file, objectPath, "PartBottom", "partTop", "every part needs its target"});
-        });
-    });
-    if (parts != endPart)
+    std::vector<DataError> loadErrors;  // a missing or broken template is reported by the loader's own pass
+    if (!query.content().templateByPath(path, loadErrors)) return;
+    const auto parts = query.inTemplate(path, "PartBottom");
+    for (const FoundComponent& part : parts) {
+        const json& top = part.value("partTop");
+        if (!top.is_object() || !top.contains("ref")) errors.push_back(part.error("partTop", "every part needs its target"));
+    }
+    if (static_cast<int>(parts.size()) != endPart)
         errors.push_back({where.file, where.object, where.component, where.field,
-                          "template \"" + path + "\" has " + std::to_string(parts) +
+                          "template \"" + path + "\" has " + std::to_string(parts.size()) +
                               " parts, expected _endPart = " + std::to_string(endPart)});
 }
 
-void checkScene(ContentLibrary& content, const LevelScene& level, std::vector<DataError>& errors) {
-    if (content.buildIndexOf(level.scene) < 0) return;
-    const std::string file = content.contentDir() + "/scenes/" + level.scene + ".json";
-    json doc;
-    std::vector<DataError> parseErrors;
-    if (!readJson(file, doc, parseErrors) || !doc.is_object()) return;  // the loader reports those
-    int managers = 0;
-    for (const json& root : doc.value("objects", json::array())) {
-        walkObjects(root, "", [&](const json& object, const std::string& path) {
-            forEachComponent(object, level.manager, [&](const json& fields) {
-                ++managers;
-                const int endPart = fields.value("_endPart", 0);
-                if (endPart < 1)
-                    errors.push_back({file, path, level.manager, "_endPart", "expected at least 1 part per truck"});
-                const json table = fields.value("_levelGame", json::array());
-                const std::size_t needed = static_cast<std::size_t>(level.variant.lastLevel) + 1;
-                if (table.size() != needed)
-                    errors.push_back({file, path, level.manager, "_levelGame",
-                                      "expected " + std::to_string(needed) + " templates (element 0 and levels 1-" +
-                                          std::to_string(level.variant.lastLevel) + "), got " +
-                                          std::to_string(table.size())});
-                for (std::size_t i = 0; i < table.size(); ++i) {
-                    const DataError where{file, path, level.manager, "_levelGame[" + std::to_string(i) + "]", {}};
-                    if (!table[i].is_object() || !table[i].contains("template") || !table[i]["template"].is_string()) {
-                        DataError e = where;
-                        e.message = "expected a truck template";
-                        errors.push_back(e);
-                        continue;
-                    }
-                    checkTemplate(content.contentDir(), table[i]["template"].get<std::string>(), endPart, where,
-                                  errors);
-                }
-            });
-        });
+void checkManager(ContentQuery& query, const LevelScene& level, const FoundComponent& manager,
+                  std::vector<DataError>& errors) {
+    const json& endField = manager.value("_endPart");
+    const int endPart = endField.is_number_integer() ? endField.get<int>() : 0;
+    if (endPart < 1) errors.push_back(manager.error("_endPart", "expected at least 1 part per truck"));
+    const json& tableField = manager.value("_levelGame");
+    const json table = tableField.is_array() ? tableField : json::array();
+    const std::size_t needed = static_cast<std::size_t>(level.variant.lastLevel) + 1;
+    if (table.size() != needed)
+        errors.push_back(manager.error("_levelGame", "expected " + std::to_string(needed) +
+                                                         " templates (element 0 and levels 1-" +
+                                                         std::to_string(level.variant.lastLevel) + "), got " +
+                                                         std::to_string(table.size())));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const DataError where = manager.error("_levelGame[" + std::to_string(i) + "]", {});
+        if (!table[i].is_object() || !table[i].contains("template") || !table[i]["template"].is_string()) {
+            DataError e = where;
+            e.message = "expected a truck template";
+            errors.push_back(e);
+            continue;
+        }
+        checkTemplate(query, table[i]["template"].get<std::string>(), endPart, where, errors);
     }
-    if (managers != 1)
-        errors.push_back({file, "", level.manager, "",
-                          "expected one " + std::string(level.manager) + ", found " + std::to_string(managers)});
+    // The menu's level buttons pick an element of this table (element 0 is never a level).
+    for (const LevelMenuRow& menu : kLevelMenus)
+        if (menu.levelScene == level.scene && !table.empty())
+            checkLevelButtons(query, menu, static_cast<int>(table.size()) - 1, errors);
+}
+
+void checkScene(ContentQuery& query, const LevelScene& level, std::vector<DataError>& errors) {
+    std::vector<DataError> loadErrors;  // the loader reports those
+    auto scene = query.content().buildIndexOf(level.scene) >= 0 ? query.content().sceneByName(level.scene, loadErrors)
+                                                                 : nullptr;
+    if (!scene) return;
+    const auto managers = query.inScene(level.scene, level.manager);
+    for (const FoundComponent& manager : managers) checkManager(query, level, manager, errors);
+    if (managers.size() != 1)
+        errors.push_back({scene->file, "", level.manager, "",
+                          "expected one " + std::string(level.manager) + ", found " + std::to_string(managers.size())});
 }
 
 }  // namespace
@@ -117,7 +84,8 @@ void checkScene(ContentLibrary& content, const LevelScene& level, std::vector<Da
 void validateAssemblyLevels(ContentLibrary& content, std::vector<DataError>& errors) {
     const LevelScene scenes[] = {{"Game1Level", "GameManagerGame1", GameManagerGame1::kVariant},
                                  {"Game2Level", "GameManagerGame2", GameManagerGame2::kVariant}};
-    for (const LevelScene& s : scenes) checkScene(content, s, errors);
+    ContentQuery query(content);
+    for (const LevelScene& s : scenes) checkScene(query, s, errors);
 }
 
 void registerAssemblyTypes() {

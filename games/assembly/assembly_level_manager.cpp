@@ -7,6 +7,7 @@
 #include "engine/ui/text_label.h"
 #include "games/assembly/part_bottom.h"
 #include "shell/level_store.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -1,5 +1,6 @@
 #include "games/assembly/game_manager_game1.h"
 
+#include "engine/data/registry.h"
 #include "shell/level_store.h"
 
 namespace mh {

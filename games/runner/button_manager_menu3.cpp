@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "shell/level_store.h"
 #include "shell/sound_manager.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

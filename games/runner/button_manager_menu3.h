@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/data/scene_data.h"
 #include "engine/ui/text_label.h"
 

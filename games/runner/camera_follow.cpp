@@ -1,6 +1,7 @@
 #include "games/runner/camera_follow.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/physics/physics.h"
 
 namespace mh {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "shell/level_store.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

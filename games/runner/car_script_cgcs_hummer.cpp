@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "games/runner/engine_sound.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/physics/physics.h"
 
 namespace mh {

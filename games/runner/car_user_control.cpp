@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "games/runner/car_controller.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -3,7 +3,7 @@
 // CarController: "Vertical" is both accelerator (its positive part) and
 // footbrake (its negative part), "Jump" is the handbrake, Escape reloads.
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -1,6 +1,7 @@
 #include "games/runner/delete_obstacles.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -9,6 +9,7 @@
 #include "shell/level_store.h"
 #include "shell/pop_in.h"
 #include "shell/sound_manager.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

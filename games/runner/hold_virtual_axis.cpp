@@ -1,6 +1,7 @@
 #include "games/runner/hold_virtual_axis.h"
 
 #include "engine/input/input.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 
 namespace mh {
 

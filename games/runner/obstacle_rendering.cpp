@@ -1,6 +1,7 @@
 #include "games/runner/obstacle_rendering.h"
 
 #include "engine/core/random.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

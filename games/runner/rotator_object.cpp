@@ -1,6 +1,7 @@
 #include "games/runner/rotator_object.h"
 
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/files.h"
+#include "engine/data/content_query.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_data.h"
 #include "games/runner/button_manager_menu3.h"
@@ -31,50 +31,16 @@ namespace {
 
 using nlohmann::json;
 
-// The fields of the first component of a type anywhere in a scene's tree.
-const json* findComponentFields(const json& object, const std::string& type, std::string& path,
-                                const std::string& parent = {}) {
-    if (!object.is_object()) return nullptr;
-    const std::string here =
-        parent.empty() ? object.value("name", std::string()) : parent + "/" + object.value("name", std::string());
-    if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
-        for (const json& c : *comps)
-            if (c.is_object() && c.value("type", std::string()) == type) {
-                path = here;
-                auto f = c.find("fields");
-                return f != c.end() && f->is_object() ? &*f : nullptr;
-            }
-    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
-        for (const json& child : *kids)
-            if (const json* f = findComponentFields(child, type, path, here)) return f;
-    return nullptr;
-}
-
-const json* sceneComponent(ContentLibrary& content, const std::string& scene, const std::string& type, json& doc,
-                           std::string& file, std::string& path) {
-    if (content.buildIndexOf(scene) < 0) return nullptr;
-    file = content.contentDir() + "/scenes/" + scene + ".json";
-    std::string text;
-    std::vector<DataError> ignored;  // the loader's own check reports unreadable files
-    if (!readTextFile(file, text) || !parseJsonText(text, file, doc, ignored) || !doc.is_object()) return nullptr;
-    auto roots = doc.find("objects");
-    if (roots == doc.end() || !roots->is_array()) return nullptr;
-    for (const json& root : *roots)
-        if (const json* f = findComponentFields(root, type, path)) return f;
-    return nullptr;
-}
-
 template <class F>
 void walk(const ObjectDesc& o, F&& f) {
     f(o);
     for (const ObjectDesc& c : o.children) walk(c, f);
 }
 
-void checkFinishTile(ContentLibrary& content, const std::string& file, const std::string& path, const json& fields,
-                     std::vector<DataError>& errors) {
-    const json finish = fields.value("tileFinish", json());
+void checkFinishTile(ContentLibrary& content, const FoundComponent& generator, std::vector<DataError>& errors) {
+    const json& finish = generator.value("tileFinish");
     if (!finish.is_object() || !finish.contains("template") || !finish["template"].is_string()) {
-        errors.push_back({file, path, "TileGeneratorGame3", "tileFinish", "expected the finish tile's template"});
+        errors.push_back(generator.error("tileFinish", "expected the finish tile's template"));
         return;
     }
     std::vector<DataError> loadErrors;  // reported by the loader's own pass
@@ -95,21 +61,21 @@ void checkFinishTile(ContentLibrary& content, const std::string& file, const std
 }  // namespace
 
 void validateRunnerContent(ContentLibrary& content, std::vector<DataError>& errors) {
-    json levelDoc, carDoc, menuDoc;
-    std::string levelFile, menuFile, genPath, carPath, menuPath;
-    if (const json* gen = sceneComponent(content, "Game3Level", "TileGeneratorGame3", levelDoc, levelFile, genPath))
-        checkFinishTile(content, levelFile, genPath, *gen, errors);
-    const json* cars = sceneComponent(content, "Game3Level", "CarGeneratorGame3", carDoc, levelFile, carPath);
-    const json* menu = sceneComponent(content, "Game3Menu", "ButtonManagerMenu3", menuDoc, menuFile, menuPath);
-    if (cars && menu) {
-        const std::size_t levelCars = cars->value("_levelCar", json::array()).size();
-        const std::size_t menuCars = menu->value("_levelMenuGame3", json::array()).size();
-        // The menu stores an index into the level's table: it must reach every shown car.
-        if (levelCars < menuCars)
-            errors.push_back({levelFile, carPath, "CarGeneratorGame3", "_levelCar",
-                              "expected at least " + std::to_string(menuCars) +
-                                  " cars (the menu shows that many), got " + std::to_string(levelCars)});
-    }
+    ContentQuery query(content);
+    // The first of each, as the level and the menu use them.
+    if (auto generators = query.inScene("Game3Level", "TileGeneratorGame3"); !generators.empty())
+        checkFinishTile(content, generators.front(), errors);
+    const auto cars = query.inScene("Game3Level", "CarGeneratorGame3");
+    const auto menus = query.inScene("Game3Menu", "ButtonManagerMenu3");
+    if (cars.empty() || menus.empty()) return;
+    auto length = [](const json& list) { return list.is_array() ? list.size() : 0; };
+    const std::size_t levelCars = length(cars.front().value("_levelCar"));
+    const std::size_t menuCars = length(menus.front().value("_levelMenuGame3"));
+    // The menu stores an index into the level's table: it must reach every shown car.
+    if (levelCars < menuCars)
+        errors.push_back(cars.front().error("_levelCar", "expected at least " + std::to_string(menuCars) +
+                                                             " cars (the menu shows that many), got " +
+                                                             std::to_string(levelCars)));
 }
 
 void registerRunnerTypes() {

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "games/runner/trap.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

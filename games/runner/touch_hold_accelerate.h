@@ -5,7 +5,7 @@
 // tells the level manager about the finish, contact boxes and coins.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/data/registry.h"
+#include "engine/data/type_info_fwd.h"
 #include "engine/data/scene_data.h"
 #include "engine/physics/physics.h"
 

@@ -1,4 +1,5 @@
 #include "games/runner/trap.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

@@ -1,4 +1,5 @@
 #include "games/runner/trek_obstr_contakt.h"
+#include "engine/data/registry.h"
 
 namespace mh {
 

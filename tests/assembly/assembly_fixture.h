@@ -17,49 +17,34 @@
 #include "games/assembly/part_bottom.h"
 #include "games/register.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_state.h"
+#include "tests/support/scene_builder.h"
 
 namespace mh::test {
 
-inline std::string assemblySoundManagerJson() {
-    return R"({"name": "SoundManager", "components": [
-        {"type": "AudioSource"},
-        {"type": "SoundManager", "fields": {"fxSource": {"ref": "SoundManager"},
-            "buttonPress": {"clip": "button"}, "gameWinFx": {"clip": "game_win"},
-            "placePart": {"clip": "place_part"}, "boxFx": {"clip": "box"}}}]})";
-}
-
 inline std::string cameraJson() {
-    return R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-               "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 4}}]})";
-}
-
-// A position in the puzzle's plane.
-inline std::string vec(float x, float y) {
-    return "[" + std::to_string(x) + ", " + std::to_string(y) + ", 0]";
+    return Obj("Main Camera").tag("MainCamera").at(0, 0, -10).with("Camera", {{"orthographic", true}, {"orthographicSize", 4}});
 }
 
 // A loose part of 1 x 1 units at its tray place and tray scale, aimed at `target`.
 inline std::string partJson(const std::string& name, float x, float y, float trayScale, const std::string& target) {
-    const std::string s = std::to_string(trayScale);
-    return R"({"name": ")" + name + R"(", "position": )" + vec(x, y) + R"(, "scale": [)" + s + ", " + s +
-           R"(, 1], "components": [
-        {"type": "PartBottom", "fields": {"partTop": {"ref": ")" +
-           target + R"("}}},
-        {"type": "BoxCollider2D", "fields": {"size": [1, 1]}}]})";
+    return Obj(name)
+        .at(x, y)
+        .scale(trayScale, trayScale)
+        .with("PartBottom", {{"partTop", objectRef(target)}})
+        .with("BoxCollider2D", {{"size", {1, 1}}});
 }
 
-inline std::string markerJson(const std::string& name, float x, float y) {
-    return R"({"name": ")" + name + R"(", "position": )" + vec(x, y) + "}";
-}
+inline std::string markerJson(const std::string& name, float x, float y) { return Obj(name).at(x, y); }
 
 class AssemblyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerGameTypes();
+        resetGameState();
         dir = freshDir();
         linkGameAudio(dir);  // freshDir() starts empty
         newHarness();
-        PartBottom::OnPartSum.clear();
     }
     // A fresh run: no sounds, loads or prefs from before.
     void newHarness() {
@@ -67,10 +52,13 @@ protected:
         h = std::make_unique<Harness>();
         Input::setScreenSize({1024, 512});
     }
-    void TearDown() override { PartBottom::OnPartSum.clear(); }
+    void TearDown() override {
+        h.reset();
+        resetGameState();
+    }
 
     void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
+        writeFile(dir / "templates" / (path + ".json"), templateText(json::parse(root)));
     }
     // Loads a scene of the given objects; false (with the log holding why) on a data error.
     bool load(const std::string& objects) {

@@ -48,9 +48,9 @@ protected:
         std::string table;
         for (int i = 0; i <= 5; ++i)
             table += std::string(i ? "," : "") + R"({"template": "trucks/level0)" + std::to_string(i) + "\"}";
-        return load(cameraJson() + "," + assemblySoundManagerJson() + R"(,
+        return load(cameraJson() + "," + soundManager().text() + R"(,
             {"name": "BuildPoint", "position": )" +
-                    vec(kBuildPoint.x, kBuildPoint.y) + R"(},
+                    vec(kBuildPoint.x, kBuildPoint.y).dump() + R"(},
             {"name": "Plate"},
             {"name": "Hud", "children": [
                 {"name": "Level", "components": [{"type": "TextLabel"}]},

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(loadTwoParts());
     }
     bool loadTwoParts() {
-        return load(cameraJson() + "," + assemblySoundManagerJson() + R"(,
+        return load(cameraJson() + "," + soundManager().text() + R"(,
             {"name": "Truck", "children": [)" +
                     markerJson("Target", kTarget.x, kTarget.y) + "," +
                     markerJson("OtherTarget", kOtherTarget.x, kOtherTarget.y) + R"(]},

@@ -6,31 +6,16 @@
 
 #include "engine/fx/fx.h"
 #include "engine/input/input.h"
-#include "engine/runtime/harness.h"
-#include "tests/support/fixture.h"
+#include "tests/support/scene_file_test.h"
 
 namespace mh::test {
 
-class FxSceneTest : public ::testing::Test {
+class FxSceneTest : public SceneFileTest {
 protected:
     void SetUp() override {
-        dir = freshDir();
+        SceneFileTest::SetUp();
         Input::setScreenSize({1280, 720});  // the pixels below are worked out for this screen
     }
-    // Loads a scene made of these objects (JSON, comma separated).
-    // Each load gets a file of its own, so a reload never reads a stale one.
-    bool load(const std::string& objects) {
-        return h.loadSceneFile(writeFile(dir / ("S" + std::to_string(loads++) + ".json"), sceneJson(objects)));
-    }
-    template <class T>
-    T* get(const std::string& path) {
-        SceneObject* o = h.find(path);
-        return o ? o->getComponent<T>() : nullptr;
-    }
-
-    std::filesystem::path dir;
-    int loads = 0;
-    Harness h;
 };
 
 }  // namespace mh::test

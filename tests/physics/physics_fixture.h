@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "tests/support/fixture.h"
+#include "tests/support/scene_builder.h"
 
 namespace mh::test {
 
@@ -84,20 +85,16 @@ inline std::string ground(float width = 40) {
            w + ", 1, " + w + "]}}]}";
 }
 
-inline std::string vec(Vec3 v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
-}
-
 inline std::string box(const std::string& name, Vec3 at, const std::string& bodyFields = "{}",
                        const std::string& colliderFields = "{}") {
-    return R"({"name": ")" + name + R"(", "position": )" + vec(at) +
+    return R"({"name": ")" + name + R"(", "position": )" + vec(at).dump() +
            R"(, "components": [{"type": "RigidBody", "fields": )" + bodyFields +
            R"(}, {"type": "BoxCollider", "fields": )" + colliderFields + "}]}";
 }
 
 inline std::string staticBox(const std::string& name, Vec3 at, Vec3 size, bool trigger = false) {
-    return R"({"name": ")" + name + R"(", "position": )" + vec(at) +
-           R"(, "components": [{"type": "BoxCollider", "fields": {"size": )" + vec(size) +
+    return R"({"name": ")" + name + R"(", "position": )" + vec(at).dump() +
+           R"(, "components": [{"type": "BoxCollider", "fields": {"size": )" + vec(size).dump() +
            R"(, "isTrigger": )" + (trigger ? "true" : "false") + "}}]}";
 }
 

@@ -12,11 +12,11 @@ std::string car(Vec3 at = {0, 1, 0}) {
     const Vec3 spots[] = {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}};
     for (int i = 0; i < 4; ++i) {
         if (i) wheels += ",";
-        wheels += R"({"name": ")" + std::string(names[i]) + R"(", "position": )" + vec(spots[i]) +
+        wheels += R"({"name": ")" + std::string(names[i]) + R"(", "position": )" + vec(spots[i]).dump() +
                   R"(, "components": [{"type": "WheelCollider", "fields": {"radius": 0.35, "suspensionDistance": 0.3,
                      "spring": 35000, "damper": 4500, "mass": 20}}]})";
     }
-    return R"({"name": "Car", "position": )" + vec(at) + R"(, "components": [
+    return R"({"name": "Car", "position": )" + vec(at).dump() + R"(, "components": [
         {"type": "RigidBody", "fields": {"mass": 1200, "centerOfMass": [0, -0.3, 0]}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.5, 4]}}], "children": [)" + wheels + "]}";
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/ads/ads.h"
+#include "engine/core/camera.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/palette.h"
@@ -116,6 +117,47 @@ TEST_F(OffscreenRenderTest, ShapesHideWhatIsBehindThemUnderTheGamesSky) {
     const Palette& pal = paletteForScene("Hub");
     EXPECT_LT(distanceTo(img.at(2, 2), pal.skyTop), 30);
     EXPECT_LT(distanceTo(img.at(2, kH - 3), pal.skyBottom), 30);
+}
+
+// A camera above the ground looking down; `where` is a world point, the pixel it lands on comes back.
+const char* kTopCamera =
+    R"({"name": "Cam", "tag": "MainCamera", "position": [0, 12, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "fields": {"fieldOfView": 50}}]})";
+
+TEST_F(OffscreenRenderTest, TheSunCastsAShadowOnTheGroundBelowWhatStandsInIt) {
+    ASSERT_TRUE(load(std::string(kTopCamera) + R"(,
+        {"name": "Ground", "components": [{"type": "Shape", "fields": {"kind": "plane", "size": [40, 1, 40], "color": [0.9, 0.9, 0.9, 1]}}]},
+        {"name": "Block", "position": [0, 2, 0], "components": [{"type": "Shape", "fields": {"size": [1.5, 1.5, 1.5], "color": [1, 0, 0, 1]}}]})"));
+    const Camera* cam = h.find("Cam")->getComponent<Camera>();
+    auto at = [&](const RgbaImage& img, Vec3 p) {
+        Vec3 s = cam->worldToScreenPoint(p);
+        return img.at(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    RgbaImage img = frame();
+    // The sun travels along (0.35, -0.8, 0.5): the block's shadow falls 2 / 0.8 of that from below it.
+    const Vec3 shadow{0.35f * 2.5f, 0, 0.5f * 2.5f}, open{-3, 0, -3};
+    auto dark = at(img, shadow), lit = at(img, open);
+    EXPECT_GT(lit.r + lit.g + lit.b, dark.r + dark.g + dark.b + 90) << "no shadow where the block's should fall";
+    EXPECT_GT(at(img, {0, 2.75f, 0}).r, 150) << "the block itself";
+    EXPECT_GT(renderer->stats().shadowCasters, 0);
+}
+
+TEST_F(OffscreenRenderTest, AModelDrawsItsColoursAndANamedNodeDrawsAtItsObject) {
+    ASSERT_TRUE(load(std::string(kCamera) + R"(,
+        {"name": "Barrel", "position": [-1.5, 0, 0], "components": [{"type": "Model", "fields": {"model": "props/barrel"}}]},
+        {"name": "Wheel", "position": [1.5, 0, 0], "components": [{"type": "Model", "fields": {"model": "cars/jeep#WheelFL"}}]})"));
+    const Camera* cam = h.find("Cam")->getComponent<Camera>();
+    RgbaImage img = frame();
+    auto at = [&](Vec3 p) {
+        Vec3 s = cam->worldToScreenPoint(p);
+        return img.at(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    auto barrel = at({-1.5f, 0.1f, 0});
+    EXPECT_GT(barrel.b, barrel.r + 60) << "the barrel's blue";
+    // The wheel node sits 0.85 m out and 1.25 m forward in the car; drawn alone it is centred on its object.
+    auto tyre = at({1.5f, 0.25f, 0});
+    EXPECT_LT(tyre.r + tyre.g + tyre.b, 3 * 110) << "the tyre";
+    auto beside = at({1.5f + 1.0f, 0, 0});
+    EXPECT_GT(beside.r + beside.g + beside.b, 3 * 150) << "the sky beside the wheel, not a car around it";
 }
 
 TEST_F(OffscreenRenderTest, ButtonsLabelsAndBarsAreDrawnWhereTheLayoutPutsThem) {

@@ -12,7 +12,7 @@
 namespace mh::test {
 namespace {
 
-const std::string kLevelScene = runnerSoundManagerJson() + R"(,
+const std::string kLevelScene = soundManager().text() + R"(,
     {"name": "LevelController", "components": [{"type": "GameManagerGame3", "fields": {
         "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
         "coinText": {"ref": "Canvas/Coins"}, "speedCaunt": {"ref": "Canvas/Speed"}}}]},

@@ -15,7 +15,7 @@ protected:
             writeTemplate(std::string("cars/") + car, R"({"name": ")" + std::string(car) + "\"}");
     }
     std::string menuScene() {
-        return runnerSoundManagerJson() + R"(, {"name": "BuildPoint", "position": [1, 2, 3]},
+        return soundManager().text() + R"(, {"name": "BuildPoint", "position": [1, 2, 3]},
             {"name": "Menu", "components": [{"type": "ButtonManagerMenu3", "fields": {
                 "coinText": {"ref": "Canvas/Coins"}, "levelCaunt": {"ref": "Canvas/Level"},
                 "carName": {"ref": "Canvas/Name"}, "_buildPoint": {"ref": "BuildPoint"},

@@ -17,45 +17,33 @@
 #include "games/runner/car_controller.h"
 #include "games/runner/touch_hold_accelerate.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_state.h"
+#include "tests/support/scene_builder.h"
 
 namespace mh::test {
-
-inline std::string v3(float x, float y, float z) {
-    return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + "]";
-}
-
-inline std::string runnerSoundManagerJson() {
-    return R"({"name": "SoundManager", "components": [
-        {"type": "AudioSource"},
-        {"type": "SoundManager", "fields": {"fxSource": {"ref": "SoundManager"},
-            "buttonPress": {"clip": "button"}, "gameWinFx": {"clip": "game_win"},
-            "gameOverFx": {"clip": "game_over"}, "coinFx": {"clip": "coin"},
-            "carbreakFx": {"clip": "car_break"}}}]})";
-}
 
 // A car floating where it is put: no gravity, four wheels that reach nothing.
 // `extra` adds components (the rider, the user control).
 inline std::string carJson(const std::string& name, Vec3 at, const std::string& extra = {},
                            const std::string& tag = "Player", Vec3 euler = {}) {
-    std::string wheels, refs;
-    const char* names[] = {"FL", "FR", "RL", "RR"};
-    for (int i = 0; i < 4; ++i) {
-        wheels +=
-            std::string(i ? "," : "") + R"({"name": "W)" + names[i] +
-            R"(", "components": [{"type": "WheelCollider", "fields": {"radius": 0.3, "suspensionDistance": 0.1}}]})";
-        refs += std::string(i ? "," : "") + R"({"ref": ")" + name + "/W" + names[i] + "\"}";
-    }
-    return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": )" + v3(at.x, at.y, at.z) +
-           R"(, "rotation": )" + v3(euler.x, euler.y, euler.z) + R"(,
-        "components": [
-          {"type": "RigidBody", "fields": {"mass": 1000, "useGravity": false}},
-          {"type": "BoxCollider", "fields": {"size": [1.8, 1, 4]}},
-          {"type": "CarController", "fields": {"m_WheelColliders": [)" +
-           refs + R"(], "MaxCarSpeed": 30, "m_BrakeTorque": 1000, "m_ReverseTorque": 300,
-             "m_FullTorqueOverAllWheels": 2000, "m_TractionControl": 0.5}})" +
-           extra + R"(],
-        "children": [{"name": "FlipDetector"},)" +
-           wheels + "]}";
+    Obj car(name);
+    json wheelRefs = json::array();
+    for (const char* wheel : {"WFL", "WFR", "WRL", "WRR"}) wheelRefs.push_back(objectRef(name + "/" + wheel));
+    car.tag(tag).at(at).rotation(euler)
+        .with("RigidBody", {{"mass", 1000}, {"useGravity", false}})
+        .with("BoxCollider", {{"size", {1.8, 1, 4}}})
+        .with("CarController", {{"m_WheelColliders", wheelRefs}, {"MaxCarSpeed", 30}, {"m_BrakeTorque", 1000},
+                                {"m_ReverseTorque", 300}, {"m_FullTorqueOverAllWheels", 2000},
+                                {"m_TractionControl", 0.5}})
+        .child(Obj("FlipDetector"));
+    for (const char* wheel : {"WFL", "WFR", "WRL", "WRR"})
+        car.child(Obj(wheel).with("WheelCollider", {{"radius", 0.3}, {"suspensionDistance", 0.1}}));
+    if (extra.empty()) return car;
+    // The extra components are scene-data text: ",{...},{...}".
+    json doc = car.data();
+    for (const json& c : json::parse("[" + extra.substr(extra.find_first_not_of(" \n,")) + "]"))
+        doc["components"].push_back(c);
+    return doc.dump();
 }
 
 class RunnerTest : public ::testing::Test {
@@ -64,24 +52,15 @@ protected:
         registerGameTypes();
         dir = freshDir();
         linkGameAudio(dir);  // freshDir() starts empty
-        clearEvents();
-        Input::reset();
-        Log::clear();
+        resetGameState();
         h = std::make_unique<Harness>();
     }
     void TearDown() override {
         h.reset();
-        clearEvents();
-        Input::reset();
-    }
-    static void clearEvents() {
-        TouchHoldAccelerate::OnGameOver.clear();
-        TouchHoldAccelerate::OnGameRestart.clear();
-        TouchHoldAccelerate::OnCoin.clear();
-        CarController::OnSpeed.clear();
+        resetGameState();
     }
     void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
+        writeFile(dir / "templates" / (path + ".json"), templateText(json::parse(root)));
     }
     // Loads the objects; runs no frame.
     bool loadOnly(const std::string& objects) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_state.h"
 #include "bots/runner_bot.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -25,15 +26,15 @@ class RunnerFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerGameTypes();
-        Input::reset();
+        resetGameState();
         Random::seed(11);
         h = std::make_unique<Harness>();
         ASSERT_TRUE(h->loadScene("Hub"));
         h->step(1);
     }
     void TearDown() override {
-        TouchHoldAccelerate::OnCoin.unsubscribe(&countCoin);
-        Input::reset();
+        h.reset();
+        resetGameState();
     }
     void tap(const std::string& path, double settle = 0.2) {
         ASSERT_TRUE(h->click(path)) << path;

@@ -28,8 +28,8 @@ protected:
     std::string rider(Vec3 at, Vec3 euler = {}) { return carJson("Car", at, kRider, "Player", euler); }
     std::string box(const std::string& name, const std::string& tag, Vec3 at, Vec3 size, bool trigger,
                     const std::string& extra = {}) {
-        return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": )" + v3(at.x, at.y, at.z) +
-               R"(, "components": [{"type": "BoxCollider", "fields": {"size": )" + v3(size.x, size.y, size.z) +
+        return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": )" + vec(at).dump() +
+               R"(, "components": [{"type": "BoxCollider", "fields": {"size": )" + vec(size).dump() +
                R"(, "isTrigger": )" + (trigger ? "true" : "false") + "}}" + extra + "]}";
     }
     SceneObject& car() { return obj("Car"); }

@@ -88,6 +88,39 @@ TEST(HostileInput, RegularFileReadsStopAtTheLimit) {
     EXPECT_THAT(error, HasSubstr("No such file or directory"));
 }
 
+std::string nestedChildren(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return R"({"format": 1, "objects": [)" + open + close + "]}";
+}
+
+// Nesting deep enough to overflow the stack of whatever walks it is refused
+// on the text, before anything recurses into it.
+TEST(HostileInput, DeepNestingIsRefusedWithFileAndPath) {
+    auto dir = test::freshDir();
+    const std::string deep = test::writeFile(dir / "deep.json", nestedChildren(20000));
+    const std::string brackets = test::writeFile(
+        dir / "brackets.json", R"({"format": 1, "objects": [{"name": "A", "tag": )" + std::string(100000, '[') +
+                                   std::string(100000, ']') + "}]}");
+    const std::string ok = test::writeFile(dir / "ok.json", nestedChildren(60));
+    const std::string limit = "nested deeper than 128 levels of lists and objects (the limit)";
+    expectAll({
+        {"run --frames 1 --scene-file " + deep, 2,
+         deep + ": line 1, column 1728, at /objects/0/children/0/…/children/0/children/0: " + limit},
+        {"run --frames 1 --scene-file " + brackets, 2, brackets + ": line 1, column 173, at /objects/0/tag/0/…/0/0/0/0: " + limit},
+    });
+    Result r = run("run --frames 1 --scene-file " + ok);
+    EXPECT_EQ(r.status, 0) << r.out;
+
+    const auto content = dir / "content";
+    test::writeFile(content / "build.json", R"({"scenes": ["Deep"]})");
+    test::writeFile(content / "scenes" / "Deep.json", nestedChildren(20000));
+    expectAll({{"validate --content " + content.string(), 1, "Deep.json: line 1, column 1728, at /objects/0/"}});
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "tests/runtime/command.h"
@@ -103,6 +106,69 @@ TEST(RunCommand, ValidatePassesOnTheShippedContent) {
     Result r = run("validate");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_THAT(r.out, HasSubstr("0 errors"));
+}
+
+// The object at `path` ("Canvas/Page1/Level1") of a scene document.
+nlohmann::json& objectAt(nlohmann::json& scene, const std::string& path) {
+    nlohmann::json* list = &scene["objects"];
+    nlohmann::json* found = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, slash - start);
+        found = nullptr;
+        for (auto& o : *list)
+            if (o["name"] == name) found = &o;
+        if (!found) throw std::runtime_error("no object " + path);
+        list = &(*found)["children"];
+        start = slash + 1;
+    }
+    return *found;
+}
+
+nlohmann::json& fieldsOf(nlohmann::json& object, const std::string& type) {
+    for (auto& c : object["components"])
+        if (c["type"] == type) return c["fields"];
+    throw std::runtime_error("no component " + type);
+}
+
+// A copy of the shipped content with one scene file changed.
+void editScene(const std::filesystem::path& content, const std::string& scene,
+               const std::function<void(nlohmann::json&)>& edit) {
+    const auto file = content / "scenes" / (scene + ".json");
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+    edit(doc);
+    std::ofstream(file) << doc.dump(2);
+}
+
+TEST(RunCommand, ValidateNamesSceneNamesOutsideTheBuildListAndLevelsOutsideTheirTable) {
+    const auto content = test::freshDir() / "content";
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(MINIHAUL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    editScene(content, "Game1Level", [](nlohmann::json& d) {
+        fieldsOf(objectAt(d, "Canvas/MenuButton"), "MoveMenu")["nameMenu"] = "Game1Menus";
+    });
+    editScene(content, "Hub", [](nlohmann::json& d) {
+        fieldsOf(objectAt(d, "Canvas/Game2Menu"), "ButtonManager")["_menuGame"] = "game2menu";
+    });
+    editScene(content, "Game1Menu", [](nlohmann::json& d) {
+        fieldsOf(objectAt(d, "Canvas/Page1/Level1"), "Button")["onClick"][0]["arg"] = 33;
+    });
+    editScene(content, "Game2Menu", [](nlohmann::json& d) {
+        fieldsOf(objectAt(d, "Canvas/Page1/Level1"), "Button")["onClick"][0]["arg"] = 0;
+    });
+    Result r = run("validate --content " + content.string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string scenes = content.string() + "/scenes/";
+    EXPECT_THAT(r.out, HasSubstr(scenes + "Game1Level.json: object 'Canvas/MenuButton', component 'MoveMenu', field "
+                                          "'nameMenu': scene \"Game1Menus\" is not in the build's scene list"));
+    EXPECT_THAT(r.out, HasSubstr(scenes + "Hub.json: object 'Canvas/Game2Menu', component 'ButtonManager', field "
+                                          "'_menuGame': scene \"game2menu\" differs in case from \"Game2Menu\""));
+    EXPECT_THAT(r.out, HasSubstr(scenes + "Game1Menu.json: object 'Canvas/Page1/Level1', component 'Button', field "
+                                          "'onClick[0].arg': level 33 is outside ButtonManagerMenu's levels 1-32"));
+    EXPECT_THAT(r.out, HasSubstr(scenes + "Game2Menu.json: object 'Canvas/Page1/Level1', component 'Button', field "
+                                          "'onClick[0].arg': level 0 is outside ButtonManagerMenu2's levels 1-21"));
+    EXPECT_THAT(r.out, HasSubstr("4 errors"));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
     // `type`; its button calls `operation`.
     void levelScene(const std::string& type, const std::string& operation, const std::string& panel = "LevelComplete",
                     bool withSound = true) {
-        scene("Level", (withSound ? test::soundManagerJson() + "," : std::string()) + R"(
+        scene("Level", (withSound ? test::soundManager().text() + "," : std::string()) + R"(
             {"name": "Canvas", "children": [
                 {"name": ")" +
                            panel + R"(", "active": false, "components": [
@@ -132,7 +132,7 @@ TEST_F(LevelEndPanels, EachClassAnswersOnlyToItsOwnSpelling) {
 }
 
 TEST_F(LevelEndPanels, RoadTilePanelShowsTheFinishedLevelAndPressesSilently) {
-    scene("Level", test::soundManagerJson() + R"(,
+    scene("Level", test::soundManager().text() + R"(,
         {"name": "Canvas", "children": [
             {"name": "LevelComplete", "active": false, "components": [
                 {"type": "NextLevelGame4", "fields": {"levelCauntText": {"ref": "Canvas/LevelComplete/Title"}}},
@@ -235,7 +235,7 @@ TEST_F(LevelEndPanels, APressWithoutASoundServiceStillAdvances) {
 class LevelTemplate : public LevelEndPanels {
 protected:
     void tableScene(const std::string& table) {
-        scene("Level", test::soundManagerJson() + R"(,
+        scene("Level", test::soundManager().text() + R"(,
             {"name": "BuildPoint", "position": [2, 3, 4], "rotation": [0, 90, 0]},
             {"name": "Manager", "components": [{"type": "TableLevel", "fields": {"key": "levelTruckGame1",
                 "_buildPoint": {"ref": "BuildPoint"}, "_levelGame": )" +
@@ -279,7 +279,7 @@ TEST_F(LevelTemplate, TheLastLevelsNextPressRebuildsLevelOne) {
 }
 
 TEST_F(LevelTemplate, RestartRebuildsTheSameLevel) {
-    scene("Level", test::soundManagerJson() + R"(,
+    scene("Level", test::soundManager().text() + R"(,
         {"name": "BuildPoint"},
         {"name": "Manager", "components": [{"type": "TableLevel", "fields": {"key": "levelTruckGame1",
             "_buildPoint": {"ref": "BuildPoint"}, "_levelGame": [null, null, {"template": "levels/level2"}]}}]},

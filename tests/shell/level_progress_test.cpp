@@ -22,7 +22,7 @@ protected:
     void track(const std::string& type, const std::string& finishName = "Finish",
                const std::string& finishTag = "Untagged") {
         const bool generic = type == "LevelProgressUI";
-        scene("Track", test::soundManagerJson() + R"(,
+        scene("Track", test::soundManager().text() + R"(,
             {"name": "Truck", "tag": "Player", "position": [0, 1, 0]},
             {"name": ")" + finishName +
                            R"(", "tag": ")" + finishTag + R"(", "position": [0, 1, 100]},

@@ -22,19 +22,19 @@ protected:
                    "Game11_DrawDrive"});
         for (const char* s : {"Game3Menu", "Game4_petnashki", "Game5_ClearBox", "Game2_SpaceShooter",
                               "Game_5_TrafficRun", "Game6_MovePlanet", "Game1Level", "Game2Level", "Game11_DrawDrive"})
-            scene(s, test::soundManagerJson());
+            scene(s, test::soundManager().text());
     }
 
     // A menu scene: the menu component with its two pages, each page
     // starting as `pagesActive` says, and a page-turn button.
     void menuScene(const std::string& name, const std::string& type, bool pagesActive) {
         const std::string active = pagesActive ? "true" : "false";
-        scene(name, test::soundManagerJson() + R"(,
+        scene(name, test::soundManager().text() + R"(,
             {"name": "Menu", "components": [{"type": ")" +
                         type + R"(", "fields": {
                 "_panelMenu": [{"ref": "Page1"}, {"ref": "Page2"}]}}]},
             {"name": "Page1", "active": )" +
-                        active + R"(, "children": [)" + test::buttonJson("Level5", "Menu", type, "LevelStart", "5") +
+                        active + R"(, "children": [)" + test::button("Level5", "Menu", type, "LevelStart", 5).text() +
                         R"(]},
             {"name": "Page2", "active": )" +
                         active + R"(},
@@ -43,11 +43,11 @@ protected:
                         type + R"(", "method": "MenuFinish", "arg": 0},
                 {"target": {"ref": "Menu"}, "component": ")" +
                         type + R"(", "method": "MenuStart", "arg": 1}]}}]},
-            )" + test::buttonJson("Broken", "Menu", type, "MenuStart", "2"));
+            )" + test::button("Broken", "Menu", type, "MenuStart", 2).text());
     }
 
     void hubScene(const std::string& menuGame) {
-        scene("Hub", test::soundManagerJson() + R"(,
+        scene("Hub", test::soundManager().text() + R"(,
             {"name": "Hub", "components": [
                 {"type": "ButtonManager", "fields": {"_menuGame": ")" +
                          menuGame + R"("}},
@@ -172,7 +172,7 @@ TEST_F(Navigation, HubButtonOpensExactlyTheEightMiniGameScenes) {
 TEST_F(Navigation, MoveMenuOpensAnySceneOfTheBuildAndNothingElse) {
     for (const char* target : {"Game11_DrawDrive", "Game1Level", "NoSuchScene"}) {
         SCOPED_TRACE(target);
-        scene("Hub", test::soundManagerJson() + R"(,
+        scene("Hub", test::soundManager().text() + R"(,
             {"name": "Go", "components": [{"type": "MoveMenu", "fields": {"nameMenu": ")" +
                          std::string(target) + R"("}}]})");
         Harness h(dir.string());
@@ -188,7 +188,7 @@ TEST_F(Navigation, MoveMenuOpensAnySceneOfTheBuildAndNothingElse) {
 }
 
 TEST_F(Navigation, AButtonDestroyedBeforeItsDelayOpensNothing) {
-    scene("Hub", test::soundManagerJson() + R"(,
+    scene("Hub", test::soundManager().text() + R"(,
         {"name": "Go", "components": [{"type": "MoveMenu", "fields": {"nameMenu": "Game1Level"}}]})");
     Harness h(dir.string());
     ASSERT_TRUE(h.loadScene("Hub"));

@@ -50,9 +50,10 @@ TEST_F(ShellContent, EveryBuiltSceneHasItsSoundServiceAndMainCamera) {
             [&](SceneObject& o) { services += static_cast<int>(o.getComponents<SoundManager>().size()); });
         EXPECT_EQ(services, 1);
         EXPECT_TRUE(SoundManager::instance);
-        SceneObject* camera = h.find("Main Camera");
+        // By tag: an orbiting camera hangs under its pivot.
+        SceneObject* camera = h.scene().findByTag("MainCamera");
         ASSERT_NE(camera, nullptr);
-        EXPECT_EQ(camera->tag(), "MainCamera");
+        EXPECT_EQ(camera->name(), "Main Camera");
     }
 }
 

@@ -12,31 +12,9 @@
 #include "engine/runtime/harness.h"
 #include "shell/shell.h"
 #include "tests/support/fixture.h"
+#include "tests/support/scene_builder.h"
 
 namespace mh::test {
-
-// The scene's sound service, every clip set, as each scene of the game has it.
-inline std::string soundManagerJson(const std::string& name = "SoundManager") {
-    return R"({"name": ")" + name + R"(", "components": [
-        {"type": "AudioSource"},
-        {"type": "SoundManager", "fields": {"fxSource": {"ref": ")" +
-           name + R"("},
-            "buttonPress": {"clip": "button"}, "gameOverFx": {"clip": "game_over"},
-            "gameWinFx": {"clip": "game_win"}, "placePart": {"clip": "place_part"},
-            "motorFx": {"clip": "motor"}, "signalFx": {"clip": "signal"}, "coinFx": {"clip": "coin"},
-            "boxFx": {"clip": "box"}, "oilFx": {"clip": "oil"}, "carbreakFx": {"clip": "car_break"},
-            "truckcrashFX": {"clip": "truck_crash"}, "cubefinishFX": {"clip": "cube_finish"},
-            "cubecolorFX": {"clip": "cube_color"}, "bombacubeFX": {"clip": "bomb_cube"}}}]})";
-}
-
-// A button object whose click calls one method on one object.
-inline std::string buttonJson(const std::string& name, const std::string& target, const std::string& component,
-                              const std::string& method, const std::string& arg = "") {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "Button", "fields": {"onClick": [
-        {"target": {"ref": ")" +
-           target + R"("}, "component": ")" + component + R"(", "method": ")" + method + "\"" +
-           (arg.empty() ? "" : ", \"arg\": " + arg) + "}]}}]}";
-}
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         buildList({"Room", "Other", "Silent"});
-        scene("Room", test::soundManagerJson() + R"(, {"name": "Horn", "components": [{"type": "SoundButton"}]})");
-        scene("Other", test::soundManagerJson("OtherSound"));
+        scene("Room", test::soundManager().text() + R"(, {"name": "Horn", "components": [{"type": "SoundButton"}]})");
+        scene("Other", test::soundManager("OtherSound").text());
         scene("Silent", R"({"name": "Horn", "components": [{"type": "SoundButton"}]})");
     }
     static std::vector<std::string> sources(const Harness& h) {
@@ -62,7 +62,7 @@ TEST_F(SoundService, EffectsInOneFrameOverlap) {
 }
 
 TEST_F(SoundService, TheFirstToWakeStaysAndASecondRemovesItsObject) {
-    scene("Room", test::soundManagerJson("First") + "," + test::soundManagerJson("Second"));
+    scene("Room", test::soundManager("First").text() + "," + test::soundManager("Second").text());
     Harness h(dir.string());
     ASSERT_TRUE(h.loadScene("Room"));
     EXPECT_EQ(SoundManager::instance.get(), h.find("First")->getComponent<SoundManager>());

@@ -42,7 +42,7 @@ protected:
             {"type": "RemovalWitness"}]})";
     }
     void level(const std::string& education, bool enabled = true) {
-        scene("Level", test::soundManagerJson() + R"(,
+        scene("Level", test::soundManager().text() + R"(,
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
                            hand("Hand1", 2, false) + "," + hand("Hand2", 3, false) + R"(]},
             {"name": "Education", "components": [{"type": ")" +
@@ -98,7 +98,7 @@ TEST_F(TutorialHand, AHandIsRemovedWhereItsLastLegEnds) {
     const Case cases[] = {{1, {400, -50}}, {2, {100, 200}}, {3, {400, -50}}, {4, {100, 200}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.countTap);
-        scene("Level", test::soundManagerJson() + R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
+        scene("Level", test::soundManager().text() + R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
             "children": [)" +
                            hand("Hand", c.countTap, true) + "]}");
         RemovalWitness::removed = false;

@@ -12,7 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui.h"
-#include "tests/support/fixture.h"
+#include "tests/support/scene_file_test.h"
 
 namespace mh::test {
 
@@ -58,21 +58,12 @@ inline std::string menu() {
     return R"({"name": "Menu", "components": [{"type": "UiTestRecorder"}]})";
 }
 
-class UiSceneTest : public ::testing::Test {
+class UiSceneTest : public SceneFileTest {
 protected:
     void SetUp() override {
         registerType<ClickRecorder>("UiTestRecorder");
-        dir = freshDir();
+        SceneFileTest::SetUp();
         Input::setScreenSize({1280, 720});  // the pixels below are worked out for this screen
-    }
-    // Each load gets a file of its own, so a reload never reads a stale one.
-    bool load(const std::string& objects) {
-        return h.loadSceneFile(writeFile(dir / ("S" + std::to_string(loads++) + ".json"), sceneJson(objects)));
-    }
-    template <class T>
-    T* get(const std::string& path) {
-        SceneObject* o = h.find(path);
-        return o ? o->getComponent<T>() : nullptr;
     }
     // Plays a timeline whose times count from now, for `seconds`. (Timeline
     // times are game time, which runs on across the loads of one test.)
@@ -96,10 +87,6 @@ protected:
         ClickRecorder* r = get<ClickRecorder>("Menu");
         return r ? r->calls : std::vector<std::string>{"(no Menu)"};
     }
-
-    std::filesystem::path dir;
-    int loads = 0;
-    Harness h;
 };
 
 }  // namespace mh::test

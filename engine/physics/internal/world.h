@@ -1,0 +1,135 @@
+#pragma once
+// Private to engine/physics: the world behind PhysicsWorld, shared by its
+// pieces (world_sync.cpp keeps Bullet in step with the scene, raycast.cpp,
+// wheels.cpp, contacts.cpp, physics_world.cpp the system itself).
+#include <vector>
+
+#include "engine/physics/internal/bullet_world.h"
+#include "engine/physics/internal/physics_world.h"
+
+namespace mh {
+
+// Points closer than this count as touching. Bullet keeps points a little
+// apart (up to its breaking threshold); a resting box hovers around zero.
+inline constexpr float kTouching = 0.01f;
+// Rays with no length limit still need an end point.
+inline constexpr float kFarAway = 1e5f;
+
+struct Side {
+    ColliderState* collider = nullptr;  // set for static colliders and triggers
+    BodyState* body = nullptr;
+    bool trigger = false;
+};
+
+inline Side sideOf(const btCollisionObject* o) {
+    Side s;
+    if (o->getUserIndex() == static_cast<int>(ObjectKind::Body)) {
+        s.body = static_cast<BodyState*>(o->getUserPointer());
+    } else {
+        s.collider = static_cast<ColliderState*>(o->getUserPointer());
+        s.body = s.collider->bodyState;
+        s.trigger = s.collider->trigger;
+    }
+    return s;
+}
+
+// The collider of a contact point or ray hit; `index` is the child of a
+// compound body shape (Bullet reports -1 for a plain shape).
+inline Collider* colliderAt(const Side& s, int index) {
+    if (s.collider) return s.collider->ref.get();
+    if (!s.body || s.body->solids.empty()) return nullptr;
+    if (!s.body->compound) return s.body->solids.front().get();
+    if (index < 0 || index >= static_cast<int>(s.body->solids.size())) return nullptr;
+    return s.body->solids[static_cast<std::size_t>(index)].get();
+}
+
+// The pairs Bullet may collide at all (docs/physics.md has the table).
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        Side a = sideOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        Side b = sideOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (a.body && a.body == b.body) return false;
+        if ((a.body && !a.body->detect) || (b.body && !b.body->detect)) return false;
+        if (!a.body && !b.body) return false;
+        if ((a.body && !a.collider && a.body->solids.empty()) || (b.body && !b.collider && b.body->solids.empty()))
+            return false;
+        if (a.trigger || b.trigger) return true;
+        const bool aDynamic = a.body && !a.body->kinematic;
+        const bool bDynamic = b.body && !b.body->kinematic;
+        if (aDynamic || bDynamic) return true;
+        return !a.body || !b.body;  // kinematic against static; never two kinematic bodies
+    }
+};
+
+// The world scale of an object: its own scale times every parent's.
+Vec3 scaleToRoot(const SceneObject& o);
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<Ref<WheelCollider>> wheels;
+    std::vector<Pair> contacts;  // touching after the last step
+    std::vector<Pair> triggers;  // overlapping after the last step
+    // Scratch space of each step's reports (sorted keys), kept to spare the allocations.
+    std::vector<PairKey> oldContactKeys, oldTriggerKeys, nowContactKeys, nowTriggerKeys;
+    std::vector<Pair> nextContacts, nextTriggers, lastContacts, lastTriggers;
+    std::vector<Ref<Component>> receivers;
+    Contact contact;
+
+    Impl();
+    ~Impl();
+
+    void putInWorld(ColliderState& cs);
+    // Bodies asleep against something that goes (the bottom box of a stack)
+    // would hang in the air: wake them first.
+    void wakeTouching(const btCollisionObject* gone);
+    void takeOut(ColliderState& cs);
+    void putInWorld(BodyState& bs);
+    void takeOut(BodyState& bs);
+
+    // Before a collider's shape goes away, its body lets go of it.
+    void releaseFromBody(ColliderState& cs);
+
+    void forgetPairsOf(const Collider& c);
+
+    void syncCollider(ColliderState& cs);
+
+    void rebuildShape(BodyState& bs);
+
+    void setUpMass(BodyState& bs);
+
+    void syncBody(BodyState& bs, float step);
+
+    // Brings Bullet up to date with the scene: shapes, owners, poses and flags.
+    // `moved` gathers every outside move since the last step.
+    void sync(float step);
+
+    // After Bullet moved the dynamic bodies, their objects follow.
+    void writeBack();
+
+    // Wheels (wheels.cpp): probe, suspension, drive.
+    struct WheelProbe {
+        WheelCollider* wheel;
+        BodyState* body;
+        RaycastHit hit;
+        bool grounded;
+    };
+    void probeWheels(std::vector<WheelProbe>& found, std::unordered_map<const BodyState*, int>& groundedPerBody);
+    static void spinInTheAir(WheelCollider& w, float dt);
+    // The spring and damper's load on a wheel that touches the ground.
+    static float suspend(WheelCollider& w, const RaycastHit& hit, float dt);
+    // Tyre forces within the load's grip; `share` is the body's grounded wheels.
+    static void drive(WheelCollider& w, btRigidBody& body, const RaycastHit& hit, float load, float share, float dt);
+    void driveWheels(float dt);
+    void collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned mask, const BodyState* ignore,
+                 bool hitTriggers, std::vector<RaycastHit>& hits, bool all);
+};
+
+}  // namespace mh

@@ -1,0 +1,99 @@
+#include "games/parking/game_manager_game11.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/data/registry.h"
+#include "games/parking/car_object.h"
+#include "games/parking/park_truck.h"
+#include "shell/level_store.h"
+#include "shell/sound_manager.h"
+#include "shell/tutorial_hand.h"
+
+namespace mh {
+
+void GameManagerGame11DrawDrive::describe(TypeInfo<GameManagerGame11DrawDrive>& t) {
+    t.field("_levelComplete", &GameManagerGame11DrawDrive::_levelComplete);
+    t.field("_levelRestart", &GameManagerGame11DrawDrive::_levelRestart);
+    t.field("levelText", &GameManagerGame11DrawDrive::levelText);
+    t.field("coinText", &GameManagerGame11DrawDrive::coinText);
+    t.method("LevelComplete", &GameManagerGame11DrawDrive::LevelComplete);
+    t.method("LevelRestart", &GameManagerGame11DrawDrive::LevelRestart);
+    t.method("LevelCompletePause", &GameManagerGame11DrawDrive::LevelCompletePause);
+    t.method("LevelFinish", &GameManagerGame11DrawDrive::LevelFinish);
+    t.method("LevelRestartPause", &GameManagerGame11DrawDrive::LevelRestartPause);
+    t.method("CoinСount", &GameManagerGame11DrawDrive::CoinСount);
+}
+
+void GameManagerGame11DrawDrive::onEnable() {
+    ParkTruck::OnGameOver.subscribe(this, &GameManagerGame11DrawDrive::LevelCompletePause);
+    CarObject::OnTruckFinish.subscribe(this, &GameManagerGame11DrawDrive::LevelFinish);
+    CarObject::OnGameRestart.subscribe(this, &GameManagerGame11DrawDrive::LevelRestartPause);
+    CarObject::OnCoin.subscribe(this, &GameManagerGame11DrawDrive::CoinСount);
+}
+
+void GameManagerGame11DrawDrive::onDisable() {
+    ParkTruck::OnGameOver.unsubscribe(this, &GameManagerGame11DrawDrive::LevelCompletePause);
+    CarObject::OnTruckFinish.unsubscribe(this, &GameManagerGame11DrawDrive::LevelFinish);
+    CarObject::OnGameRestart.unsubscribe(this, &GameManagerGame11DrawDrive::LevelRestartPause);
+    CarObject::OnCoin.unsubscribe(this, &GameManagerGame11DrawDrive::CoinСount);
+}
+
+void GameManagerGame11DrawDrive::onStart() {
+    const int level = applyFirstStart(keys::Game11DrawDrive);
+    if (level == 1) {
+        educationGame = getComponent<EducationGame11DrawDrive>();
+        if (educationGame) educationGame->setEnabled(true);
+    }
+    if (levelText) levelText->setText("LEVEL " + std::to_string(level));
+    if (_levelComplete) _levelComplete->setActive(false);
+    if (_levelRestart) _levelRestart->setActive(false);
+    _countTruck.clear();
+    for (SceneObject* o : findAllByTag("Truck")) _countTruck.emplace_back(o);
+    _startcountTruck = static_cast<int>(_countTruck.size());
+    _finishcountTruck = 0;
+    _movefinishTruck = 0;
+    _numberCoin = readKey(keys::CoinGame11);
+    if (coinText) coinText->setText(std::to_string(_numberCoin));
+}
+
+void GameManagerGame11DrawDrive::LevelCompletePause() {
+    _finishcountTruck = _finishcountTruck + 1;
+}
+
+void GameManagerGame11DrawDrive::LevelFinish() {
+    _movefinishTruck = _movefinishTruck + 1;
+    if (_movefinishTruck != _startcountTruck) return;
+    if (outcome_ != Outcome::Open) return;  // decided already: the first outcome stands
+    if (_finishcountTruck == _movefinishTruck) {
+        outcome_ = Outcome::Won;
+        invokeLater(this, "LevelComplete", kWinPause);
+    } else if (_finishcountTruck < _startcountTruck) {
+        outcome_ = Outcome::Lost;
+        LevelRestart();
+    }
+}
+
+void GameManagerGame11DrawDrive::LevelRestartPause() {
+    // One crash raises the event on each truck it touches; one panel follows.
+    if (outcome_ != Outcome::Open) return;
+    outcome_ = Outcome::Lost;
+    invokeLater(this, "LevelRestart", kCrashPause);
+}
+
+void GameManagerGame11DrawDrive::CoinСount() {
+    _numberCoin = _numberCoin + 1;
+    if (coinText) coinText->setText(std::to_string(_numberCoin));
+    storeKey(keys::CoinGame11, _numberCoin);
+    SoundManager::play(FxTypes::COIN);
+}
+
+void GameManagerGame11DrawDrive::LevelComplete() {
+    if (_levelComplete) _levelComplete->setActive(true);
+}
+
+void GameManagerGame11DrawDrive::LevelRestart() {
+    if (_levelRestart) _levelRestart->setActive(true);
+}
+
+}  // namespace mh

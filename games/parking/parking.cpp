@@ -1,0 +1,128 @@
+#include "games/parking/parking.h"
+
+#include <set>
+#include <string>
+
+#include "engine/core/layers.h"
+#include "engine/data/registry.h"
+#include "engine/runtime/harness.h"
+#include "games/parking/camera_orbit.h"
+#include "games/parking/car_object.h"
+#include "games/parking/game_manager_game11.h"
+#include "games/parking/ground.h"
+#include "games/parking/input_manager.h"
+#include "games/parking/level_generator_game11.h"
+#include "games/parking/park_truck.h"
+#include "shell/level_store.h"
+
+namespace mh {
+
+namespace {
+
+constexpr const char* kGenerator = "LevelGeneratorGame11DrawDrive";
+
+bool checkTable(const LevelGeneratorGame11DrawDrive& generator, const std::string& file,
+                std::vector<DataError>& errors) {
+    const std::vector<Template>& table = generator.levelTable();
+    const std::string object = generator.object().path();
+    const std::size_t needed = kParkingLastLevel + 1;
+    if (table.size() != needed) {
+        errors.push_back({file, object, kGenerator, "_levelCar",
+                          "expected " + std::to_string(needed) + " templates (element 0 and levels 1-" +
+                              std::to_string(kParkingLastLevel) + "), got " + std::to_string(table.size())});
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!table[i].valid()) {
+            errors.push_back(
+                {file, object, kGenerator, "_levelCar[" + std::to_string(i) + "]", "expected a level template"});
+            ok = false;
+        }
+    return ok;
+}
+
+// Each truck has exactly one spot of its own; no two trucks share a name,
+// since a spot knows its truck by name.
+void checkSpots(Harness& h, const std::string& where, std::vector<DataError>& errors) {
+    std::vector<CarObject*> trucks;
+    std::set<std::string> names;
+    h.scene().forEachObject([&](SceneObject& o) {
+        if (CarObject* t = o.getComponent<CarObject>()) trucks.push_back(t);
+    });
+    for (CarObject* t : trucks) {
+        if (!t->object().compareTag("Truck"))
+            errors.push_back({where, t->object().path(), "CarObject", "", "a truck must be tagged \"Truck\""});
+        if (!names.insert(t->object().name()).second)
+            errors.push_back({where, t->object().path(), "", "", "two trucks share this name"});
+        int spots = 0;
+        h.scene().forEachObject([&](SceneObject& o) {
+            if (ParkTruck* s = o.getComponent<ParkTruck>(); s && s->truck() == &t->object()) ++spots;
+        });
+        if (spots != 1)
+            errors.push_back({where, t->object().path(), "ParkTruck", "targetTruck",
+                              "expected one spot for this truck, found " + std::to_string(spots)});
+    }
+    if (trucks.empty() || static_cast<int>(trucks.size()) > kParkingMaxTrucks)
+        errors.push_back(
+            {where, "", "CarObject", "",
+             "expected 1-" + std::to_string(kParkingMaxTrucks) + " trucks, found " + std::to_string(trucks.size())});
+}
+
+void checkLevel(Harness& h, const LevelGeneratorGame11DrawDrive& generator, int level, std::vector<DataError>& errors) {
+    const std::string where = generator.levelTable()[static_cast<std::size_t>(level)].desc()->file;
+    h.prefs().setInt(keys::Game11DrawDrive, level);
+    if (!h.loadScene(std::string(kParkingScene))) {
+        errors.push_back({where, "", "", "", "level " + std::to_string(level) + " does not load"});
+        return;
+    }
+    Ground* ground = h.scene().findComponent<Ground>();
+    if (!ground)
+        errors.push_back({where, "", "Ground", "", "level " + std::to_string(level) + ": no drawing surface"});
+    else if (ground->object().layer() != Layers::index(kParkingSurfaceLayer))
+        errors.push_back({where, ground->object().path(), "Ground", "",
+                          "the drawing surface must lie on the layer \"" + std::string(kParkingSurfaceLayer) + "\""});
+    checkSpots(h, where, errors);
+}
+
+}  // namespace
+
+void validateParkingContent(ContentLibrary& content, std::vector<DataError>& errors) {
+    if (content.buildIndexOf(kParkingScene) < 0) return;
+    const std::string file = content.contentDir() + "/scenes/" + std::string(kParkingScene) + ".json";
+    std::vector<DataError> loadErrors;
+    if (!content.sceneByName(std::string(kParkingScene), loadErrors)) return;  // the loader reports it
+    Harness h(content.contentDir());
+    if (!h.ok() || !h.loadScene(std::string(kParkingScene))) return;
+    const LevelGeneratorGame11DrawDrive* generator = h.scene().findComponent<LevelGeneratorGame11DrawDrive>();
+    if (!generator) {
+        errors.push_back({file, "", kGenerator, "", "expected the level generator in the scene"});
+        return;
+    }
+    if (!checkTable(*generator, file, errors)) return;
+    const std::vector<Template> table = generator->levelTable();
+    for (int level = 0; level <= kParkingLastLevel; ++level) {
+        const LevelGeneratorGame11DrawDrive* g = h.scene().findComponent<LevelGeneratorGame11DrawDrive>();
+        if (!g) return;
+        checkLevel(h, *g, level, errors);
+    }
+}
+
+void registerParkingTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InputManager::registerEnums();
+    registerType<CarObject>("CarObject");
+    registerType<Ground>("Ground");
+    registerType<ParkTruck>("ParkTruck");
+    registerType<LevelGeneratorGame11DrawDrive>(kGenerator);
+    registerType<GameManagerGame11DrawDrive>("GameManagerGame11DrawDrive");
+    registerType<InputManager>("InputManager");
+    registerType<SnapPoint>("SnapPoint");
+    registerType<AdsorbentPoint>("AdsorbentPoint");
+    registerType<CameraOrbit>("CameraOrbit");
+    ContentValidators::add("parking levels", validateParkingContent);
+}
+
+}  // namespace mh

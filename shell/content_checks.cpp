@@ -1,0 +1,72 @@
+#include "shell/content_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/data/content_query.h"
+#include "shell/level_menu.h"
+
+namespace mh {
+
+namespace {
+
+using nlohmann::json;
+
+// The fields that name a scene to open.
+struct SceneNameField {
+    const char* type;
+    const char* field;
+};
+constexpr SceneNameField kSceneNameFields[] = {{"ButtonManager", "_menuGame"}, {"MoveMenu", "nameMenu"}};
+
+bool sameLetters(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string notInBuildList(const ContentLibrary& content, const std::string& name) {
+    for (const std::string& scene : content.buildScenes())
+        if (sameLetters(scene, name))
+            return "scene \"" + name + "\" differs in case from \"" + scene +
+                   "\" of the build's scene list; names are exact";
+    return "scene \"" + name + "\" is not in the build's scene list";
+}
+
+}  // namespace
+
+void checkSceneNames(ContentLibrary& content, std::vector<DataError>& errors) {
+    ContentQuery query(content);
+    for (const SceneNameField& f : kSceneNameFields)
+        for (const FoundComponent& c : query.everywhere(f.type)) {
+            const json& name = c.value(f.field);
+            if (!name.is_string() || name.get<std::string>().empty())
+                errors.push_back(c.error(f.field, "expected the name of a scene of the build list"));
+            else if (content.buildIndexOf(name.get<std::string>()) < 0)
+                errors.push_back(c.error(f.field, notInBuildList(content, name.get<std::string>())));
+        }
+}
+
+void checkLevelButtons(ContentQuery& query, const LevelMenuRow& menu, int lastLevel, std::vector<DataError>& errors) {
+    for (const FoundComponent& button : query.everywhere("Button")) {
+        const json& bindings = button.value("onClick");
+        if (!bindings.is_array()) continue;
+        for (std::size_t i = 0; i < bindings.size(); ++i) {
+            const json& b = bindings[i];
+            if (!b.is_object() || b.value("component", std::string()) != menu.type ||
+                b.value("method", std::string()) != "LevelStart")
+                continue;
+            const json& arg = b.contains("arg") ? b["arg"] : json();
+            const int level = arg.is_number_integer() ? arg.get<int>() : 0;
+            if (level < 1 || level > lastLevel)
+                errors.push_back(button.error("onClick[" + std::to_string(i) + "].arg",
+                                              "level " + arg.dump() + " is outside " + std::string(menu.type) +
+                                                  "'s levels 1-" + std::to_string(lastLevel) + " (its table in " +
+                                                  std::string(menu.levelScene) + ")"));
+        }
+    }
+}
+
+}  // namespace mh

@@ -1,0 +1,343 @@
+#!/usr/bin/env python3
+"""Writes the draw-path parking game: one template per level and the level scene.
+
+    tools/levelgen/parking_levels.py            # rewrite the files under content/
+    tools/levelgen/parking_levels.py --check    # fail if the files differ from what it would write
+    tools/levelgen/parking_levels.py --list     # one line per level
+
+A level is a parking lot seen from behind and above: trucks waiting at the
+near end, a painted spot in each truck's colour, concrete barriers, coins on
+the way. The lot is LOT_W x LOT_L units on the x-z plane (y up, +z away from
+the camera, the top of a portrait screen). Each level is written out of the
+LEVELS table below by hand-picked positions, so the output is the same on
+every run. The generated files are committed; change this script and rerun
+it rather than editing them by hand.
+
+Sizes the levels keep to, so that a truck can be driven everywhere a path
+can be drawn: a truck is 2 x 4 units and turns on the spot, so it sweeps a
+circle of about 2.2 units; lanes between barriers are at least 6 units wide,
+spots side by side are at least 4.4 units apart, and no truck starts within
+2.6 units of a barrier, another truck or the edge of the lot.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+# The canvas pieces (rects, labels, buttons) and the sound service are the
+# same in every game's scene: taken from the road-tile generator.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from roadtiles_levels import button, label, sound_manager, ui  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+SCENE = "Game11_DrawDrive"
+FOLDER = "parking"
+LAST_LEVEL = 24
+SURFACE_LAYER = "DrawSurface"
+
+LOT_W, LOT_L = 16.0, 28.0
+TRUCK_H = 1.0  # the anchor's height above the ground: CarObject.height
+
+ASPHALT = [0.25, 0.27, 0.31, 1]
+CURB = [0.78, 0.8, 0.84, 1]
+GRASS = [0.38, 0.62, 0.36, 1]
+PAINT = [0.92, 0.93, 0.95, 1]
+BARRIER = [0.95, 0.55, 0.2, 1]
+BARRIER_TOP = [0.98, 0.96, 0.9, 1]
+COIN = [1.0, 0.82, 0.2, 1]
+TRUCKS = {  # name: (body colour, cab colour)
+    "TruckRed": ([0.9, 0.3, 0.28, 1], [0.98, 0.86, 0.82, 1]),
+    "TruckBlue": ([0.25, 0.52, 0.92, 1], [0.84, 0.9, 0.98, 1]),
+    "TruckYellow": ([0.98, 0.78, 0.2, 1], [0.99, 0.95, 0.82, 1]),
+    "TruckGreen": ([0.3, 0.76, 0.42, 1], [0.85, 0.96, 0.87, 1]),
+}
+ORDER = ["TruckRed", "TruckBlue", "TruckYellow", "TruckGreen"]
+
+
+def L(trucks, barriers=(), coins=(), sync=False, note=""):
+    """A level: trucks as (x, z, yaw, spot x, spot z, spot yaw); barriers as (x, z, width, depth)."""
+    return {"trucks": trucks, "barriers": barriers, "coins": coins, "sync": sync, "note": note}
+
+
+# Corridor walls used by the levels whose trucks must go in order.
+CORRIDOR = ((-5.5, 0, 5, 12), (5.5, 0, 5, 12))
+
+LEVELS = {
+    1: L([(0, -9, 0, 0, 8, 0)], coins=[(0, -1)], note="tutorial: one truck, straight up"),
+    2: L([(-4, -9, 0, 4, 8, 0)], coins=[(0, 0)], note="one truck, across"),
+    3: L([(0, -9, 0, 0, 9, 0)], barriers=[(0, 0, 4, 1.2)], coins=[(-5, 0), (5, 0)], note="round a barrier"),
+    4: L([(4.5, -10, 0, -4.5, 9, 0)], barriers=[(-3.5, -3, 9, 1.2), (3.5, 4, 9, 1.2)], coins=[(4.5, 0.5)],
+         note="slalom"),
+    5: L([(0, -1, 0, 0, -10, 0)], barriers=[(0, -6, 4, 1.2)], coins=[(5.5, -4)], note="turn back behind a wall"),
+    6: L([(-4.4, -10, 0, 4.4, 9, 0), (4.4, -10, 0, -4.4, 9, 0)], coins=[(0, 0)], note="two trucks, swap sides"),
+    7: L([(-4.4, -10, 0, -4.4, 9, 0), (4.4, -10, 0, 4.4, 9, 0)], barriers=[(0, 0, 4, 8)],
+         coins=[(-4.4, 0), (4.4, 0)], note="two trucks, a block between"),
+    8: L([(0, -11, 0, -4.4, 10, 0), (0, -6.5, 0, 4.4, 10, 0)], barriers=CORRIDOR, coins=[(0, 0)],
+         note="one corridor: the front truck first"),
+    9: L([(-4.4, -9, 0, -4.4, 9, 0), (4.4, -9, 0, 4.4, 9, 0)], barriers=[(0, 0, 2, 14)],
+         coins=[(-4.4, 0), (4.4, 3)], sync=True, note="sync: two lanes"),
+    10: L([(-4.4, -10, 0, 0, 0, 0), (4.4, -10, 0, 0, 10, 0)], barriers=CORRIDOR, coins=[(0, 5)],
+          note="a spot in the corridor: the far truck first"),
+    11: L([(-4.4, -10, 0, -4.4, 6, 180), (4.4, -10, 0, 4.4, 6, 180)], barriers=[(0, 10, 16, 1.2), (0, 0, 2, 8)],
+          coins=[(-4.4, -2), (4.4, -2)], sync=True, note="sync: drive in and back"),
+    12: L([(-4.4, -10, 0, 4.4, -10, 0), (4.4, 9, 180, -4.4, 9, 0)], barriers=[(0, 0, 6, 1.2)],
+          coins=[(-5.5, 0), (5.5, 0)], note="two trucks, opposite ends"),
+    13: L([(-4.4, -10, 0, -4.4, 10, 0), (0, -10, 0, 0, 10, 0), (4.4, -10, 0, 4.4, 10, 0)],
+          coins=[(0, 0)], note="three trucks, straight"),
+    14: L([(-4.4, -10, 0, 4.4, 10, 0), (0, -10, 0, 0, 10, 0), (4.4, -10, 0, -4.4, 10, 0)],
+          coins=[(-4.4, 0), (4.4, 0)], note="three trucks, the outer two cross"),
+    15: L([(-4.4, -10, 0, -4.4, 10, 0), (4.4, -4, 0, 4.4, 10, 0)], barriers=[(0, 0, 2, 16)],
+          coins=[(-4.4, 0), (4.4, 4)], sync=True, note="sync: staggered starts"),
+    16: L([(0, -10, 0, 0, 2, 0), (-4.4, -10, 0, 4.4, 10, 0), (4.4, -10, 0, -4.4, 10, 0)],
+          coins=[(-5, 2), (5, 2)], note="a spot in the middle of the lot"),
+    17: L([(-4.4, -10, 0, 0, 10, 0), (4.4, -10, 0, -4.4, 10, 0), (0, -4, 0, 4.4, 10, 0)],
+          barriers=[(-5.5, 3, 5, 1.2), (5.5, 3, 5, 1.2)], coins=[(0, 3)], note="three trucks through a gap"),
+    18: L([(-5, -10, 0, -5, 10, 0), (0, -10, 0, 0, 10, 0), (5, -10, 0, 5, 10, 0)],
+          coins=[(-5, 2), (5, -2)], sync=True, note="sync: three lanes"),
+    19: L([(-4.4, -10, 0, 0, 10, 0), (0, -10, 0, 4.4, 10, 0), (4.4, -10, 0, -4.4, 10, 0)],
+          barriers=[(0, 1, 5, 5)], coins=[(-5.5, 1), (5.5, 1)], note="three trucks round a block"),
+    20: L([(-4.4, -10, 0, 4.4, 0, 90), (4.4, -10, 0, -4.4, 0, 270), (0, 10, 180, 0, -9, 0)],
+          coins=[(0, 0), (0, 5)], note="three trucks, side spots"),
+    21: L([(-4.4, -10, 0, -4.4, 10, 0), (4.4, -10, 0, 4.4, 10, 0), (-4.4, -4, 0, 4.4, 4, 0),
+           (4.4, -4, 0, -4.4, 4, 0)], coins=[(0, 0)], note="four trucks, two rows"),
+    22: L([(-5, -10, 0, -5, 10, 0), (0, -5, 0, 0, 10, 0), (5, -10, 0, 5, 10, 0)],
+          coins=[(0, 3), (-5, 0), (5, 0)], sync=True, note="sync: three lanes, staggered, coins"),
+    23: L([(-4.4, -10, 0, 4.4, 4, 0), (4.4, -10, 0, -4.4, 4, 0), (-4.4, -4, 0, 4.4, 10, 0),
+           (4.4, -4, 0, -4.4, 10, 0)], coins=[(0, 0), (0, 7)], note="four trucks, two rows, crossing"),
+    24: L([(-4.4, -10, 0, 4.4, 10, 0), (0, -10, 0, -4.4, 10, 0), (4.4, -10, 0, 0, 10, 0),
+           (0, -4, 0, -5.5, -3, 0)], barriers=[(-5.5, 3, 5, 1.2), (5.5, 3, 5, 1.2)], coins=[(0, 7), (0, -1)],
+          note="four trucks through a gap"),
+}
+LEVELS[0] = LEVELS[1]  # the very first entry builds element 0: the tutorial level
+
+
+def r3(v):
+    return round(v + 0.0, 3)
+
+
+def obj(name, position=None, rotation=None, components=None, children=None, tag=None, active=None, layer=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if position:
+        o["position"] = [r3(v) for v in position]
+    if rotation and any(rotation):
+        o["rotation"] = [r3(v) for v in rotation]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(kind, size, color):
+    return {"type": "Shape", "fields": {"kind": kind, "size": [r3(v) for v in size], "color": color}}
+
+
+def box(name, position, size, color, yaw=0.0, kind="box"):
+    return obj(name, position, [0, yaw, 0], [shape(kind, size, color)])
+
+
+def ground(sync, truck_names):
+    """The drawing surface: the lot's asphalt on its own layer, with the grass and curbs around it."""
+    curbs = [box("Curb", [x, 0.1, 0], [0.4, 0.2, LOT_L + 0.4], CURB) for x in (-LOT_W / 2 - 0.2, LOT_W / 2 + 0.2)]
+    curbs += [box("Curb", [0, 0.1, z], [LOT_W + 0.8, 0.2, 0.4], CURB) for z in (-LOT_L / 2 - 0.2, LOT_L / 2 + 0.2)]
+    return obj("Ground", [0, -0.5, 0], None, [
+        shape("box", [LOT_W, 1, LOT_L], ASPHALT),
+        {"type": "BoxCollider", "fields": {"size": [LOT_W, 1, LOT_L]}},
+        {"type": "Ground", "fields": {"syncMode": sync, "gizmoEnable": False,
+                                     "carObjects": [{"ref": n} for n in truck_names]}},
+    ], [obj("Grass", [0, -0.05, 0], None, [shape("box", [90, 0.8, 120], GRASS)]),
+        obj("Curbs", [0, 0.5, 0], None, None, curbs)], layer=SURFACE_LAYER)
+
+
+def truck(name, x, z, yaw):
+    body, cab = TRUCKS[name]
+    wheels = [box("Wheel", [sx * 1.0, -0.55, sz], [0.5, 0.7, 0.7], [0.12, 0.12, 0.14, 1], 0, "cylinder")
+              for sx in (-1, 1) for sz in (-1.2, 1.2)]
+    return obj(name, [x, TRUCK_H, z], [0, yaw, 0], [
+        {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "BoxCollider", "fields": {"size": [1.8, 1.6, 3.8], "isTrigger": True}},
+        {"type": "CarObject", "fields": {"lineWidth": 0.35, "lineHeight": 0.03, "material": body,
+                                         "brushSize": 0.2, "showBrush": False}},
+    ], [box("Cargo", [0, 0.2, -0.45], [1.9, 1.5, 2.9], body),
+        box("Cab", [0, 0.05, 1.45], [1.8, 1.2, 1.0], cab),
+        box("Window", [0, 0.35, 1.96], [1.5, 0.45, 0.05], [0.2, 0.26, 0.34, 1])] + wheels, tag="Truck")
+
+
+def spot(i, name, x, z, yaw):
+    body, _ = TRUCKS[name]
+    lines = [box("Paint", [sx * 1.45, 0.02, 0], [0.18, 0.04, 5.0], body) for sx in (-1, 1)]
+    lines.append(box("Paint", [0, 0.02, 2.45], [3.08, 0.04, 0.18], body))
+    frame = box("Frame", [0, 0.03, 0], [2.7, 0.04, 4.7], [1, 1, 1, 0.55])
+    frame["active"] = False
+    confetti = [obj("Confetti%d" % k, [0, 1.5, 0], None, [{"type": "ParticleEffect", "fields": {
+        "burstMin": 40, "burstMax": 60, "lifetime": 1.8, "color": c, "playOnStart": True}}], active=False)
+        for k, c in enumerate((body, [1, 0.9, 0.3, 1]))]
+    path = "Spot%d" % i
+    return obj("Spot%d" % i, [x, 0, z], [0, yaw, 0], [
+        {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [1.2, 2, 1.6], "isTrigger": True}},
+        {"type": "ParkTruck", "fields": {"targetTruck": {"ref": name},
+                                         "frameFull": {"ref": path + "/Frame"},
+                                         "confettiExplosion": [{"ref": path + "/Confetti0"},
+                                                               {"ref": path + "/Confetti1"}]}},
+    ], lines + [frame] + confetti, layer="Ignore Raycast")
+
+
+def barrier(i, x, z, w, d):
+    return obj("Barrier%d" % i, [x, 0.6, z], None, [
+        shape("box", [w, 1.2, d], BARRIER),
+        {"type": "BoxCollider", "fields": {"size": [w, 1.2, d]}},
+    ], [box("Top", [0, 0.62, 0], [max(w - 0.3, 0.2), 0.05, max(d - 0.3, 0.2)], BARRIER_TOP)], tag="Barrier")
+
+
+def coin(i, x, z):
+    return obj("Coin%d" % i, [x, 1.0, z], [90, 0, 0], [
+        shape("cylinder", [1.0, 0.15, 1.0], COIN),
+        {"type": "SphereCollider", "fields": {"radius": 0.6, "isTrigger": True}},
+    ], tag="Coin", layer="Ignore Raycast")
+
+
+def build_level(n):
+    spec = LEVELS[n]
+    names = ORDER[:len(spec["trucks"])]
+    children = []
+    for name, (x, z, yaw, _, _, _) in zip(names, spec["trucks"]):
+        children.append(truck(name, x, z, yaw))
+    for i, (name, t) in enumerate(zip(names, spec["trucks"])):
+        children.append(spot(i + 1, name, t[3], t[4], t[5]))
+    children += [barrier(i + 1, *b) for i, b in enumerate(spec["barriers"])]
+    children += [coin(i + 1, *c) for i, c in enumerate(spec["coins"])]
+    # Last, so that its wake-up step finds the trucks already built.
+    children.append(ground(spec["sync"], names))
+    summary = "level %2d: %d truck(s)%s, %d barrier(s), %d coin(s) - %s" % (
+        n, len(names), ", sync" if spec["sync"] else "", len(spec["barriers"]), len(spec["coins"]), spec["note"])
+    return {"format": 1, "root": obj("level%02d" % n, None, None, None, children)}, summary
+
+
+# ---------------------------------------------------------------------------
+# The scene.
+
+def end_panel(name, title, component, method, button_text, color):
+    return ui(name, [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
+        {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.62], "raycastTarget": True}},
+        {"type": component},
+    ], [
+        label("Title", title, 96, anchor=(0.5, 0.5), position=(0, 220), box_size=(1000, 160), fill=False),
+        button("Press", [0.5, 0.5], [0, -60], [560, 170], color, button_text, 64, "Canvas/" + name, component,
+               method),
+    ], active=False)
+
+
+def hand():
+    """The tutorial hand: slides from the red truck up the lot to its spot, three times there and back."""
+    return ui("Hand", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [60, -560], [120, 120], [
+        {"type": "Image", "fields": {"color": [1, 1, 1, 0.85]}},
+        {"type": "HandMove", "fields": {"_handM": {"ref": "Canvas/Hand"}, "_finishX": 60, "_finishY": 260,
+                                        "_timeMove": 1.1, "_countTap": 6}},
+    ], active=False)
+
+
+def camera():
+    """The orbit camera under its pivot, posed as its orbit will hold it, and the two snap directions."""
+    cam = obj("Main Camera", [0, 0, -38], None, [
+        {"type": "Camera", "fields": {"fieldOfView": 60, "near": 0.5, "far": 300, "background": [0.5, 0.72, 0.86, 1]}},
+        {"type": "InputManager", "fields": {"inputType": "Automatic"}},
+        {"type": "CameraOrbit", "fields": {
+            "minDistance": 26, "maxDistance": 46, "minHeightAngle": 40, "maxHeightAngle": 80,
+            "mouseSensitivity": 1.5, "localRotation": [0, 62, 0], "cameraDistance": 38,
+            "snapPoints": [{"ref": "SnapPoints/South"}, {"ref": "SnapPoints/North"}]}},
+    ], tag="MainCamera")
+    pivot = obj("Camera pivot", [0, 0, 0], [62, 0, 0], None, [cam])
+    snaps = obj("SnapPoints", None, None, None, [
+        obj("South", None, None, [{"type": "SnapPoint", "fields": {"pivot": 90, "angle": 60, "orbitDampening": 2}}]),
+        obj("North", None, None, [{"type": "SnapPoint", "fields": {"pivot": 270, "angle": 60,
+                                                                   "orbitDampening": 2}}]),
+    ])
+    return pivot, snaps
+
+
+def build_scene():
+    table = [{"template": "%s/level%02d" % (FOLDER, n)} for n in range(LAST_LEVEL + 1)]
+    hud_text = [0.1, 0.12, 0.16, 1]
+    back = button("Back", [0, 1], [150, -75], [220, 110], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
+                  "MoveMenu", "MenuStart")
+    back["components"].append({"type": "MoveMenu", "fields": {"nameMenu": "Hub"}})
+    canvas = obj("Canvas", None, None, [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
+                                                                      "match": 0.5}}], [
+        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 150],
+           [{"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}}]),
+        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -75), box_size=(600, 120),
+              fill=False),
+        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -75], [70, 70],
+           [{"type": "Image", "fields": {"color": COIN}}]),
+        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -75), box_size=(160, 110), fill=False),
+        back,
+        hand(),
+        end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
+                  [0.25, 0.75, 0.35, 1]),
+        end_panel("LevelRestart", "Try again!", "RestartLevelGame11DrawDrive", "RestartLevels", "Restart",
+                  [0.93, 0.36, 0.33, 1]),
+    ])
+    pivot, snaps = camera()
+    objects = [
+        sound_manager(),
+        obj("LevelGenerator", None, None, [{"type": "LevelGeneratorGame11DrawDrive", "fields": {
+            "_buildPoint": {"ref": "BuildPoint"}, "_levelCar": table}}]),
+        obj("BuildPoint"),
+        pivot,
+        snaps,
+        obj("LevelController", None, None, [
+            {"type": "GameManagerGame11DrawDrive", "fields": {
+                "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
+                "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"}}},
+            {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
+        ]),
+        canvas,
+    ]
+    # Stated, because a scene loaded before this one may have changed it.
+    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02}, "objects": objects}
+
+
+def dump(doc):
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
+    ap.add_argument("--list", action="store_true", help="print one line per level")
+    args = ap.parse_args()
+    files, lines = {}, []
+    for n in range(LAST_LEVEL + 1):
+        doc, summary = build_level(n)
+        files[os.path.join(CONTENT, "templates", FOLDER, "level%02d.json" % n)] = dump(doc)
+        lines.append(summary)
+    files[os.path.join(CONTENT, "scenes", SCENE + ".json")] = dump(build_scene())
+    if args.list:
+        print("\n".join(lines))
+    stale = []
+    for path, text in sorted(files.items()):
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if args.check:
+            stale.append(os.path.relpath(path, ROOT))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if stale:
+        print("out of date (rerun tools/levelgen/parking_levels.py):\n  " + "\n  ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
