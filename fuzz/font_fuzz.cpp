@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float scale = stbtt_ScaleForPixelHeight(&info, 16);
     // What Font::load and the text layout touch: glyph lookup, metrics, outlines.
-    for (int c : {'A', 'g', '?', ' ', 0xE9, 0x416}) {
+    for (int c : {0x41, 0x67, 0x3F, 0x20, 0xE9, 0x416}) {  // A g ? space é Ж
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
         int w = 0, h = 0, x = 0, y = 0;

@@ -503,11 +503,23 @@ void ContentLibrary::setSceneFile(std::string path) { sceneFile_ = std::move(pat
 
 std::string ContentLibrary::sceneNameOfFile(const std::string& path) { return fs::path(path).stem().string(); }
 
+std::string ContentLibrary::sceneFileFolder() const {
+    if (sceneFile_.empty()) return {};
+    const fs::path folder = fs::path(sceneFile_).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
 std::vector<std::string> ContentLibrary::searchDirs() const {
     std::vector<std::string> dirs;
-    if (!sceneFile_.empty()) dirs.push_back(fs::path(sceneFile_).parent_path().string());
+    if (!sceneFile_.empty()) dirs.push_back(sceneFileFolder());
     dirs.push_back(contentDir_);
     return dirs;
+}
+
+std::string ContentLibrary::searchedFolders() const {
+    std::string out;
+    for (const auto& dir : searchDirs()) out += (out.empty() ? "" : ", ") + dir;
+    return out;
 }
 
 namespace {
@@ -542,7 +554,7 @@ bool ContentLibrary::findClip(const std::string& ref, std::string& error) const 
     for (const auto& dir : searchDirs())
         for (const char* ext : {".wav", ".json"})
             if (exists(dir + "/audio/" + ref + ext)) return true;
-    error = "no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json)";
+    error = "no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json in " + searchedFolders() + ")";
     return false;
 }
 
@@ -583,7 +595,7 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
         }
     }
     if (file.empty()) {
-        errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json)"});
+        errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json in " + searchedFolders() + ")"});
         return nullptr;
     }
     const long long stamp = fileStamp(file);

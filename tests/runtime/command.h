@@ -14,9 +14,10 @@ struct Result {
     std::string out;
 };
 
-inline Result run(const std::string& args) {
+// `folder`: the working folder to run in, when not this process's.
+inline Result run(const std::string& args, const std::string& folder = {}) {
     Result r;
-    std::string cmd = std::string(MINIHAUL_BIN) + " " + args + " 2>&1";
+    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") + std::string(MINIHAUL_BIN) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

@@ -121,6 +121,26 @@ TEST(HostileInput, DeepNestingIsRefusedWithFileAndPath) {
     expectAll({{"validate --content " + content.string(), 1, "Deep.json: line 1, column 1728, at /objects/0/"}});
 }
 
+// A bare scene file name means the working folder, not the file system's root.
+TEST(HostileInput, ABareSceneFileNameLooksBesideIt) {
+    auto dir = test::freshDir();
+    const std::string wav =
+        std::string("RIFF\x34\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x10\0\0\0", 44) +
+        std::string(16, '\x10');
+    test::writeFile(dir / "audio" / "horn.wav", wav);
+    auto scene = [](const std::string& clip) {
+        return R"({"format": 1, "objects": [{"name": "Car", "components": [{"type": "AudioSource", "fields": {"clip": {"clip": ")" +
+               clip + R"("}}}]}]})";
+    };
+    test::writeFile(dir / "Horn.json", scene("horn"));
+    test::writeFile(dir / "Nope.json", scene("nope"));
+    Result r = run("run --frames 1 --scene-file Horn.json", dir.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    r = run("run --frames 1 --scene-file Nope.json", dir.string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("no clip \"nope\" (looked for audio/nope.wav and .json in ., "));
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
