@@ -1,7 +1,9 @@
 #include "engine/render/font_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace mh {
 namespace {
@@ -68,6 +70,69 @@ std::string cmapProblem(const Reader& r, const Table& cmap) {
     return {};
 }
 
+// One glyph's bytes [at, end) inside glyf: the outline reader trusts its
+// counts, so they must fit. Composite parts are checked for index only;
+// `parts` collects them so nesting depth can be bounded by the caller.
+std::string glyphProblem(const Reader& r, std::size_t at, std::size_t end, std::size_t glyphs,
+                         std::vector<std::size_t>& parts) {
+    if (end - at < 10) return "a glyph is shorter than its header";
+    const int contours = static_cast<std::int16_t>(r.u16(at));
+    const auto sgn = [&](std::size_t o) { return static_cast<std::int16_t>(r.u16(at + o)); };
+    if (sgn(2) > sgn(6) || sgn(4) > sgn(8)) return "a glyph's box is upside down";
+    std::size_t p = at + 10;
+    if (contours >= 0) {
+        if (p + 2 * static_cast<std::size_t>(contours) + 2 > end) return "a glyph's contours run past it";
+        const std::size_t points = contours == 0 ? 0 : r.u16(p + 2 * (contours - 1)) + 1;
+        p += 2 * static_cast<std::size_t>(contours);
+        p += 2 + r.u16(p);  // instructions
+        std::size_t coords = 0;
+        for (std::size_t n = 0; n < points;) {
+            if (p >= end) return "a glyph's points run past it";
+            const unsigned flags = r.at(p)[0];
+            std::size_t repeat = 1;
+            ++p;
+            if (flags & 8) {
+                if (p >= end) return "a glyph's points run past it";
+                repeat += r.at(p)[0];
+                ++p;
+            }
+            const std::size_t x = (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
+            const std::size_t y = (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+            coords += (x + y) * repeat;
+            n += repeat;
+        }
+        if (p + coords > end) return "a glyph's coordinates run past it";
+        return {};
+    }
+    for (unsigned flags = 32; flags & 32;) {
+        if (p + 4 > end) return "a composite glyph runs past it";
+        flags = r.u16(p);
+        const std::size_t part = r.u16(p + 2);
+        if (part >= glyphs) return "a composite glyph names a glyph that is not there";
+        parts.push_back(part);
+        p += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0);
+        if (p > end) return "a composite glyph runs past it";
+    }
+    return {};
+}
+
+// Composites made of composites: the outline reader recurses into them, so
+// a loop (or a long chain) in the file must not reach it.
+std::string compositeDepthProblem(const std::vector<std::vector<std::size_t>>& parts) {
+    constexpr int kMaxDepth = 8;
+    std::vector<int> depth(parts.size(), 0);  // 0: not yet known
+    for (int round = 1; round <= kMaxDepth + 1; ++round) {
+        bool changed = false;
+        for (std::size_t g = 0; g < parts.size(); ++g) {
+            int d = 1;
+            for (std::size_t p : parts[g]) d = std::max(d, depth[p] + 1);
+            if (d != depth[g]) depth[g] = d, changed = true;
+        }
+        if (!changed) return {};
+    }
+    return "its composite glyphs nest deeper than 8 (or in a loop)";
+}
+
 }  // namespace
 
 std::string trueTypeProblem(const unsigned char* data, std::size_t size) {
@@ -82,11 +147,22 @@ std::string trueTypeProblem(const unsigned char* data, std::size_t size) {
     if (locFormat > 1) return "its 'head' table names an unknown 'loca' format";
     const std::size_t entry = locFormat == 0 ? 2 : 4;
     if ((glyphs + 1) * entry > loca.length) return "its 'loca' table is shorter than its glyph count";
-    for (std::size_t g = 0; g <= glyphs; ++g) {
+    // The format's own range; a tiny em would blow a glyph's box up to huge bitmaps.
+    if (const std::uint32_t em = r.u16(head.offset + 18); em < 16 || em > 16384)
+        return "its 'head' table gives " + std::to_string(em) + " units per em (16 to 16384)";
+    auto locaAt = [&](std::size_t g) {
         const std::size_t at = loca.offset + g * entry;
-        const std::size_t glyph = locFormat == 0 ? r.u16(at) * 2 : r.u32(at);
-        if (glyph > glyf.length) return "a glyph of its 'loca' table lies outside 'glyf'";
+        return locFormat == 0 ? static_cast<std::size_t>(r.u16(at)) * 2 : static_cast<std::size_t>(r.u32(at));
+    };
+    std::vector<std::vector<std::size_t>> parts(glyphs);
+    for (std::size_t g = 0; g < glyphs; ++g) {
+        const std::size_t start = locaAt(g), end = locaAt(g + 1);
+        if (start > end || end > glyf.length) return "a glyph of its 'loca' table lies outside 'glyf'";
+        if (start == end) continue;
+        if (std::string p = glyphProblem(r, glyf.offset + start, glyf.offset + end, glyphs, parts[g]); !p.empty())
+            return p + " (glyph " + std::to_string(g) + ")";
     }
+    if (std::string p = compositeDepthProblem(parts); !p.empty()) return p;
     const std::size_t metrics = r.u16(hhea.offset + 34);
     if (metrics == 0 || metrics > glyphs || metrics * 4 + (glyphs - metrics) * 2 > hmtx.length)
         return "its 'hmtx' table is shorter than 'hhea' says";
