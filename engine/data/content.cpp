@@ -181,8 +181,8 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
                     ok = ctx.error("unknown layer \"" + it->get<std::string>() + "\"");
                 else
                     out.layer = layer;
-            } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
-                out.layer = it->get<int>();
+            } else if (int layer = 0; wholeNumberIn(*it, 0, 31, layer)) {
+                out.layer = layer;
             } else {
                 ok = ctx.error("expected a layer name or a number 0-31, got " + jsonKind(*it));
             }
@@ -239,7 +239,7 @@ bool checkFormat(const json& doc, CompileContext& ctx) {
     if (!doc.is_object()) return ctx.error("the file must hold a JSON object");
     auto f = doc.find("format");
     if (f == doc.end()) return ctx.error("missing \"format\": 1");
-    if (!f->is_number_integer() || f->get<int>() != kFormat)
+    if (int format = 0; !wholeNumberIn(*f, kFormat, kFormat, format))
         return ctx.error("unsupported format " + f->dump() + " (this build reads format 1)");
     return true;
 }
@@ -483,11 +483,12 @@ bool ContentLibrary::loadBuildList(std::string& error) {
             return false;
         }
         for (auto it = layers->begin(); it != layers->end(); ++it) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
-                error = file + ": field 'layers." + it.key() + "': expected a number 0-31";
+            int layer = 0;
+            if (!wholeNumberIn(*it, 0, 31, layer)) {
+                error = file + ": field 'layers." + it.key() + "': expected a number 0-31, got " + it->dump();
                 return false;
             }
-            Layers::define(it.key(), it->get<int>());
+            Layers::define(it.key(), layer);
         }
     }
     return true;

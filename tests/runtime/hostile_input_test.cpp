@@ -141,6 +141,32 @@ TEST(HostileInput, ABareSceneFileNameLooksBesideIt) {
     EXPECT_THAT(r.out, HasSubstr("no clip \"nope\" (looked for audio/nope.wav and .json in ., "));
 }
 
+// Numbers beyond what the field holds are refused, never wrapped or made infinite.
+TEST(HostileInput, NumbersOutOfRangeAreRefused) {
+    auto dir = test::freshDir();
+    const std::string button =
+        R"({"name": "B", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"ref": "B"},
+           "component": "StepLogger", "method": "Say", "arg": 4294967301}]}}, {"type": "StepLogger"}]})";
+    struct Case {
+        const char* name;
+        std::string objects, message;
+    } cases[] = {
+        {"button argument", button, "field 'onClick[0].arg': expected a 32-bit whole number, got 4294967301"},
+        {"layer", R"({"name": "A", "layer": 4294967296})", "expected a layer name or a number 0-31"},
+        {"position", R"({"name": "A", "position": [1e39, 0, 0]})", "within the float range (about 3.4e38)"},
+    };
+    for (const Case& c : cases) {
+        const std::string file =
+            test::writeFile(dir / (std::string(c.name) + ".json"), R"({"format": 1, "objects": [)" + c.objects + "]}");
+        Result r = run("run --frames 1 --scene-file '" + file + "'");
+        EXPECT_EQ(r.status, 2) << c.name << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << c.name;
+        EXPECT_THAT(r.out, HasSubstr(file + ": object '")) << c.name;
+    }
+    const std::string format = test::writeFile(dir / "format.json", R"({"format": 4294967297, "objects": []})");
+    expectAll({{"run --frames 1 --scene-file " + format, 2, "unsupported format 4294967297"}});
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
