@@ -57,7 +57,7 @@ shoot planet Game6_MovePlanet 1.6 --set Game6MovePlanet=3 --seed 5 --script exam
 "$CHECK" "$OUT/planet.png" --min-buttons 2 --label "Level"
 
 # The traffic run mid-run: started by its tap-to-play control, the car on its way.
-printf '0.3 button Canvas/TapToPlay\n' >"$OUT/traffic_start.txt"
+printf '0.3 button Canvas/TapToPlay/Tap\n' >"$OUT/traffic_start.txt"
 shoot traffic Game_5_TrafficRun 1.6 --set Game9TrafficRun=3 --script "$OUT/traffic_start.txt"
 "$CHECK" "$OUT/traffic.png" --min-buttons 1 --label "Hold to stop"
 

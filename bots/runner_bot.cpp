@@ -31,6 +31,20 @@ void countContact() {
 void countCoin() {
     ++coinsTaken;
 }
+int falls = 0, turnedRound = 0, otherRespawns = 0;
+void countRespawn() {
+    const SceneObject* car = findByTag("Player");
+    const TouchHoldAccelerate* rider = car ? car->getComponent<TouchHoldAccelerate>() : nullptr;
+    const auto cause = rider ? rider->lastRespawnCause() : TouchHoldAccelerate::RespawnCause::None;
+    if (cause == TouchHoldAccelerate::RespawnCause::Fall)
+        ++falls;
+    else if (cause == TouchHoldAccelerate::RespawnCause::Backward)
+        ++turnedRound;
+    else
+        ++otherRespawns;
+}
+
+constexpr double kMostSeconds = 20;  // a track takes a player no longer than this
 
 constexpr float kLookAhead = 3.0f;  // seconds of the future the bot checks
 constexpr float kSample = 0.02f;
@@ -100,7 +114,8 @@ bool meets(const std::vector<Hazard>& hazards, ZAt zAt) {
 RunnerBotTrack playRunnerTrack(Harness& h, std::uint64_t seed) {
     RunnerBotTrack r;
     r.seed = seed;
-    finishes = contacts = coinsTaken = 0;
+    finishes = contacts = coinsTaken = falls = turnedRound = otherRespawns = 0;
+    TouchHoldAccelerate::OnRespawn.subscribe(&countRespawn);
     TouchHoldAccelerate::OnGameOver.subscribe(&countFinish);
     TouchHoldAccelerate::OnGameRestart.subscribe(&countContact);
     TouchHoldAccelerate::OnCoin.subscribe(&countCoin);
@@ -135,7 +150,7 @@ RunnerBotTrack playRunnerTrack(Harness& h, std::uint64_t seed) {
             const bool hold = !meets(lookAtHazards(h.scene()), holding);
             if (hold != held) {
                 if (hold) {
-                    Input::pushPointerDown({640, 360});
+                    Input::pushPointerDown(Input::screenSize() * 0.5f);
                 } else {
                     Input::pushPointerUp();
                     ++r.releases;
@@ -149,14 +164,20 @@ RunnerBotTrack playRunnerTrack(Harness& h, std::uint64_t seed) {
     }
     if (held) Input::pushPointerUp();
     h.step(1);
+    TouchHoldAccelerate::OnRespawn.unsubscribe(&countRespawn);
     TouchHoldAccelerate::OnGameOver.unsubscribe(&countFinish);
     TouchHoldAccelerate::OnGameRestart.unsubscribe(&countContact);
     TouchHoldAccelerate::OnCoin.unsubscribe(&countCoin);
     r.finished = finishes > 0;
     r.contactBoxes = contacts;
     r.coins = coinsTaken;
+    r.falls = falls;
+    r.turnedRound = turnedRound;
+    r.otherRespawns = otherRespawns;
     if (r.finished && contacts > 0) r.problem = "touched a contact box";
-    r.won = r.finished && contacts == 0;
+    if (r.finished && otherRespawns > 0) r.problem = "put back for no fall and no backward heading";
+    if (r.finished && r.seconds > kMostSeconds) r.problem = "took longer than 20 s";
+    r.won = r.finished && r.problem.empty();
     return r;
 }
 
@@ -175,9 +196,9 @@ int runRunnerBot(int level, Vec2 screen) {
         const RunnerBotTrack r = playRunnerTrack(h, static_cast<std::uint64_t>(seed));
         ++played;
         if (r.won) ++won;
-        std::printf("runner track %2d: %s  tiles %d  coins %2d  releases %2d  time %5.2f s%s%s\n", seed,
-                    r.won ? "won " : "LOST", r.tiles, r.coins, r.releases, r.seconds, r.problem.empty() ? "" : "  - ",
-                    r.problem.c_str());
+        std::printf("runner track %2d: %s  tiles %d  coins %2d  releases %2d  falls %d  turned %d  time %5.2f s%s%s\n",
+                    seed, r.won ? "won " : "LOST", r.tiles, r.coins, r.releases, r.falls, r.turnedRound, r.seconds,
+                    r.problem.empty() ? "" : "  - ", r.problem.c_str());
     }
     std::printf("runner: %d of %d tracks won\n", won, played);
     return won == played ? 0 : 1;

@@ -20,6 +20,9 @@ struct RunnerBotTrack {
     int coins = 0;
     int tiles = 0;
     int releases = 0;    // times the finger came off
+    int falls = 0;       // put back after falling off
+    int turnedRound = 0; // put back after facing backwards
+    int otherRespawns = 0;
     double seconds = 0;  // game time from the load to the finish
     std::string problem;
 };

@@ -242,7 +242,7 @@ ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSu
         r.problem = "no Done_GameController";
         return r;
     }
-    Input::pushTap(screenCentre(h, "Canvas/TapToStart"));
+    Input::pushTap(screenCentre(h, "Canvas/TapToStart/Tap"));
     h.step(1);
     fly(h, *controller, wavesToSurvive, r);
     finish(h, *controller, r);

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/harness.h"
+#include "engine/ui/ui_rect.h"
 #include "games/register.h"
 #include "games/traffic/game_manager_game5_traffic.h"
 #include "games/traffic/level_generator_game5_traffic.h"
@@ -277,8 +278,10 @@ TrafficBotLevel playTrafficLevel(Harness& h, int level) {
         return r;
     }
     h.step(1);
-    const Vec2 screen = Input::screenSize();
-    Input::pushTap({screen.x * 0.5f, screen.y * 0.5f});  // the tap-to-play control covers the screen
+    // The middle of the tap-to-play band, wherever the screen shape puts it.
+    const SceneObject* band = h.find("Canvas/TapToPlay/Tap");
+    const UiRect* bandRect = band ? band->getComponent<UiRect>() : nullptr;
+    Input::pushTap(bandRect ? bandRect->rect().center() : Input::screenSize() * 0.5f);
     h.step(1);
     driveTrafficRun(h, r);
     h.runFor(GameManagerGame5Traffic::kCompletePause + 0.2);

@@ -35,6 +35,12 @@ inline constexpr std::string_view soundMuted = "soundMuted";
 inline constexpr std::string_view hintGame1 = "hintGame1";
 inline constexpr std::string_view hintGame2 = "hintGame2";
 inline constexpr std::string_view hintGame3 = "hintGame3";
+inline constexpr std::string_view hintShooter = "hintShooter";
+inline constexpr std::string_view hintRoadTiles = "hintRoadTiles";
+inline constexpr std::string_view hintClearBox = "hintClearBox";
+inline constexpr std::string_view hintTraffic = "hintTraffic";
+inline constexpr std::string_view hintPlanet = "hintPlanet";
+inline constexpr std::string_view hintParking = "hintParking";
 }  // namespace keys
 
 enum class KeyKind { LevelCounter, CoinTotal, CarIndex, HighScore, Unwritten, Flag };
@@ -60,6 +66,9 @@ inline constexpr StoredKey kStoredKeys[] = {
     {keys::levelGame4, KeyKind::Unwritten, 0, false},
     {keys::soundMuted, KeyKind::Flag, 0, false},               {keys::hintGame1, KeyKind::Flag, 0, false},
     {keys::hintGame2, KeyKind::Flag, 0, false},                {keys::hintGame3, KeyKind::Flag, 0, false},
+    {keys::hintShooter, KeyKind::Flag, 0, false},              {keys::hintRoadTiles, KeyKind::Flag, 0, false},
+    {keys::hintClearBox, KeyKind::Flag, 0, false},             {keys::hintTraffic, KeyKind::Flag, 0, false},
+    {keys::hintPlanet, KeyKind::Flag, 0, false},               {keys::hintParking, KeyKind::Flag, 0, false},
 };
 
 // The row of a key, or null for a key the game does not store.

@@ -14,6 +14,8 @@ void WheelCollider::describe(TypeInfo<WheelCollider>& t) {
     t.field("mass", &WheelCollider::mass);
     t.field("forwardFriction", &WheelCollider::forwardFriction);
     t.field("sidewaysFriction", &WheelCollider::sidewaysFriction);
+    t.field("rollingResistance", &WheelCollider::rollingResistance);
+    t.field("engineDrag", &WheelCollider::engineDrag);
 }
 
 bool WheelCollider::getGroundHit(WheelHit& hit) const {

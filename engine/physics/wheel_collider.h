@@ -34,6 +34,10 @@ public:
     float mass = 20;       // the wheel's own, for its spin in the air
     float forwardFriction = 1;   // grip along the tyre, times the load
     float sidewaysFriction = 1;  // grip across the tyre, times the load
+    float rollingResistance = 0.015f;  // drag of the rolling tyre, times the load
+    // Newton metres that hold the wheel back while its motor torque is 0: the
+    // engine's own drag, so a released car rolls to a stop.
+    float engineDrag = 0;
 
     float motorTorque = 0;  // newton metres; negative drives backwards
     float brakeTorque = 0;  // newton metres, always against the rolling
@@ -51,7 +55,7 @@ private:
     friend class PhysicsWorld;
     WheelHit hit_;
     bool grounded_ = false;
-    float compression_ = 0;     // metres, last step
+    float compression_ = 0;     // metres, at the last grounded step
     float spinRadians_ = 0;
     float angularVelocity_ = 0; // radians per second about the axle
     float rpm_ = 0;

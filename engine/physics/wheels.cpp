@@ -33,24 +33,63 @@ void PhysicsWorld::Impl::probeWheels(std::vector<WheelProbe>& found,
     }
 }
 
+namespace {
+
+// The mass a wheel moves along `dir` at `at` (world): its share of the body,
+// never more than that point alone would take. Wheels pushing together move
+// the body as a whole, so the share is of the body's mass, not of the
+// point's, which a turn about the centre would make lighter.
+float shareMass(const btRigidBody& body, const btVector3& at, const Vec3& dir, float share) {
+    return std::min(1.0f / body.computeImpulseDenominator(at, toBt(dir)), 1.0f / body.getInvMass() / share);
+}
+
+float gripSlip(float asked, float grip) {
+    if (std::fabs(asked) <= grip) return 0.0f;
+    return std::copysign((std::fabs(asked) - grip) / std::max(std::fabs(asked), 1e-6f), asked);
+}
+
+// Less than a kilometre an hour: a wheel this slow with its brake on sticks.
+constexpr float kStickSpeed = 0.25f;
+// A wheel pressed past its travel eases its body back out at this rate
+// (metres per second per metre of overshoot): firmly, never as a launch.
+constexpr float kBumpStopRate = 5;
+
+}  // namespace
+
 void PhysicsWorld::Impl::spinInTheAir(WheelCollider& w, float dt) {
-    w.compression_ = 0;
     const float inertia = std::max(0.5f * w.mass * w.radius * w.radius, 1e-3f);
     w.angularVelocity_ += w.motorTorque / inertia * dt;
     const float brake = w.brakeTorque / inertia * dt;
     w.angularVelocity_ = std::fabs(w.angularVelocity_) <= brake ? 0 : w.angularVelocity_ - std::copysign(brake, w.angularVelocity_);
 }
 
-float PhysicsWorld::Impl::suspend(WheelCollider& w, const RaycastHit& hit, float dt) {
-    const float travel = w.suspensionDistance + w.radius;
-    const float compression = std::clamp(travel - hit.distance, 0.0f, w.suspensionDistance);
-    const float compressionSpeed = (compression - w.compression_) / dt;
+// The spring on the compression the travel allows; the damper on how fast
+// the wheel is pressed in right now, never harder than it takes to stop that
+// in one step, so a hard landing is soaked up and not handed back. The bump
+// stop closes in before the wheel reaches it: by the end of the step the
+// wheel is pressed in no further than its travel (a fast landing crosses most
+// of it in one step), and one pressed past it is eased back out.
+float PhysicsWorld::Impl::suspend(WheelCollider& w, const BodyState& bs, const RaycastHit& hit, float share, float dt) {
+    const btRigidBody& body = *bs.body;
+    const Vec3 up = w.transform().up();
+    const float reach = w.suspensionDistance + w.radius - hit.distance;
+    const float compression = std::clamp(reach, 0.0f, w.suspensionDistance);
     w.compression_ = compression;
-    return std::max(0.0f, w.spring * compression + w.damper * compressionSpeed);
+    const Vec3 v = toVec(body.getVelocityInLocalPoint(toBt(hit.point) - body.getCenterOfMassPosition()));
+    const float approach = -dot(v, up);
+    const float upMass = shareMass(body, toBt(hit.point), up, share);
+    const float stopApproach = upMass * std::fabs(approach) / dt;
+    float load = std::max(0.0f, w.spring * compression + std::clamp(w.damper * approach, -stopApproach, stopApproach));
+    const float room = w.suspensionDistance - reach;
+    const float allowed = std::max(room / dt, std::min(room, 0.0f) * kBumpStopRate);
+    const float fallIn = approach - dot(bs.gravity, up) * dt;
+    if (fallIn > allowed) load = std::max(load, upMass * (fallIn - allowed) / dt);
+    return load;
 }
 
-void PhysicsWorld::Impl::drive(WheelCollider& w, btRigidBody& body, const RaycastHit& hit, float load, float share,
+void PhysicsWorld::Impl::drive(WheelCollider& w, const BodyState& bs, const RaycastHit& hit, float load, float share,
                                float dt) {
+    btRigidBody& body = *bs.body;
     const Transform& t = w.transform();
     const Vec3 up = t.up();
     const Vec3 n = hit.normal;
@@ -61,28 +100,34 @@ void PhysicsWorld::Impl::drive(WheelCollider& w, btRigidBody& body, const Raycas
     // not rock the body about (a real car's roll and pitch come from
     // its springs, which push at the ground).
     const Vec3 com = toVec(body.getCenterOfMassPosition());
-    const Vec3 level = hit.point + up * dot(com - hit.point, up);
-    const btVector3 at = toBt(level);
+    const btVector3 at = toBt(hit.point + up * dot(com - hit.point, up));
     const btVector3 rel = at - body.getCenterOfMassPosition();
     const btVector3 ground = toBt(hit.point) - body.getCenterOfMassPosition();
     const Vec3 v = toVec(body.getVelocityInLocalPoint(ground));
     const float vf = dot(v, forward);
     const float vs = dot(v, sideways);
-    // The force that would cancel this wheel's share of the motion in one step.
-    const float forwardMass = 1.0f / body.computeImpulseDenominator(at, toBt(forward)) / share;
-    const float sidewaysMass = 1.0f / body.computeImpulseDenominator(at, toBt(sideways)) / share;
+    // The force that would cancel this wheel's share of the motion in one
+    // step, gravity's pull along the ground in it: a tyre holds against that
+    // too, or a parked car creeps down a slope.
+    const float forwardMass = shareMass(body, at, forward, share);
+    const float sidewaysMass = shareMass(body, at, sideways, share);
+    const float pullForward = dot(bs.gravity, forward) * dt;
+    const float pullSideways = dot(bs.gravity, sideways) * dt;
 
-    const float brakeForce = std::min(w.brakeTorque / w.radius, std::fabs(vf) * forwardMass / dt);
-    const float askedForward = w.motorTorque / w.radius - std::copysign(brakeForce, vf);
-    const float askedSideways = -vs * sidewaysMass / dt;
+    float askedForward = w.motorTorque / w.radius;
+    const float resist = w.brakeTorque / w.radius + w.rollingResistance * load +
+                         (w.motorTorque == 0 ? w.engineDrag / w.radius : 0.0f);
+    if (w.brakeTorque > 0 && std::fabs(vf) < kStickSpeed) {
+        // A braked wheel at rest sticks by static friction, slope and all.
+        askedForward -= std::clamp((vf + pullForward) * forwardMass / dt, -resist, resist);
+    } else {
+        askedForward -= std::copysign(std::min(resist, std::fabs(vf) * forwardMass / dt), vf);
+    }
+    const float askedSideways = -(vs + pullSideways) * sidewaysMass / dt;
     const float gripForward = w.forwardFriction * load;
     const float gripSideways = w.sidewaysFriction * load;
     const float givenForward = std::clamp(askedForward, -gripForward, gripForward);
     const float givenSideways = std::clamp(askedSideways, -gripSideways, gripSideways);
-    auto slip = [](float asked, float grip) {
-        if (std::fabs(asked) <= grip) return 0.0f;
-        return std::copysign((std::fabs(asked) - grip) / std::max(std::fabs(asked), 1e-6f), asked);
-    };
     body.activate(true);
     body.applyForce(toBt(up * load), ground);
     body.applyForce(toBt(forward * givenForward + sideways * givenSideways), rel);
@@ -93,8 +138,8 @@ void PhysicsWorld::Impl::drive(WheelCollider& w, btRigidBody& body, const Raycas
     w.hit_.forwardDir = forward;
     w.hit_.sidewaysDir = sideways;
     w.hit_.force = load;
-    w.hit_.forwardSlip = slip(askedForward, gripForward);
-    w.hit_.sidewaysSlip = -slip(askedSideways, gripSideways);
+    w.hit_.forwardSlip = gripSlip(askedForward, gripForward);
+    w.hit_.sidewaysSlip = -gripSlip(askedSideways, gripSideways);
     w.hit_.collider = hit.collider;
 }
 
@@ -110,8 +155,8 @@ void PhysicsWorld::Impl::driveWheels(float dt) {
         if (!c.grounded) {
             spinInTheAir(w, dt);
         } else {
-            const float load = suspend(w, c.hit, dt);
-            drive(w, *c.body->body, c.hit, load, static_cast<float>(groundedPerBody[c.body]), dt);
+            const float share = static_cast<float>(groundedPerBody[c.body]);
+            drive(w, *c.body, c.hit, suspend(w, *c.body, c.hit, share, dt), share, dt);
         }
         w.spinRadians_ = std::fmod(w.spinRadians_ + w.angularVelocity_ * dt, 2 * kPi);
         w.rpm_ = w.angularVelocity_ * 60.0f / (2 * kPi);

@@ -8,6 +8,8 @@ namespace mh {
 class CameraControlGame3 final : public Component {
 public:
     static void describe(TypeInfo<CameraControlGame3>& t);
+    // Follow another car from now on (free drive's car switch).
+    void follow(SceneObject* car) { loaderPlayer = car; }
 
 private:
     void onStart() override;

@@ -8,6 +8,8 @@ namespace mh {
 class CameraFollow final : public Component {
 public:
     static void describe(TypeInfo<CameraFollow>& t);
+    // Follow another car from now on (free drive's car switch).
+    void follow(SceneObject* car) { CarPlayer = car; }
     void CameraMoveRoteit();
 
 private:

@@ -165,9 +165,15 @@ void CarController::CapSpeed() {
         default:
             return;
     }
+    // The cap is a speed over the ground: it limits the motion along x and z
+    // and leaves the fall to gravity, or a car whose cap has run down would
+    // hang in the air.
     const Vec3 velocity = m_Rigidbody->velocity();
-    if (velocity.length() * factor > m_Topspeed)
-        m_Rigidbody->setVelocity(velocity.normalized() * (m_Topspeed / factor));
+    const Vec3 level{velocity.x, 0, velocity.z};
+    if (level.length() * factor > m_Topspeed) {
+        const Vec3 capped = level.normalized() * (m_Topspeed / factor);
+        m_Rigidbody->setVelocity({capped.x, velocity.y, capped.z});
+    }
 }
 
 // The speed's share of the cap. A cap at exactly zero has no share to give:

@@ -82,12 +82,20 @@ void GameManagerGame3::Respawned() {
     tweenFloat(*fade, 0.7f, 0, 0.6f, [fade](float a) { fade->color.a = a; });
 }
 
+// A level shows one end panel: the first outcome stands. A car still held
+// after a contact box may yet reach the finish; that is not a win.
+void GameManagerGame3::showEnd(SceneObject* panel) {
+    if (_ended) return;
+    _ended = true;
+    if (panel) panel->setActive(true);
+}
+
 void GameManagerGame3::LevelComplete() {
-    if (_levelComplete) _levelComplete->setActive(true);
+    showEnd(_levelComplete.get());
 }
 
 void GameManagerGame3::LevelRestart() {
-    if (_levelRestart) _levelRestart->setActive(true);
+    showEnd(_levelRestart.get());
 }
 
 }  // namespace mh

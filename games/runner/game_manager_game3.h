@@ -30,6 +30,7 @@ private:
     void CoinСount();
     void LevelComplete();
     void LevelRestart();
+    void showEnd(SceneObject* panel);
     // Feedback: the player sees and hears why the car went back, and each coin pops.
     void Respawned();
 
@@ -39,6 +40,7 @@ private:
     Ref<TextLabel> speedCaunt;
     Ref<Image> respawnFade;  // a full-screen image, clear; flashes when the car is put back
     int _numberCoin = 0;
+    bool _ended = false;  // an end panel is showing
 };
 
 }  // namespace mh

@@ -9,6 +9,7 @@
 #include "games/runner/button_manager_menu3.h"
 #include "games/runner/camera_control_game3.h"
 #include "games/runner/camera_follow.h"
+#include "games/runner/followed_car_switch.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/car_generator_game3.h"
 #include "games/runner/car_script_cgcs.h"
@@ -106,6 +107,7 @@ void registerRunnerTypes() {
     registerType<CarScriptCgcsHummer>("CarScriptCgcsHummer");
     registerType<CameraControlGame3>("CameraControlGame3");
     registerType<CameraFollow>("CameraFollow");
+    registerType<FollowedCarSwitch>("FollowedCarSwitch");
     ContentValidators::add("runner content", validateRunnerContent);
 }
 

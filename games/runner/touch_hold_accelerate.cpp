@@ -29,6 +29,7 @@ void TouchHoldAccelerate::onStart() {
         flipDecetor = first;
     } else {
         Log::debug("There is no FlipDetector.");
+        cause_ = RespawnCause::Start;
         ReGeneration(nullptr);
     }
     startPos = transform().position();
@@ -39,10 +40,16 @@ void TouchHoldAccelerate::onStart() {
 void TouchHoldAccelerate::onFrame() {
     if (transform().position().y < deadHeight) {
         endPos = transform().position();
+        cause_ = RespawnCause::Fall;
         ReGeneration(nullptr);
     }
     move = Input::pointerHeld() || (Input::touchCount() == 1 && Input::touch(0).phase == TouchPhase::Began);
     CarControl();
+}
+
+float TouchHoldAccelerate::heading() const {
+    const Vec3 f = transform().forward();
+    return std::atan2(f.x, f.z) * kRad2Deg;
 }
 
 void TouchHoldAccelerate::keepOnCentreLine() {
@@ -59,9 +66,12 @@ void TouchHoldAccelerate::keepOnCentreLine() {
 void TouchHoldAccelerate::CarControl() {
     if (transform().position().x < 0) keepOnCentreLine();
     if (transform().position().x > 0) keepOnCentreLine();
-    // A heading above 160 degrees respawns, a slight left turn (350) too: the
-    // track runs along +z and a car turned left off it is off the course.
-    if (transform().eulerAngles().y > 160) ReGeneration(nullptr);
+    // The track runs along +z: a car facing backwards (more than 160 degrees
+    // either way) goes back, one turned a little either way drives on.
+    if (std::fabs(heading()) > 160) {
+        cause_ = RespawnCause::Backward;
+        ReGeneration(nullptr);
+    }
 }
 
 void TouchHoldAccelerate::onPhysicsStep() {

@@ -20,12 +20,21 @@ public:
     static inline Event OnCoin;
     static inline Event OnRespawn;  // the car was put back on the road (a fall, or turned round)
 
+    // Where the car faces about world up, in degrees in (-180, 180]: 0 down
+    // the track (+z), positive to the right, so 350 degrees reads -10.
+    float heading() const;
+
     // Respawn: the first of ten downward rays, stepping towards -x from the
     // fall point at the start line's z, that hits ground without a trap.
     void ReGeneration(SceneObject* _gameobject);
 
     bool isGrounded = true;
     float deadHeight = -5;
+
+    // Why the last put-back ran: the fall below deadHeight, the car facing
+    // backwards, or the missing flip detector at start.
+    enum class RespawnCause { None, Start, Fall, Backward };
+    RespawnCause lastRespawnCause() const { return cause_; }
 
     Vec3 startPosition() const { return startPos; }
     Vec3 fallPosition() const { return endPos; }
@@ -51,6 +60,7 @@ private:
     RaycastHit hit;
     float maxDist = 100;
     Template _destroyCoinEffect;
+    RespawnCause cause_ = RespawnCause::None;
 };
 
 }  // namespace mh

@@ -5,6 +5,8 @@
 #include "engine/core/camera.h"
 #include "engine/fx/shape.h"
 #include "engine/fx/sprite.h"
+#include "engine/model/model.h"
+#include "engine/model/model_asset.h"
 #include "engine/physics/physics.h"
 #include "games/assembly/assembly.h"
 #include "games/assembly/game_manager_game1.h"
@@ -80,9 +82,22 @@ Box boxAround(const SceneObject& o, Vec2 size) {
     return {c.xy() - half, c.xy() + half};
 }
 
-// Everything drawn under `root`: sprites and discs.
+// A model's vertices as placed (the levels stretch models but never turn them).
+Box boxAround(const Model& m) {
+    const Vec3 s = m.transform().lossyScale(), p = m.transform().position();
+    const Vec3 lo = m.model.asset->boundsMin, hi = m.model.asset->boundsMax;
+    const Vec2 c{p.x + (lo.x + hi.x) / 2 * s.x, p.y + (lo.y + hi.y) / 2 * s.y};
+    const Vec2 half{std::fabs((hi.x - lo.x) * s.x) / 2, std::fabs((hi.y - lo.y) * s.y) / 2};
+    return {c - half, c + half};
+}
+
+// Everything drawn under `root`: sprites, discs and models.
 Box drawnBox(const SceneObject& root) {
     Box b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (Model* m : root.getComponentsInChildren<Model>()) {
+        EXPECT_TRUE(m->model) << m->object().path();
+        if (m->model) b.add(boxAround(*m));
+    }
     for (Sprite* s : root.getComponentsInChildren<Sprite>()) b.add(boxAround(s->object(), s->size));
     for (Shape* s : root.getComponentsInChildren<Shape>()) b.add(boxAround(s->object(), s->size.xy()));
     return b;
@@ -124,6 +139,10 @@ TEST(AssemblyContent, EveryLevelFitsTheScreenWithTraysClearOfTheTruck) {
                 auto* part = o.getComponent<PartBottom>();
                 if (!part) return;
                 ASSERT_NE(part->target(), nullptr) << o.path();
+                // Dressed: a model in place of the flat panels, on the part and on its target.
+                EXPECT_FALSE(o.getComponentsInChildren<Model>().empty()) << o.path();
+                EXPECT_TRUE(o.getComponentsInChildren<Sprite>().empty()) << o.path();
+                EXPECT_FALSE(part->target()->getComponentsInChildren<Model>().empty()) << o.path();
                 const Box tray = boxAround(o, o.getComponent<BoxCollider2D>()->size);
                 EXPECT_TRUE(tray.inside(screen)) << o.path();
                 EXPECT_FALSE(tray.overlaps(truckBox)) << o.path();

@@ -66,6 +66,27 @@ TEST_F(CarControllerTest, VelocityAboveTheCapIsScaledToItInTheSameDirection) {
     EXPECT_NEAR(dot(v.normalized(), direction), 1, 1e-6);
 }
 
+// The cap is a speed over the ground: the fall is gravity's, whatever the cap.
+TEST_F(CarControllerTest, TheCapLimitsTheLevelSpeedAndLeavesTheFallAlone) {
+    body->setVelocity({0, -20, 20});  // about 45 mph down and 45 mph along, cap 30
+    car->Move(0, 0.5f, 0.5f, 0);
+    EXPECT_NEAR(body->velocity().z, 30 / CarController::kMph, 1e-4);
+    EXPECT_EQ(body->velocity().y, -20);
+}
+
+TEST_F(CarControllerTest, AReleasedCarInTheAirFallsAtGravitysRate) {
+    body->useGravity = true;
+    body->setVelocity({});
+    CarController::m_Topspeed = 0.05f;  // run down by a long release
+    h->setFrameTime(0.02f);  // one physics step a frame, one drive step each
+    for (int i = 0; i < 50; ++i) {  // 1 s
+        car->Move(0, 0, 0, 0);
+        h->step(1);
+    }
+    EXPECT_NEAR(body->velocity().y, -9.81f, 0.6f);  // gravity, and a little downforce
+    EXPECT_LT(obj("Car").transform().position().y, 10 - 4.5f);  // about 4.9 m in the second
+}
+
 TEST_F(CarControllerTest, AnyHandbrakeLocksAllFourWheelsAndReleasingClearsThemOnce) {
     moveTimes(1, 0, 0.2f);
     for (WheelCollider* w : wheels) EXPECT_EQ(w->brakeTorque, std::numeric_limits<float>::max());

@@ -49,8 +49,13 @@ TEST_F(RunnerLevelTest, CoinsAreStoredOneByOneAndSurviveTheRestartAfterAContactB
     EXPECT_FALSE(active("Canvas/LevelRestart"));
 }
 
-TEST_F(RunnerLevelTest, TwoContactBoxesShowTheRestartPanelOnceAndTheFinishStillShowsItsPanel) {
+// The first outcome stands: a car still held after a contact box may reach
+// the finish, and the event still comes, but no second panel shows.
+TEST_F(RunnerLevelTest, TwoContactBoxesShowTheRestartPanelOnceAndALaterFinishShowsNoSecondPanel) {
     ASSERT_TRUE(load(kLevelScene));
+    static int finishes;
+    finishes = 0;
+    TouchHoldAccelerate::OnGameOver.subscribe(+[] { ++finishes; });
     TouchHoldAccelerate::OnGameRestart.raise();
     h->step(1);
     TouchHoldAccelerate::OnGameRestart.raise();
@@ -59,9 +64,21 @@ TEST_F(RunnerLevelTest, TwoContactBoxesShowTheRestartPanelOnceAndTheFinishStillS
     EXPECT_EQ(count(sounds(), "game_over"), 1) << "the panel shows once";
     TouchHoldAccelerate::OnGameOver.raise();
     h->step(1);
+    EXPECT_EQ(finishes, 1) << "the finish is still raised";
+    EXPECT_FALSE(active("Canvas/LevelComplete"));
+    EXPECT_TRUE(active("Canvas/LevelRestart"));
+    EXPECT_EQ(count(sounds(), "game_win"), 0);
+}
+
+TEST_F(RunnerLevelTest, AFinishFirstShowsOnlyTheLevelCompletePanel) {
+    ASSERT_TRUE(load(kLevelScene));
+    TouchHoldAccelerate::OnGameOver.raise();
+    h->step(1);
+    TouchHoldAccelerate::OnGameRestart.raise();
+    h->step(1);
     EXPECT_TRUE(active("Canvas/LevelComplete"));
-    EXPECT_TRUE(active("Canvas/LevelRestart")) << "neither panel hides the other";
-    EXPECT_EQ(count(sounds(), "game_win"), 1);
+    EXPECT_FALSE(active("Canvas/LevelRestart"));
+    EXPECT_EQ(count(sounds(), "game_over"), 0);
 }
 
 TEST_F(RunnerLevelTest, ARespawnFlashesTheScreenWithASoundAndACoinPopsItsLabel) {

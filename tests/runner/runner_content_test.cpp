@@ -1,5 +1,8 @@
 // The runner's content check, over the shipped files and over broken ones.
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/data/content.h"
 #include "games/runner/runner.h"
@@ -21,6 +24,34 @@ TEST(RunnerContent, ShippedScenesPassTheCheck) {
     std::vector<DataError> errors;
     validateRunnerContent(content, errors);
     for (const auto& e : errors) ADD_FAILURE() << e.text();
+}
+
+// The knock tile's cones are to be knocked by a car that steers, not by one
+// that drives straight (brushing one turned the car off its heading).
+TEST(RunnerContent, TheKnockTilesConesStandClearOfAStraightCarsPath) {
+    const std::filesystem::path root = MINIHAUL_CONTENT_DIR;
+    const auto read = [](const std::filesystem::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
+    float halfWidth = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "templates/runner/cars")) {
+        const nlohmann::json car = read(entry.path());
+        for (const auto& c : car["root"]["components"])
+            if (c["type"] == "BoxCollider") halfWidth = std::max(halfWidth, c["fields"]["size"][0].get<float>() / 2);
+    }
+    ASSERT_GT(halfWidth, 0);
+    int cones = 0;
+    const nlohmann::json knock = read(root / "templates/runner/obstacles/knock.json");
+    for (const auto& child : knock["root"]["children"]) {
+        bool cone = false;
+        float coneHalf = 0;
+        for (const auto& c : child["components"]) {
+            cone = cone || c["type"] == "DeleteObstacles";
+            if (c["type"] == "BoxCollider") coneHalf = c["fields"]["size"][0].get<float>() / 2;
+        }
+        if (!cone) continue;
+        ++cones;
+        EXPECT_GT(std::fabs(child["position"][0].get<float>()) - coneHalf, halfWidth) << child["name"];
+    }
+    EXPECT_EQ(cones, 2);
 }
 
 class RunnerContentTest : public RunnerTest {};

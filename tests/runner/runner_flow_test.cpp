@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         registerGameTypes();
         resetGameState();
-        Random::seed(11);
+        Random::seed(2);  // a track a finger held throughout crosses without a contact box
         h = std::make_unique<Harness>();
         ASSERT_TRUE(h->loadScene("Hub"));
         h->step(1);
@@ -88,6 +88,37 @@ TEST_F(RunnerFlowTest, FreeDriveIsReachedFromTheMenuAndBothCarsSing) {
     const nlohmann::json state = h->dump();
     for (const auto& s : state["sounds"]) engines += s["clip"] == "motor";
     EXPECT_EQ(engines, 2);
+}
+
+// Free drive: the stick moves its car from the first frames (the cars stand
+// on their wheels), the rigs go to the other car on the button or Tab, and a
+// released car rolls to a stop.
+TEST_F(RunnerFlowTest, FreeDriveMovesAtOnceSwitchesTheFollowedCarAndLetsACarRollToAStop) {
+    ASSERT_TRUE(h->loadScene("Game3FreeDrive"));
+    Input::pushJoystick({1, 0});
+    h->runFor(0.2);
+    SceneObject* joystickCar = h->find("JoystickCar");
+    SceneObject* keyboardCar = h->find("KeyboardCar");
+    EXPECT_GT(joystickCar->getComponent<RigidBody>()->velocity().z, 0.3f) << "moving within 0.2 s";
+    Input::pushJoystick({0, 0});
+
+    SceneObject* camera = h->find("Main Camera");
+    const auto offsetTo = [&](SceneObject* car) { return camera->transform().position() - car->transform().position(); };
+    h->runFor(0.1);
+    const Vec3 offset = offsetTo(joystickCar);
+    Input::pushKeyTap("Tab");
+    h->runFor(0.1);
+    EXPECT_LT(distance(offsetTo(keyboardCar), offset), 0.05f) << "Tab hands the rig to the keyboard car";
+    tap("Canvas/SwitchCar", 0.1);
+    EXPECT_LT(distance(offsetTo(joystickCar), offset), 0.05f) << "the button hands it back";
+
+    Input::pushAxis("Vertical", 1);
+    h->runFor(2.5);
+    RigidBody* body = keyboardCar->getComponent<RigidBody>();
+    ASSERT_GT(body->velocity().length(), 8);
+    Input::pushAxis("Vertical", 0);
+    h->runFor(6);
+    EXPECT_LT(body->velocity().length(), 0.05f) << "a released car rolls to a stop within 6 s";
 }
 
 TEST_F(RunnerFlowTest, EscapeReloadsTheLevelByItsName) {

@@ -94,14 +94,15 @@ TEST_F(RiderTest, DriftIsPutBackOnTheCentreLineWithRollClearedInTheSameFrame) {
     EXPECT_NEAR(e.z, 0, 1e-3);
 }
 
-// A heading above 160 respawns the car, a slight left turn (350) included;
-// a slight right turn (10) and 160 itself do not.
-TEST_F(RiderTest, HeadingsAbove160RespawnTheCar) {
+// A car facing backwards (more than 160 degrees either way) respawns; a
+// slight turn either way (10 right, 350 = 10 left) and 160 either way (160,
+// 200) do not.
+TEST_F(RiderTest, OnlyABackwardHeadingRespawnsTheCar) {
     const std::string ground = box("Ground", "Untagged", {-20, 0, 0}, {20, 1, 40}, false);
     struct Case {
         float heading;
         bool respawns;
-    } cases[] = {{10, false}, {160, false}, {170, true}, {200, true}, {350, true}};
+    } cases[] = {{10, false}, {160, false}, {170, true}, {190, true}, {200, false}, {350, false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(load(rider({0, 3, 2}, {0, c.heading, 0}) + "," + ground));
         h->step(1);

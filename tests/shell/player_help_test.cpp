@@ -76,6 +76,41 @@ TEST_F(PlayerHelp, EachGamesHintShowsOnItsFirstLevelOnce) {
     EXPECT_EQ(h.prefs().getInt("hintGame1"), 1);
 }
 
+// The games opened straight from the hub: a player's very first entry
+// (nothing stored yet, not even the level counter) shows the hint, the next
+// entry does not.
+TEST_F(PlayerHelp, EachHubGamesHintShowsOnItsFirstEntryFromTheHubAndNotOnTheNext) {
+    struct Game {
+        const char* scene;
+        const char* hintKey;
+        const char* text;
+    } games[] = {
+        {"Game2_SpaceShooter", "hintShooter", "Steer with the stick, hold FIRE to shoot"},
+        {"Game4_petnashki", "hintRoadTiles", "Tap the tiles to turn them until the road joins the depot to the flag"},
+        {"Game5_ClearBox", "hintClearBox", "Tap the crates away and set the loader down on the green pallet"},
+        {"Game_5_TrafficRun", "hintTraffic", "Hold to stop the car, let go to drive"},
+        {"Game6_MovePlanet", "hintPlanet", "Push the stick up or down to fly"},
+        {"Game11_DrawDrive", "hintParking", "Drag from each truck to its own coloured spot"},
+    };
+    for (const Game& g : games) {
+        SCOPED_TRACE(g.scene);
+        for (int entry = 1; entry <= 2; ++entry) {
+            SCOPED_TRACE(entry);
+            open("Hub");
+            tap(std::string("Canvas/") + g.scene);
+            ASSERT_EQ(h.scene().name(), g.scene);
+            ASSERT_NE(h.find("Canvas/Hint"), nullptr);
+            EXPECT_EQ(shown("Canvas/Hint"), entry == 1);
+            if (entry == 1) {
+                EXPECT_EQ(text("Canvas/Hint"), g.text);
+            }
+            EXPECT_EQ(h.prefs().getInt(g.hintKey), 1);
+            ASSERT_NE(storedKey(g.hintKey), nullptr) << "a key of the stored-keys table";
+            EXPECT_EQ(storedKey(g.hintKey)->kind, KeyKind::Flag);
+        }
+    }
+}
+
 TEST_F(PlayerHelp, TheHintGoesAtTheFirstPressOrAfterItsTimeAndNotPastLevelOne) {
     h.prefs().setInt("levelTruckGame1", 1);
     open("Game1Level");

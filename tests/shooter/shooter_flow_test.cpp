@@ -57,7 +57,7 @@ TEST_F(ShooterFlowTest, HubToARunThatEndsOnTheRestartPanelThenTheReloadAndItsAdv
     EXPECT_EQ(findAllByTag("Enemy").size(), 0u) << "nothing before the tap";
     EXPECT_EQ(text("Canvas/ScoreText"), "Score: 0");
 
-    Input::pushTap(centre("Canvas/TapToStart"));
+    Input::pushTap(centre("Canvas/TapToStart/Tap"));
     h->step(1);
     EXPECT_FALSE(h->find("Canvas/TapToStart")->activeSelf());
     Input::pushPointerDown(centre("Canvas/FireButton"));

@@ -32,13 +32,14 @@ import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from truck_look import GRASS, SILHOUETTE, dress, model_bounds, model_objects, r3  # noqa: E402
 
 VIEW_HALF_W = 4.5
 VIEW_HALF_H = 8.0
 PLAY = (-4.35, -7.75, 4.35, 5.3)  # x0, y0, x1, y1: the portrait screen below the HUD
 TRUCK_BOTTOM = 0.9                # the truck's region is above this, the tray below
 GAP = 0.4                         # between the tray and the truck
-SILHOUETTE = [0.16, 0.18, 0.22, 0.45]
 GRAB_MARGIN = 0.25                # world units a part can be taken by outside its drawing
 MIN_GRAB = 1.0                    # world units: 50 px on the 450 px wide phone, 7% is 31.5 px
 
@@ -54,10 +55,6 @@ HINT = "Drag the parts onto the truck"
 
 BODIES = ["box", "tanker", "dump", "flatbed", "mixer", "container", "fire", "carrier", "garbage", "logger"]
 LAYOUTS = ["grid3", "grid4", "grid2"]  # the tray grid's columns
-
-
-def r3(v):
-    return round(v + 0.0, 3)
 
 
 def hsv(h, s, v, a=1.0):
@@ -413,9 +410,11 @@ def build_level(level, variant, cfg):
     rng.shuffle(order)
 
     truck_children, part_objects, tray_objects = [], [], []
+    flip = design["facing"] == "right"  # the models face -x
     for d in design["decor"]:
+        dressing = dress(d, design["body"])
         truck_children.append({"name": d.name, "position": [r3(d.cx), r3(d.cy), 0.02],
-                               "children": element_objects(d, 1.0)})
+                               "children": model_objects(dressing, 1.0, flip) if dressing else element_objects(d, 1.0)})
     placed = []
     for slot, index in enumerate(order):
         p = design["parts"][index]
@@ -430,8 +429,9 @@ def build_level(level, variant, cfg):
         grab_hx = max(world_hx + GRAB_MARGIN, MIN_GRAB / 2)
         grab_hy = max(world_hy + GRAB_MARGIN, MIN_GRAB / 2)
         target_name = p.name + "Target"
+        dressing = dress(p, design["body"])
         truck_children.append({"name": target_name, "position": [r3(p.cx), r3(p.cy), 0.01],
-                               "children": element_objects(p, 1.0, SILHOUETTE)})
+                               "children": model_objects(dressing, 1.0, flip, silhouette=True)})
         fields = {"partTop": {"ref": "Truck/" + target_name}}
         if scale_level != 1.8:
             fields["scaleLevel"] = scale_level
@@ -440,8 +440,15 @@ def build_level(level, variant, cfg):
             "components": [
                 {"type": "PartBottom", "fields": fields},
                 {"type": "BoxCollider2D", "fields": {"size": [r3(2 * grab_hx / tray), r3(2 * grab_hy / tray)]}}],
-            "children": element_objects(p, scale_level)})
+            "children": model_objects(dressing, scale_level, flip)})
         placed.append((cx - grab_hx, cy - grab_hy, cx + grab_hx, cy + grab_hy))
+    # Grass from the road down to just above the tray: the truck stands on the ground.
+    road_y = ty + min(d.cy - d.bounds()[1] for d in design["decor"] if d.name == "Road")
+    ground_y0 = TRUCK_BOTTOM - GAP / 2
+    tray_objects.append({"name": "Ground", "position": [0.0, r3((ground_y0 + road_y) / 2), 0.4],
+                         "components": [{"type": "Sprite", "fields": {
+                             "size": [2 * VIEW_HALF_W - 0.2, r3(road_y - ground_y0)],
+                             "color": GRASS[variant], "sortingOrder": -15}}]})
     for i, (x0, y0, x1, y1, _c, _r) in enumerate(trays):
         tray_objects.append({"name": "Tray%d" % i, "position": [r3((x0 + x1) / 2), r3((y0 + y1) / 2), 0.5],
                              "components": [{"type": "Sprite", "fields": {
@@ -528,19 +535,19 @@ def build_scene(variant, cfg):
         manager["plitaFon"] = {"ref": "Plate"}
     manager = {k: manager[k] for k in ["_buildPoint", "_levelGame", "leveText", "startText", "endText", "uiFillImage",
                                        "plitaFon", "confettiExplosion", "_endPart", "_levelComplete"] if k in manager}
-    background = [0.93, 0.95, 0.97, 1.0] if variant == 1 else [0.95, 0.93, 0.88, 1.0]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": VIEW_HALF_H,
                                                        # the play area stays whole on a taller phone too
-                                                       "minWidth": 2 * VIEW_HALF_W, "background": background}}]},
+                                                       # no background: the palette's sky shows
+                                                       "minWidth": 2 * VIEW_HALF_W}}]},
         {"name": "SoundManager", "components": [{"type": "AudioSource"},
                                                 {"type": "SoundManager", "fields": sound}]},
     ]
     if cfg["plate"]:
         objects.append({"name": "Plate", "position": [0, r3((TRUCK_BOTTOM + PLAY[3]) / 2), 1],
                         "components": [{"type": "Sprite", "fields": {"size": [8.8, r3(PLAY[3] - TRUCK_BOTTOM + 0.3)],
-                                                                      "color": [0.82, 0.86, 0.9, 1.0],
+                                                                      "color": [1.0, 1.0, 1.0, 0.35],
                                                                       "sortingOrder": -30}}]})
     confetti = lambda name, x, hue: {"name": name, "active": False, "position": [x, 4.0, -1], "components": [
         {"type": "ParticleEffect", "fields": {"burstMin": 60, "burstMax": 80, "lifetime": 2.5,
@@ -652,6 +659,12 @@ def preview_png(doc, path, px_per_unit=36):
             if c["type"] == "Sprite":
                 out.append((f.get("sortingOrder", 0), x, y, f["size"][0] * scale, f["size"][1] * scale, angle,
                             f["color"], False))
+            if c["type"] == "Model":  # its bounding box, in its tint
+                mx0, my0, _z0, mx1, my1, _z1 = model_bounds(f["model"].split("/", 1)[1])
+                sx, sy = obj["scale"][0] * scale, obj["scale"][1] * scale
+                colour = f.get("color", [0.75, 0.75, 0.78, 1.0])
+                out.append((round(-pos[2] * 100) - (10 if colour == SILHOUETTE else 0), x + sx * (mx0 + mx1) / 2,
+                            y + sy * (my0 + my1) / 2, abs(sx) * (mx1 - mx0), abs(sy) * (my1 - my0), 0, colour, False))
             if c["type"] == "Shape":
                 out.append((round(-pos[2] * 100) - (10 if f["color"] == SILHOUETTE else 0), x, y, f["size"][0] * scale, f["size"][1] * scale, angle,
                             f["color"], True))

@@ -499,7 +499,7 @@ def ground():
 
 def canvas():
     bar = obj("BoxBar", components=[
-        rect((0.5, 1), (0.5, 1), (0, -250), (640, 44)),
+        rect((0.5, 1), (0.5, 1), (0, -320), (640, 44)),
         comp("Image", color=[0.2, 0.14, 0.09, 0.85]),
     ], children=[
         obj("Fill", components=[rect((0, 0), (1, 1)),
@@ -514,25 +514,28 @@ def canvas():
                                     label("Set the loader down on the green pallet", 48, (1, 0.96, 0.85, 1))]),
     ]
     complete = panel("LevelComplete", "NextLevelGame5", None, "Well done!",
-                     button("Next", (0.5, 0), (0, 110), (440, 130), [0.25, 0.72, 0.35, 1], "Canvas/LevelComplete",
+                     button("Next", (0.5, 0), (0, 110), (440, 150), [0.25, 0.72, 0.35, 1], "Canvas/LevelComplete",
                             "NextLevelGame5", "NextLevevel", "Next level"))
     complete["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
                                                              label("Level 1 Complete", 60, (1, 0.9, 0.5, 1))]))
     restart = panel("LevelRestart", "RestartLevelGame5", None, "Oops! Try again",
-                    button("Restart", (0.5, 0), (0, 110), (440, 130), [0.93, 0.36, 0.33, 1], "Canvas/LevelRestart",
+                    button("Restart", (0.5, 0), (0, 110), (440, 150), [0.93, 0.36, 0.33, 1], "Canvas/LevelRestart",
                            "RestartLevelGame5", "RestartLev", "Restart"))
     restart["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
                                                             label("The loader must not touch the road", 44)]))
     back = obj("Back", components=[
-        rect((0, 1), (0, 1), (150, -110), (240, 120)),
+        rect((0, 1), (0, 1), (160, -180), (240, 150)),
         comp("Image", color=[0.93, 0.36, 0.33, 1]),
         comp("MoveMenu", nameMenu="Hub"),
         comp("Button", onClick=[{"target": {"ref": "Canvas/Back"}, "component": "MoveMenu", "method": "MenuStart"}]),
     ], children=[fill_label("Label", "Hub", 48)])
-    return obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920], match=0.5)], children=[
-        obj("LevelText", components=[rect((0.5, 1), (0.5, 1), (0, -120), (600, 120)),
-                                     label("LEVEL 1", 80, (0.1, 0.12, 0.18, 1))]),
-        bar, back] + hints + [complete, restart])
+    # The first play's hint (FirstPlayHint on LevelController), under the box bar: a label, so taps reach the boxes.
+    hint = obj("Hint", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -460), (1000, 160)),
+                                                 comp("Image", color=[0.12, 0.16, 0.24, 0.82]), label("", 50)])
+    level_text = obj("LevelText", components=[rect((0.5, 1), (0.5, 1), (0, -180), (480, 120)),
+                                              label("LEVEL 1", 80, (0.1, 0.12, 0.18, 1))])
+    return obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920], screenMatchMode="Expand")],
+               children=[level_text, bar, back] + hints + [hint, complete, restart])
 
 
 def build_scene():
@@ -545,7 +548,9 @@ def build_scene():
         levelCompleteText={"ref": "Canvas/LevelComplete/Text"},
         _levelRestart={"ref": "Canvas/LevelRestart"}, _levelComplete={"ref": "Canvas/LevelComplete"},
         _buildPoint={"ref": "BuildPoint"}, _levelGame=table, levelCauntText={"ref": "Canvas/LevelText"},
-        _tapText={"ref": "Canvas/TapText"}, _moveText={"ref": "Canvas/MoveText"})])
+        _tapText={"ref": "Canvas/TapText"}, _moveText={"ref": "Canvas/MoveText"}),
+        comp("FirstPlayHint", storedKey="hintClearBox", levelKey="Game5ClearBox",
+             text="Tap the crates away and set the loader down on the green pallet", label={"ref": "Canvas/Hint"})])
     camera = obj("Main Camera", (CENTRE, 6, -14), [
         comp("Camera", fieldOfView=60, background=[0.56, 0.8, 0.96, 1], far=300),
         comp("CameraControl", offset=vec(CENTRE, 2.6, -14), camPositionSpeed=5),

@@ -266,19 +266,25 @@ def camera():
 def build_scene():
     table = [{"template": "%s/level%02d" % (FOLDER, n)} for n in range(LAST_LEVEL + 1)]
     hud_text = [0.1, 0.12, 0.16, 1]
-    back = button("Back", [0, 1], [150, -75], [220, 110], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
+    # Every touch target sits below the phone's status band (the top 4 %).
+    back = button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
                   "MoveMenu", "MenuStart")
     back["components"].append({"type": "MoveMenu", "fields": {"nameMenu": "Hub"}})
     canvas = obj("Canvas", None, None, [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                      "match": 0.5}}], [
-        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 150],
+                                                                      "screenMatchMode": "Expand"}}], [
+        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280],
            [{"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}}]),
-        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -75), box_size=(600, 120),
+        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), box_size=(600, 120),
               fill=False),
-        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -75], [70, 70],
+        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70],
            [{"type": "Image", "fields": {"color": COIN}}]),
-        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -75), box_size=(160, 110), fill=False),
+        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), box_size=(160, 110), fill=False),
         back,
+        # The first play's hint (FirstPlayHint on LevelController): a label, so a press reaches the truck under it.
+        ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150], [
+            {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.78]}},
+            {"type": "TextLabel", "fields": {"text": "", "fontSize": 50, "color": [1, 1, 1, 1],
+                                             "align": "MiddleCenter"}}], active=False),
         hand(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
@@ -298,6 +304,9 @@ def build_scene():
                 "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
                 "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"}}},
             {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
+            {"type": "FirstPlayHint", "fields": {
+                "storedKey": "hintParking", "levelKey": "Game11DrawDrive",
+                "text": "Drag from each truck to its own coloured spot", "label": {"ref": "Canvas/Hint"}}},
         ]),
         canvas,
     ]

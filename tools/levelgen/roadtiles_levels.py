@@ -45,6 +45,7 @@ MARK_STEP = 5.0  # marker spacing along the centre line
 VIEW_MIN_WIDTH = 165.0
 VIEW_HALF_HEIGHT = 152.0
 CAMERA_Z = 14.0
+TOP_BAR = 270.0  # canvas units of the 1920 reference: the HUD band over the top of the view
 
 # Difficulty by level: grid columns, rows, the route's length range, the share
 # of off-route cells that hold a distractor tile.
@@ -387,7 +388,11 @@ def check_in_view(level, cols, rows):
     # Portrait first: the narrowest view is VIEW_MIN_WIDTH across.
     half_w = cols * TILE / 2
     half_h = (rows + 2) * TILE / 2
-    if half_w > VIEW_MIN_WIDTH / 2 - 2 or half_h + CAMERA_Z > VIEW_HALF_HEIGHT - 12:
+    # The depot keeps a margin at the bottom; the flag stays clear of the top
+    # bar, which covers this much of the view's height.
+    bar = 2 * VIEW_HALF_HEIGHT * TOP_BAR / 1920
+    if (half_w > VIEW_MIN_WIDTH / 2 - 2 or half_h + CAMERA_Z > VIEW_HALF_HEIGHT - 12
+            or half_h - CAMERA_Z > VIEW_HALF_HEIGHT - bar):
         raise SystemExit("level %d: a %dx%d grid does not fit the view" % (level, cols, rows))
 
 
@@ -445,14 +450,21 @@ def build_scene():
         button("Next", [0.5, 0.5], [0, -60], [560, 170], [0.25, 0.75, 0.35, 1], "Next level", 64,
                "Canvas/LevelComplete", "NextLevelGame4", "NextLevevel"),
     ], active=False)
+    # The top bar holds the Hub button below the status bar; the tallest
+    # level's flag starts just under it (TOP_BAR is checked against the view).
     canvas = obj("Canvas", None, None, [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                      "match": 0.5}}], [
-        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 150],
+                                                                      "screenMatchMode": "Expand"}}], [
+        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, TOP_BAR],
            [{"type": "Image", "fields": {"color": [1, 1, 1, 0.55]}}]),
-        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -75), box_size=(600, 120),
+        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), box_size=(480, 120),
               fill=False),
-        button("Back", [0, 1], [150, -75], [220, 110], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back", "MoveMenu",
+        button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back", "MoveMenu",
                "MenuStart"),
+        # The first play's hint (FirstPlayHint on LevelController): a label, so taps reach the tiles under it.
+        ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [1000, 170], [
+            {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.78]}},
+            {"type": "TextLabel", "fields": {"text": "", "fontSize": 50, "color": [1, 1, 1, 1],
+                                             "align": "MiddleCenter"}}], active=False),
         panel,
     ])
     canvas["children"][2]["components"].append({"type": "MoveMenu", "fields": {"nameMenu": "Hub"}})
@@ -468,7 +480,11 @@ def build_scene():
             "_levelComplete": {"ref": "Canvas/LevelComplete"},
             "levelCompleteText": {"ref": "Canvas/LevelComplete/Title"},
             "_buildPoint": {"ref": "BuildPoint"},
-            "_levelGame": table}}]),
+            "_levelGame": table}},
+            {"type": "FirstPlayHint", "fields": {
+                "storedKey": "hintRoadTiles", "levelKey": "Game4Petnashki",
+                "text": "Tap the tiles to turn them until the road joins the depot to the flag",
+                "label": {"ref": "Canvas/Hint"}}}]),
         surroundings(),
         obj("BuildPoint"),
         canvas,

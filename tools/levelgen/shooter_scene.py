@@ -232,10 +232,22 @@ def button_label(text, size):
     return obj("Label", [fill(), label(text, size)])
 
 
+def inset(bottom, top):
+    """The whole width, between `bottom` and `top` canvas units off the screen's edges."""
+    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], position=[0, (bottom - top) / 2],
+                size=[0, -(bottom + top)])
+
+
+# The tap-to-start catcher: the band between the top row (score, Hub) and
+# the controls, so it leaves the status bar and every other button alone.
+TAP_BOTTOM = 440            # above the stick and FIRE (they reach 410)
+TAP_TOP = 280               # below the Hub button (it reaches 255)
+
+
 def canvas():
     controller = "GameController"
-    return obj("Canvas", [comp("Canvas", referenceResolution=[1080, 1920], match=0.5)], [
-        obj("ScoreText", [rect([0, 1], [300, -90], [520, 110]), label("Score: 0", 60, "MiddleLeft")]),
+    return obj("Canvas", [comp("Canvas", referenceResolution=[1080, 1920], screenMatchMode="Expand")], [
+        obj("ScoreText", [rect([0, 1], [40, -180], [520, 120], pivot=[0, 0.5]), label("Score: 0", 60, "MiddleLeft")]),
         obj("Joystick", [rect([0, 0], [230, 260], [340, 340]), comp("Image", color=PALETTE["stick"]),
                          comp("Joystick", radius=140)],
             [obj("Knob", [rect([0.5, 0.5], [0, 0], [130, 130]), comp("Image", color=[1, 1, 1, 0.45])])],
@@ -244,23 +256,27 @@ def canvas():
         # without moving the ship; the button only gives the pressed look.
         obj("FireButton", [rect([1, 0], [-230, 260], [300, 300]), comp("Image", color=PALETTE["fire"]),
                            comp("Button", onClick=[])], [button_label("FIRE", 64)]),
-        obj("TapToStart", [fill(), comp("Image", color=[0, 0, 0, 0.35]),
-                           comp("Button", onClick=[{"target": ref(controller), "component": "Done_GameController",
-                                                    "method": "StartGame"}])], [
+        # The dim covers the screen; only its "Tap" band takes the tap.
+        obj("TapToStart", [fill(), comp("Image", color=[0, 0, 0, 0.35])], [
+            # Clear: the dim behind it is the look; a button without an image would draw a face.
+            obj("Tap", [inset(TAP_BOTTOM, TAP_TOP), comp("Image", color=[0, 0, 0, 0]),
+                        comp("Button", onClick=[{"target": ref(controller), "component": "Done_GameController",
+                                                 "method": "StartGame"}])]),
             obj("Title", [rect([0.5, 0.5], [0, 260], [1000, 160]), label("Space Shooter", 104)]),
             obj("Prompt", [rect([0.5, 0.5], [0, 60], [1000, 130]), label("Tap to start", 80)]),
-            obj("Help", [rect([0.5, 0.5], [0, -90], [1000, 100]),
-                         label("Steer with the stick, hold FIRE", 48, color=[1, 1, 1, 0.8])]),
         ]),
-        obj("Back", [rect([1, 1], [-150, -90], [240, 110]), comp("Image", color=[0.25, 0.3, 0.45, 0.9]),
+        obj("Back", [rect([1, 1], [-160, -180], [240, 150]), comp("Image", color=[0.25, 0.3, 0.45, 0.9]),
                      comp("MoveMenu", nameMenu="Hub"),
                      comp("Button", onClick=[{"target": ref("Canvas/Back"), "component": "MoveMenu",
                                               "method": "MenuStart"}])], [button_label("Hub", 48)]),
+        # The first run's hint, where the prompt's help line would be (FirstPlayHint on GameController).
+        obj("Hint", [rect([0.5, 0.5], [0, -110], [1000, 110]), comp("Image", color=[0.1, 0.12, 0.2, 0.8]),
+                     label("", 46)], active=False),
         obj("LevelRestart", [fill(), comp("Image", color=[0.02, 0.03, 0.1, 0.75]),
                              comp("RestartGame2SpaceShooter")], [
             obj("Title", [rect([0.5, 0.5], [0, 240], [1000, 150]), label("Game Over", 110)]),
             obj("HighScoreText", [rect([0.5, 0.5], [0, 90], [1000, 110]), label("", 64)]),
-            obj("Restart", [rect([0.5, 0.5], [0, -90], [420, 140]), comp("Image", color=[0.93, 0.36, 0.33, 1]),
+            obj("Restart", [rect([0.5, 0.5], [0, -90], [420, 150]), comp("Image", color=[0.93, 0.36, 0.33, 1]),
                             comp("Button", onClick=[{"target": ref("Canvas/LevelRestart"),
                                                      "component": "RestartGame2SpaceShooter",
                                                      "method": "RestartLevels"}])],
@@ -295,7 +311,10 @@ def scene():
                                     scoreText=ref("Canvas/ScoreText"),
                                     highScoreText=ref("Canvas/LevelRestart/HighScoreText"),
                                     _tapToStart=ref("Canvas/TapToStart"), _levelComplete=None,
-                                    _levelRestart=ref("Canvas/LevelRestart"))], tag="GameController"),
+                                    _levelRestart=ref("Canvas/LevelRestart")),
+                                comp("FirstPlayHint", storedKey="hintShooter",
+                                     text="Steer with the stick, hold FIRE to shoot", label=ref("Canvas/Hint"))],
+            tag="GameController"),
         # Whatever leaves this box (a hazard that flew past, a bolt that missed) is removed.
         obj("Boundary", [comp("BoxCollider", center=[0, 0, 7], size=[14, 6, 27], isTrigger=True),
                          comp("Done_DestroyByBoundary")], tag="Boundary"),

@@ -455,13 +455,19 @@ def stretch():
     return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}
 
 
+def inset(bottom, top):
+    """The whole width, between `bottom` and `top` canvas units off the screen's edges."""
+    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "position": [0, (bottom - top) / 2],
+                                         "size": [0, -(bottom + top)]}}
+
+
 def label(name, text, size, colour=WHITE, anchor=(0.5, 0.5), position=(0, 0), box=(900, 120), align="MiddleCenter"):
     return obj(name, components=[rect(anchor, position, box),
                                  {"type": "TextLabel", "fields": {"text": text, "fontSize": size, "color": colour,
                                                                   "align": align}}])
 
 
-def button(name, target, component, method, text, colour, position, size=(420, 120)):
+def button(name, target, component, method, text, colour, position, size=(420, 150)):
     return obj(name, components=[
         rect((0.5, 0.5), position, size), {"type": "Image", "fields": {"color": colour}},
         {"type": "Button", "fields": {"onClick": [{"target": {"ref": target}, "component": component,
@@ -489,11 +495,12 @@ def sound_manager():
 
 
 CAMERA_OFFSET = (0, 27, -5)
+TAP_TOP = 360  # canvas units: the top row (down to 255) and the progress bar (290-330) stay out of the tap band
 
 
 def canvas():
     progress = obj("Progress", components=[
-        rect((0.5, 1), (0, -70), (620, 40), pivot=(0.5, 1)), {"type": "Image", "fields": {"color": [0.9, 0.92, 0.95, 1]}},
+        rect((0.5, 1), (0, -290), (620, 40), pivot=(0.5, 1)), {"type": "Image", "fields": {"color": [0.9, 0.92, 0.95, 1]}},
         {"type": "LevelProgressUIGame5Traffic", "fields": {"uiFillImage": {"ref": "Canvas/Progress/Fill"},
                                                            "uiStartText": {"ref": "Canvas/Progress/StartText"},
                                                            "uiEndText": {"ref": "Canvas/Progress/EndText"}}},
@@ -504,30 +511,40 @@ def canvas():
         label("EndText", "2", 48, DARK, anchor=(1, 0.5), position=(60, 0), box=(100, 70)),
     ])
     hub = obj("Hub", components=[
-        rect((0, 1), (130, -190), (200, 96)), {"type": "Image", "fields": {"color": [0.3, 0.45, 0.8, 1]}},
+        rect((0, 1), (160, -180), (240, 150)), {"type": "Image", "fields": {"color": [0.3, 0.45, 0.8, 1]}},
         {"type": "MoveMenu", "fields": {"nameMenu": "Hub"}},
         {"type": "Button", "fields": {"onClick": [{"target": {"ref": "Canvas/Hub"}, "component": "MoveMenu",
                                                    "method": "MenuStart"}]}},
     ], children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
         "text": "Hub", "fontSize": 44, "color": WHITE, "align": "MiddleCenter"}}])])
-    coins = obj("Coins", components=[rect((0.5, 1), (-60, -190), (260, 96)),
+    coins = obj("Coins", components=[rect((0.5, 1), (-20, -180), (260, 110)),
                                      {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.45]}}],
                 children=[obj("Icon", components=[rect((0, 0.5), (48, 0), (56, 56)),
                                                   {"type": "Image", "fields": {"color": [1, 0.82, 0.15, 1]}}]),
                           label("CoinText", "0", 56, [1, 0.88, 0.3, 1], anchor=(0.5, 0.5), position=(30, 0),
                                 box=(180, 90))])
-    speed = obj("Speed", components=[rect((1, 1), (-170, -190), (260, 96)),
+    speed = obj("Speed", components=[rect((1, 1), (-170, -180), (260, 110)),
                                      {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.45]}}],
                 children=[label("SpeedText", "0", 56, WHITE, anchor=(0.5, 0.5), position=(-30, 0), box=(160, 90)),
                           label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), box=(80, 60))])
-    tap_play = obj("TapToPlay", components=[
-        stretch(), {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.28]}},
+    # The dim covers the screen; its "Tap" band, below the top row (Hub,
+    # coins, speed, progress), takes the tap, so the Hub button stays clear of it.
+    # Clear: the dim behind it is the look; a button without an image would draw a face.
+    tap_band = obj("Tap", components=[
+        inset(0, TAP_TOP), {"type": "Image", "fields": {"color": [0, 0, 0, 0]}},
         {"type": "Button", "fields": {"onClick": [{"target": {"ref": "LevelController"},
                                                    "component": "GameManagerGame5Traffic",
                                                    "method": "StartGameTraffic"}]}},
-    ], children=[label("Prompt", "Tap to play", 104, position=(0, -120), box=(1000, 160)),
-                 label("Hint", "Hold to stop the car, let go to drive", 46, [1, 1, 1, 0.9], position=(0, -240),
-                       box=(1000, 90))])
+    ])
+    tap_play = obj("TapToPlay", components=[
+        stretch(), {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.28]}},
+    ], children=[tap_band, label("Prompt", "Tap to play", 104, position=(0, -120), box=(1000, 160))])
+    # The first play's hint (FirstPlayHint on LevelController), under the prompt.
+    hint = obj("Hint", active=False, components=[rect((0.5, 0.5), (0, -250), (1000, 110)),
+                                                 {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.75]}},
+                                                 {"type": "TextLabel", "fields": {"text": "", "fontSize": 46,
+                                                                                  "color": WHITE,
+                                                                                  "align": "MiddleCenter"}}])
     tap_stop = obj("TapToStop", active=False, components=[rect((0.5, 0), (0, 100), (640, 96)),
                                                           {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.4]}}],
                    children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
@@ -536,8 +553,9 @@ def canvas():
                      "NextLevel", "You made it through the traffic")
     restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
                     "RestartLevels", "Wait for a gap, then let go")
-    return obj("Canvas", components=[{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920], "match": 0.5}}],
-               children=[progress, coins, speed, tap_stop, tap_play, hub, complete, restart])
+    return obj("Canvas", components=[{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
+                                                                "screenMatchMode": "Expand"}}],
+               children=[progress, coins, speed, tap_stop, tap_play, hub, hint, complete, restart])
 
 
 def build_scene():
@@ -555,7 +573,10 @@ def build_scene():
     manager = obj("LevelController", components=[{"type": "GameManagerGame5Traffic", "fields": {
         "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
         "_taptoPlay": {"ref": "Canvas/TapToPlay"}, "_taptoStopCar": {"ref": "Canvas/TapToStop"},
-        "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"}}}])
+        "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"}}},
+        {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
+                                             "text": "Hold to stop the car, let go to drive",
+                                             "label": {"ref": "Canvas/Hint"}}}])
     return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02},
             "objects": [camera, sound_manager(), hold, generator, build_point, manager, canvas()]}
 

@@ -8,6 +8,7 @@ Each model is a function below: named nodes (wheels are nodes of their own
 so components find them by name), one material per colour. See docs/art.md.
 """
 import argparse
+import math
 import os
 import sys
 
@@ -44,11 +45,11 @@ KERB_RED = Material("kerb red", rgb(230, 60, 50))
 WATER = Material("water", rgb(60, 170, 230, 220), flat=False)
 
 
-def wheel(name, translation, radius=0.35, width=0.28, hub=HUB):
+def wheel(name, translation, radius=0.35, width=0.28, hub=HUB, axis="x"):
     m = Mesh()
-    m.cylinder(TIRE, (0, 0, 0), radius, width, axis="x", segments=14, smooth=True)
-    m.cylinder(RIM, (0, 0, 0), radius * 0.6, width + 0.02, axis="x", segments=10)
-    m.cylinder(hub, (0, 0, 0), radius * 0.22, width + 0.05, axis="x", segments=6)
+    m.cylinder(TIRE, (0, 0, 0), radius, width, axis=axis, segments=14, smooth=True)
+    m.cylinder(RIM, (0, 0, 0), radius * 0.6, width + 0.02, axis=axis, segments=10)
+    m.cylinder(hub, (0, 0, 0), radius * 0.22, width + 0.05, axis=axis, segments=6)
     return Node(name, translation, m)
 
 
@@ -134,10 +135,10 @@ CAB_PAINT = Material("cab paint", rgb(255, 120, 40))
 CARGO_PAINT = Material("cargo paint", rgb(70, 150, 235))
 
 
-def truck_part(kind):
+def truck_part(kind, paint=None):
     m = Mesh()
     if kind == "cabin":
-        m.box(CAB_PAINT, (0, 0, 0), (1.9, 1.6, 1.6), bevel=0.15)
+        m.box(paint or CAB_PAINT, (0, 0, 0), (1.9, 1.6, 1.6), bevel=0.15)
         m.box(TRIM, (-0.96, -0.45, 0), (0.06, 0.5, 1.3))  # grille
     elif kind == "window":
         m.box(GLASS, (0, 0, 0), (1.0, 0.7, 1.7), bevel=0.06)
@@ -145,37 +146,144 @@ def truck_part(kind):
         m.box(TRIM, (0, 0, 0), (7.2, 0.35, 1.4), bevel=0.05)
     elif kind == "bumper":
         m.box(STEEL, (0, 0, 0), (0.4, 0.55, 1.8), bevel=0.1)
-        m.box(LIGHT, (-0.21, 0.1, 0.6), (0.04, 0.18, 0.3))
+        m.box(LIGHT, (-0.21, 0.1, -0.6), (0.04, 0.18, 0.3))
     elif kind == "cargo":
-        m.box(CARGO_PAINT, (0, -0.55, 0), (3.9, 0.2, 1.6), bevel=0.04)
+        m.box(paint or CARGO_PAINT, (0, -0.55, 0), (3.9, 0.2, 1.6), bevel=0.04)
         for s in (-1, 1):
-            m.box(CARGO_PAINT, (s * 1.86, 0, 0), (0.18, 1.2, 1.6), bevel=0.05)
+            m.box(paint or CARGO_PAINT, (s * 1.86, 0, 0), (0.18, 1.2, 1.6), bevel=0.05)
     elif kind == "logs":
         for i, (y, z) in enumerate(((-0.22, -0.4), (-0.22, 0.4), (0.22, 0.0))):
             m.cylinder(WOOD, (0, y, z), 0.21, 3.4, axis="x", segments=9)
             m.cylinder(WOOD_END, (-1.71, y, z), 0.15, 0.02, axis="x", segments=9)
     elif kind == "tank":
-        m.cylinder(STEEL, (0, 0, 0), 0.75, 3.6, axis="x", segments=16, smooth=True)
+        m.cylinder(paint or STEEL, (0, 0, 0), 0.75, 3.2, axis="x", segments=16, smooth=True)
+        for s in (-1, 1):  # rounded ends
+            m.blob(paint or STEEL, (s * 1.6, 0, 0), (0.2, 0.75, 0.75), rings=4, segments=16)
         m.cylinder(WHITE, (0, 0.75, 0), 0.18, 0.2, axis="y", segments=8)
     return m
 
 
 def truck_wheels(name, xs):
-    return Node(name, (0, 0, 0), None, [wheel("%s%d" % (name, i), (x, 0, 0.7), radius=0.49, width=0.4) for i, x in enumerate(xs)])
+    # On the side the camera sees (-z): the puzzle looks at the truck's left side.
+    return Node(name, (0, 0, 0), None, [wheel("%s%d" % (name, i), (x, 0, -0.7), radius=0.49, width=0.4, axis="z") for i, x in enumerate(xs)])
 
 
 def truck():
     parts = [Node("Chassis", (0, 0.54, 0), truck_part("chassis")), Node("Cabin", (-2.1, 1.75, 0), truck_part("cabin")),
              Node("Window", (-1.9, 2.2, 0), truck_part("window")), Node("Bumper", (-3.6, 0.76, 0), truck_part("bumper")),
              Node("Cargo", (1.4, 1.45, 0), truck_part("cargo")),
-             Node("FrontWheel", (0, 0, 0), None, [wheel("FrontWheel0", (-1.59, 0.49, 0.7), radius=0.49, width=0.4)]),
-             Node("RearWheels", (0, 0, 0), None, [wheel("RearWheel%d" % i, (x, 0.49, 0.7), radius=0.49, width=0.4)
+             Node("FrontWheel", (0, 0, 0), None, [wheel("FrontWheel0", (-1.59, 0.49, -0.7), radius=0.49, width=0.4, axis="z")]),
+             Node("RearWheels", (0, 0, 0), None, [wheel("RearWheel%d" % i, (x, 0.49, -0.7), radius=0.49, width=0.4, axis="z")
                                                   for i, x in enumerate((1.68, 2.76))])]
     return parts
 
 
-def single(kind):
-    return lambda: [Node(kind.capitalize(), (0, 0, 0), truck_part(kind))]
+def single(kind, paint=None):
+    """One truck part; `paint` white makes it a part the level tints with its Model's colour."""
+    return lambda: [Node(kind.capitalize(), (0, 0, 0), truck_part(kind, paint))]
+
+
+# ---- the assembly levels' other parts: seen from the side like the truck, front towards -x ----
+# Painted parts are white: each level tints them with its own colours.
+
+PAINT = Material("paint", rgb(250, 250, 250))
+DIRT = Material("dirt", rgb(150, 110, 70))
+BLUE_LIGHT = Material("blue light", rgb(60, 130, 255))
+
+
+def side_prism(m, mat, outline, z0, z1):
+    """A convex x-y outline extruded along z from z0 to z1."""
+    front = [(x, y, z0) for x, y in outline]
+    back = [(x, y, z1) for x, y in outline]
+    centre = tuple(sum(p[i] for p in front + back) / (2 * len(outline)) for i in range(3))
+    m.polygon(mat, front, centre)
+    m.polygon(mat, back, centre)
+    for i in range(len(outline)):
+        j = (i + 1) % len(outline)
+        m.polygon(mat, [front[i], front[j], back[j], back[i]], centre)
+
+
+def assembly_part(kind):
+    m = Mesh()
+    if kind == "hood":
+        m.box(PAINT, (0, 0, 0), (1.0, 0.8, 1.5), bevel=0.12)
+        m.box(TRIM, (-0.5, -0.05, 0), (0.06, 0.5, 1.2))
+        m.box(LIGHT, (-0.5, 0.22, -0.5), (0.05, 0.16, 0.3))
+    elif kind == "box_body":
+        m.box(PAINT, (0, 0, 0), (4.0, 2.2, 1.7), bevel=0.08)
+        m.box(TRIM, (0, -1.02, -0.02), (4.0, 0.16, 1.7))
+        for x in (1.82, 1.6):  # the doors' hinges at the back
+            m.box(TRIM, (x, 0.05, -0.86), (0.05, 1.8, 0.04))
+    elif kind == "flatbed":
+        m.box(PAINT, (0, -0.3, 0), (4.0, 0.3, 1.7), bevel=0.05)
+        for i in range(4):
+            m.box(TRIM, (-1.85 + i * 1.233, 0.15, -0.8), (0.12, 0.6, 0.1))
+    elif kind == "drum":
+        m.box(TRIM, (0, -0.8, 0), (4.0, 0.2, 1.4))
+        for x in (-1.2, 1.2):
+            m.box(TRIM, (x, -0.45, 0), (0.25, 0.6, 1.2))
+        outline = [(1.9 * math.cos(a * math.pi / 8), 0.1 + 0.75 * math.sin(a * math.pi / 8) + 0.12 * math.cos(a * math.pi / 8))
+                   for a in range(16)]
+        side_prism(m, PAINT, outline, -0.8, 0.8)
+        for x in (-0.9, 0.0, 0.9):
+            side_prism(m, TRIM, [(x - 0.25, -0.5), (x - 0.1, -0.5), (x + 0.25, 0.7), (x + 0.1, 0.7)], -0.84, 0.0)
+    elif kind == "carrier":
+        for y in (-0.95, 0.4):
+            m.box(PAINT, (0, y, 0), (4.0, 0.2, 1.7), bevel=0.04)
+        for x in (-1.8, 0.0, 1.8):
+            m.box(TRIM, (x, -0.28, -0.8), (0.14, 1.3, 0.12))
+    elif kind == "sign":
+        m.box(PAINT, (0, 0, 0), (2.0, 0.9, 0.1), bevel=0.04)
+        m.box(WHITE, (0, 0, -0.06), (1.3, 0.3, 0.04))
+    elif kind == "stripe":
+        m.box(PAINT, (0, 0.1, 0), (4.0, 0.3, 0.1), bevel=0.03)
+        m.box(WHITE, (0, -0.15, 0), (4.0, 0.1, 0.1))
+    elif kind == "hatch":
+        m.box(TRIM, (0, -0.1, 0), (2.0, 0.12, 0.8))
+        for x in (-0.7, 0.0, 0.7):
+            m.cylinder(PAINT, (x, 0.05, 0), 0.18, 0.2, segments=8)
+    elif kind == "load":
+        # a heap: flat underneath, rough on top
+        side_prism(m, DIRT, [(-1.9, -0.4), (1.9, -0.4), (1.3, 0.1), (-1.3, 0.1)], -0.7, 0.7)
+        m.blob(DIRT, (0, 0.1, 0), (1.3, 0.3, 0.65), rings=4, segments=9, jitter=0.15, seed=7)
+        m.blob(WOOD_END, (0.4, 0.2, -0.15), (0.6, 0.22, 0.45), rings=3, segments=7, jitter=0.12, seed=9)
+    elif kind == "crates":
+        for i, (x, h) in enumerate(((-1.2, 1.1), (0.0, 0.9), (1.2, 1.1))):
+            m.box(PAINT if i != 1 else WOOD, (x, h / 2 - 0.55, 0), (1.1, h, 1.1), bevel=0.06)
+            m.box(TRIM, (x, h / 2 - 0.55, -0.56), (1.0, 0.08, 0.02))
+    elif kind == "chute":
+        side_prism(m, PAINT, [(-0.55, 0.28), (-0.45, 0.4), (0.58, -0.32), (0.5, -0.42)], -0.2, 0.2)
+        m.box(TRIM, (-0.6, -0.34, 0), (0.3, 0.12, 0.3))
+    elif kind == "ladder":
+        for y in (-0.1, 0.1):
+            m.box(STEEL, (0, y, 0), (4.0, 0.07, 0.12))
+        for i in range(9):
+            m.box(STEEL, (-1.9 + i * 0.475, 0, 0), (0.05, 0.26, 0.06))
+    elif kind == "car":
+        side_prism(m, PAINT, [(-1.2, -0.2), (1.2, -0.2), (1.2, 0.25), (-1.2, 0.25)], -0.7, 0.7)
+        side_prism(m, PAINT, [(-0.75, 0.25), (0.55, 0.25), (0.35, 0.62), (-0.5, 0.62)], -0.6, 0.6)
+        side_prism(m, GLASS, [(-0.62, 0.3), (0.45, 0.3), (0.3, 0.56), (-0.45, 0.56)], -0.62, 0.62)
+        for x in (-0.78, 0.78):
+            m.cylinder(TIRE, (x, -0.24, -0.55), 0.2, 0.2, axis="z", segments=10, smooth=True)
+    elif kind == "bin":
+        m.box(PAINT, (0, 0, 0), (0.55, 0.8, 0.6), bevel=0.05)
+        m.box(TRIM, (0, 0.44, 0), (0.65, 0.1, 0.7), bevel=0.02)
+    elif kind == "exhaust":
+        m.cylinder(STEEL, (0, 0, 0), 0.08, 1.8, segments=8, smooth=True)
+        m.cylinder(TRIM, (0, 0.9, 0), 0.12, 0.1, segments=8)
+    elif kind == "beacon":
+        m.box(TRIM, (0, -0.1, 0), (1.0, 0.14, 0.5))
+        m.box(ORANGE, (-0.25, 0.06, 0), (0.3, 0.2, 0.3), bevel=0.04)
+        m.box(BLUE_LIGHT, (0.25, 0.06, 0), (0.3, 0.2, 0.3), bevel=0.04)
+    return m
+
+
+def camel(kind):
+    return "".join(w.capitalize() for w in kind.split("_"))
+
+
+ASSEMBLY_PARTS = ["hood", "box_body", "flatbed", "drum", "carrier", "sign", "stripe", "hatch", "load", "crates",
+                  "chute", "ladder", "car", "bin", "exhaust", "beacon"]
 
 
 # ---- props and scenery, one world unit a metre, resting on y = 0 ----
@@ -288,9 +396,9 @@ def water():
 
 MODELS = {
     "cars/jeep": jeep, "cars/van": van, "cars/pickup": pickup, "cars/racer": racer,
-    "trucks/truck": truck, "trucks/cabin": single("cabin"), "trucks/window": single("window"),
-    "trucks/chassis": single("chassis"), "trucks/bumper": single("bumper"), "trucks/cargo": single("cargo"),
-    "trucks/logs": single("logs"), "trucks/tank": single("tank"),
+    "trucks/truck": truck, "trucks/cabin": single("cabin", PAINT), "trucks/window": single("window"),
+    "trucks/chassis": single("chassis"), "trucks/bumper": single("bumper"), "trucks/cargo": single("cargo", PAINT),
+    "trucks/logs": single("logs"), "trucks/tank": single("tank", PAINT),
     "trucks/front_wheel": lambda: [truck_wheels("FrontWheel", (0.0,))],
     "trucks/rear_wheels": lambda: [truck_wheels("RearWheels", (-0.54, 0.54))],
     "props/road_tile": road_tile, "props/ramp": ramp, "props/cone": cone, "props/barrel": barrel,
@@ -298,6 +406,7 @@ MODELS = {
     "scenery/tree": tree, "scenery/pine": pine, "scenery/rock": rock, "scenery/building": building,
     "scenery/water": water,
 }
+MODELS.update({"trucks/" + k: (lambda k=k: [Node(camel(k), (0, 0, 0), assembly_part(k))]) for k in ASSEMBLY_PARTS})
 
 
 def main():

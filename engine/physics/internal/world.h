@@ -122,10 +122,11 @@ struct PhysicsWorld::Impl {
     };
     void probeWheels(std::vector<WheelProbe>& found, std::unordered_map<const BodyState*, int>& groundedPerBody);
     static void spinInTheAir(WheelCollider& w, float dt);
-    // The spring and damper's load on a wheel that touches the ground.
-    static float suspend(WheelCollider& w, const RaycastHit& hit, float dt);
-    // Tyre forces within the load's grip; `share` is the body's grounded wheels.
-    static void drive(WheelCollider& w, btRigidBody& body, const RaycastHit& hit, float load, float share, float dt);
+    // The spring, damper and bump stop's load on a wheel that touches the
+    // ground; `share` is the body's grounded wheels.
+    static float suspend(WheelCollider& w, const BodyState& bs, const RaycastHit& hit, float share, float dt);
+    // Tyre forces within the load's grip, holding against gravity's pull too.
+    static void drive(WheelCollider& w, const BodyState& bs, const RaycastHit& hit, float load, float share, float dt);
     void driveWheels(float dt);
     void collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned mask, const BodyState* ignore,
