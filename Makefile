@@ -34,11 +34,13 @@ sanitize: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMINIHAUL_FUZZ=ON -DMINIHAUL_BENCH=OFF
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target scene_fuzz timeline_fuzz gltf_fuzz
-	for t in scene timeline gltf; do \
-	  mkdir -p $(BUILD)-fuzz/corpus-$$t && cp -n fuzz/corpus/$$t/* $(BUILD)-fuzz/corpus-$$t/ ; \
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target scene_fuzz timeline_fuzz gltf_fuzz clip_fuzz font_fuzz
+	mkdir -p $(BUILD)-fuzz/corpus-font && cp -n /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf $(BUILD)-fuzz/corpus-font/
+	for t in scene timeline gltf clip font; do \
+	  mkdir -p $(BUILD)-fuzz/corpus-$$t && { [ ! -d fuzz/corpus/$$t ] || cp -n fuzz/corpus/$$t/* $(BUILD)-fuzz/corpus-$$t/ ; }; \
+	  opts=; [ $$t != scene ] || opts="-max_len=1048576 -dict=fuzz/scene.dict"; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)-fuzz/ \
+	  $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$opts -artifact_prefix=$(BUILD)-fuzz/ \
 	    $(BUILD)-fuzz/corpus-$$t > $(BUILD)-fuzz/$$t.log 2>&1 || { tail -40 $(BUILD)-fuzz/$$t.log; exit 1; }; \
 	  tail -1 $(BUILD)-fuzz/$$t.log; \
 	done

@@ -107,6 +107,8 @@ int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
         } else if (opt == "--scene-file") {
             a.sceneFile = v;
         } else if (opt == "--prefs") {
+            // An empty name would quietly mean a store in memory, and nothing saved.
+            if (!*v) return fail("--prefs wants a file name, got an empty one");
             a.prefsPath = v;
         } else if (opt == "--content") {
             a.content = v;
@@ -160,7 +162,7 @@ int commandRun(int argc, char** argv) {
     for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
     if (!a.script.empty()) {
         std::string text, error;
-        if (!mh::readTextFile(a.script, text)) return fail("cannot read the script " + a.script);
+        if (!mh::readRegularFile(a.script, text, error)) return fail("the script: " + error);
         if (!h.setTimeline(text, a.script, error)) return fail(error);
     }
     bool loaded = a.sceneFile.empty() ? h.loadScene(a.scene) : h.loadSceneFile(a.sceneFile);
@@ -179,8 +181,12 @@ int commandRun(int argc, char** argv) {
         }
     }
     // A game quits itself only when its scene cannot be played (see the log).
-    if (h.engine().quitRequested()) return fail("the game quit: its scene cannot be played (see the log)");
-    return 0;
+    const int rc = mh::finishRun(h);
+    if (h.engine().quitRequested()) {
+        fail("the game quit: its scene cannot be played (see the log)");
+        return rc == 3 ? rc : 2;  // unsaved progress is still the first thing to tell
+    }
+    return rc;
 }
 
 int commandValidate(int argc, char** argv) {

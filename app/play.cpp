@@ -74,6 +74,7 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
         } else if (opt == "--screenshot") {
             a.screenshot = v;
         } else if (opt == "--prefs") {
+            if (v.empty()) return fail("--prefs wants a file name, got an empty one");
             a.prefsPath = v;
         } else if (opt == "--content") {
             a.content = v;
@@ -104,18 +105,6 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
     if (!a.scene.empty() && !a.sceneFile.empty()) return fail("give --scene or --scene-file, not both");
     if (!a.screenshot.empty() && a.seconds < 0) return fail("--screenshot wants --seconds T (the game time to show)");
     return 0;
-}
-
-// Saved progress for play: $XDG_DATA_HOME/minihaul/prefs.sqlite3.
-std::string defaultPrefsPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
-                                 : home && *home ? std::filesystem::path(home) / ".local" / "share"
-                                                 : std::filesystem::temp_directory_path();
-    std::error_code ec;
-    std::filesystem::create_directories(base / "minihaul", ec);
-    return (base / "minihaul" / "prefs.sqlite3").string();
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {
@@ -210,14 +199,16 @@ int prepareHarness(mh::Harness& h, const PlayArgs& a, bool shot) {
     if (!h.ok()) return fail(h.error());
     {
         std::string error;
-        std::string prefs = a.prefsPath.empty() && !shot ? defaultPrefsPath() : a.prefsPath;
+        // The engine's own rules (absolute XDG_DATA_HOME, else HOME), never a shared folder.
+        std::string prefs = a.prefsPath.empty() && !shot ? mh::defaultPreferencesPath(&error) : a.prefsPath;
+        if (prefs.empty() && !shot) return fail(error);
         // A screenshot shows a fresh game unless told otherwise, so CI pictures do not drift.
         if (!prefs.empty() && !h.openPrefsFile(prefs, error)) return fail(error);
     }
     for (const auto& [k, v] : a.sets) h.prefs().setInt(k, v);
     if (!a.script.empty()) {
         std::string text, error;
-        if (!mh::readTextFile(a.script, text)) return fail("cannot read the script " + a.script);
+        if (!mh::readRegularFile(a.script, text, error)) return fail("the script: " + error);
         if (!h.setTimeline(text, a.script, error)) return fail(error);
     }
     return 0;
@@ -279,20 +270,36 @@ int takeScreenshot(mh::Harness& h, mh::Renderer& renderer, const PlayArgs& a, co
     return 0;
 }
 
+// Per-frame figures of the latest frames only, so a long session does not
+// grow them for ever; the medians --stats prints do not care about order.
+struct RecentSamples {
+    static constexpr std::size_t kMax = 18000;  // five minutes at 60 frames a second
+    std::vector<double> values;
+    std::size_t added = 0;
+    void add(double v) {
+        if (values.size() < kMax)
+            values.push_back(v);
+        else
+            values[added % kMax] = v;
+        ++added;
+    }
+    bool empty() const { return values.empty(); }
+};
+
 // What --stats reports of a session in the window.
 struct FrameStats {
     long rendered = 0;
     double firstFrameMs = 0, firstFrameSinceStart = 0;
     double cpuStart = 0, wallStart = 0, threadStart = 0;
-    std::vector<double> cpuPerFrame, gamePerFrame, gpuPerFrame;
+    RecentSamples cpuPerFrame, gamePerFrame, gpuPerFrame;
 
     // gameMs: the engine's own frame (game code, physics, UI); gpuMs: the
     // renderer's measure of the GPU, 0 when the driver gives none.
     void frameDone(double cpu0, double cpu1, double gameMs, double gpuMs, Phases& phases, bool verbose) {
         if (++rendered > 1) {
-            cpuPerFrame.push_back((cpu1 - cpu0) * 1000);
-            gamePerFrame.push_back(gameMs);
-            if (gpuMs > 0) gpuPerFrame.push_back(gpuMs);
+            cpuPerFrame.add((cpu1 - cpu0) * 1000);
+            gamePerFrame.add(gameMs);
+            if (gpuMs > 0) gpuPerFrame.add(gpuMs);
             return;
         }
         firstFrameMs = secondsSince(phases.started) * 1000;
@@ -306,7 +313,7 @@ struct FrameStats {
 
     void print(mh::Harness& h, const mh::Renderer& renderer, const Phases& phases) const {
         if (rendered <= 1) return;
-        std::vector<double> sorted = cpuPerFrame;
+        std::vector<double> sorted = cpuPerFrame.values;
         std::sort(sorted.begin(), sorted.end());
         double wall = secondsSince(phases.started) - wallStart;
         std::printf("first frame: %.1f ms after the process started (%.1f ms after play began)\n", firstFrameSinceStart,
@@ -322,7 +329,8 @@ struct FrameStats {
                     median(gpuPerFrame), gpuPerFrame.empty() ? " (the driver reported no GPU time)" : "");
     }
 
-    static double median(std::vector<double> v) {
+    static double median(const RecentSamples& samples) {
+        std::vector<double> v = samples.values;
         if (v.empty()) return 0.0;
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -372,6 +380,16 @@ void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& rendere
 
 }  // namespace
 
+int mh::finishRun(mh::Harness& h) {
+    const std::string unsaved = h.unsavedPrefsReport();
+    if (!unsaved.empty()) std::fprintf(stderr, "minihaul: %s\n", unsaved.c_str());
+    if (h.timelineFailures() > 0)
+        std::fprintf(stderr, "minihaul: %d timeline line%s failed (see above)\n", h.timelineFailures(),
+                     h.timelineFailures() == 1 ? "" : "s");
+    if (!unsaved.empty()) return 3;
+    return h.timelineFailures() > 0 ? 1 : 0;
+}
+
 int commandPlay(int argc, char** argv) {
     Phases phases{std::chrono::steady_clock::now(), {}};
     PlayArgs a;
@@ -410,7 +428,10 @@ int commandPlay(int argc, char** argv) {
     phases.mark("sound");
     if (int rc = loadFirstScene(h, a)) return rc;
     phases.mark("scene");
-    if (shot) return takeScreenshot(h, *renderer, a, phases);
+    if (shot) {
+        if (int rc = takeScreenshot(h, *renderer, a, phases)) return rc;
+        return mh::finishRun(h);
+    }
 
     FrameStats stats;
     windowLoop(h, *window, *renderer, a, phases, stats);
@@ -420,5 +441,5 @@ int commandPlay(int argc, char** argv) {
         std::fprintf(stderr, "minihaul play: scenes this session: %s\n", loads.c_str());
     }
     if (a.stats) stats.print(h, *renderer, phases);
-    return 0;
+    return mh::finishRun(h);
 }

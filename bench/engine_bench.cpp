@@ -71,6 +71,18 @@ void BM_Reload500(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload500)->Unit(benchmark::kMicrosecond);
 
+// Unloading a scene of N root objects: linear in N (it was quadratic once).
+void BM_UnloadRoots(benchmark::State& state) {
+    Engine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < state.range(0); ++i) engine.scene().createObject("Root");
+        state.ResumeTiming();
+        engine.scene().destroyAll();
+    }
+}
+BENCHMARK(BM_UnloadRoots)->Arg(25000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 void runFrames(benchmark::State& state, const char* name, bool turn) {
     std::string dir = makeContent(name, 1110, turn);  // 111 groups: 999 spinners
     Harness h(dir);

@@ -602,7 +602,7 @@ ClipResult loadClipFile(const std::string& path, std::string name) {
         it != cache().end() && it->second.stamp == stamp && it->second.clip->name() == name)
         return {it->second.clip, {}};
     std::string bytes;
-    if (!readTextFile(path, bytes)) return fail("cannot read " + path);
+    if (std::string error; !readRegularFile(path, bytes, error)) return fail(error);
     ClipResult result;
     const std::string ext = fs::path(path).extension().string();
     if (ext == ".wav") {
@@ -630,8 +630,7 @@ std::vector<std::string> clipSearchDirs() {
     const ContentLibrary* library = nullptr;
     if (Engine* e = Engine::currentOrNull()) library = dynamic_cast<const ContentLibrary*>(e->sceneProvider());
     if (library) {
-        if (!library->sceneFile().empty()) dirs.push_back(fs::path(library->sceneFile()).parent_path().string());
-        dirs.push_back(library->contentDir());
+        return library->searchDirs();
     } else {
         dirs.emplace_back(MINIHAUL_CONTENT_DIR);
     }
@@ -647,7 +646,9 @@ ClipResult loadClip(const std::string& ref) {
             std::error_code ec;  // a name too long for the file system is just not there
             if (fs::exists(path, ec)) return loadClipFile(path, ref);
         }
-    return fail("no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json)");
+    std::string folders;
+    for (const auto& dir : clipSearchDirs()) folders += (folders.empty() ? "" : ", ") + dir;
+    return fail("no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json in " + folders + ")");
 }
 
 void clearClipCache() {

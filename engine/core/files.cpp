@@ -1,10 +1,75 @@
 #include "engine/core/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace mh {
+namespace {
+
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
+
+bool readRegularFile(const std::string& path, std::string& bytes, std::string& error, std::size_t limit) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        error = "cannot read '" + path + "' (" + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(file.fd, &st) != 0) {
+        error = "cannot read '" + path + "' (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "'" + path + "' is " + kindOf(st.st_mode) + ", not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        error = "'" + path + "' is " + std::to_string(st.st_size) + " bytes, over the limit of " +
+                std::to_string(limit);
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot read '" + path + "' (" + std::strerror(errno) + ")";
+            return false;
+        }
+        // A file still growing while read is held to the same limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            error = "'" + path + "' grew past the limit of " + std::to_string(limit) + " bytes";
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 long long fileStamp(const std::string& path) {
     struct stat st{};

@@ -1,19 +1,24 @@
 #pragma once
 // Whole-file reads for content, scripts and tools, and the two checks every
 // cache and reference of content files shares.
-#include <fstream>
-#include <sstream>
+#include <cstddef>
 #include <string>
 
 namespace mh {
 
+// Nothing the game reads (scene, template, clip, font, script, build list) comes
+// near this; /dev/zero or a runaway file would otherwise be read until memory runs out.
+constexpr std::size_t kMaxInputFileBytes = 64u << 20;
+
+// Reads a regular file whole. Anything else (a folder, a FIFO, a device) is
+// refused without blocking, as is a file over `limit` bytes; `error` then says
+// why, naming the path.
+bool readRegularFile(const std::string& path, std::string& bytes, std::string& error,
+                     std::size_t limit = kMaxInputFileBytes);
+
 inline bool readTextFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return static_cast<bool>(in) || in.eof();
+    std::string error;
+    return readRegularFile(path, text, error);
 }
 
 // Changes whenever the file is rewritten (modification time and size); -1

@@ -149,6 +149,9 @@ void Scene::collectDeactivated(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 
 void Scene::detach(SceneObject& o) {
+    // Tearing the scene down clears the root list once at the end: erasing
+    // each root from its front would make unloading quadratic in the roots.
+    if (tearingDown_ && !o.transform_.parent_) return;
     auto& list = o.transform_.parent_ ? o.transform_.parent_->transform_.children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), &o), list.end());
     o.transform_.parent_ = nullptr;
@@ -297,7 +300,9 @@ void Scene::flushDestroyed() {
 void Scene::destroyAll() {
     if (tearingDown_) return;
     tearingDown_ = true;
-    while (!roots_.empty()) destroyNow(*roots_.front());
+    // By index: a destroy step may add roots, which go the same way.
+    for (std::size_t i = 0; i < roots_.size(); ++i) destroyNow(*roots_[i]);
+    roots_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     pendingStarts_.clear();

@@ -1,4 +1,5 @@
 #include "engine/data/content.h"
+#include "engine/data/json_depth.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -180,8 +181,8 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
                     ok = ctx.error("unknown layer \"" + it->get<std::string>() + "\"");
                 else
                     out.layer = layer;
-            } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
-                out.layer = it->get<int>();
+            } else if (int layer = 0; wholeNumberIn(*it, 0, 31, layer)) {
+                out.layer = layer;
             } else {
                 ok = ctx.error("expected a layer name or a number 0-31, got " + jsonKind(*it));
             }
@@ -238,7 +239,7 @@ bool checkFormat(const json& doc, CompileContext& ctx) {
     if (!doc.is_object()) return ctx.error("the file must hold a JSON object");
     auto f = doc.find("format");
     if (f == doc.end()) return ctx.error("missing \"format\": 1");
-    if (!f->is_number_integer() || f->get<int>() != kFormat)
+    if (int format = 0; !wholeNumberIn(*f, kFormat, kFormat, format))
         return ctx.error("unsupported format " + f->dump() + " (this build reads format 1)");
     return true;
 }
@@ -278,6 +279,10 @@ void applyFields(const ObjectDesc& d, std::vector<SceneObject*>::const_iterator&
 }  // namespace
 
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::vector<DataError>& errors) {
+    if (std::string deep = jsonNestingError(text); !deep.empty()) {
+        errors.push_back({file, "", "", "", deep});
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
@@ -448,8 +453,8 @@ ContentLibrary::ContentLibrary(std::string contentDir) : contentDir_(std::move(c
 bool ContentLibrary::loadBuildList(std::string& error) {
     const std::string file = contentDir_ + "/build.json";
     std::string text;
-    if (!readTextFile(file, text)) {
-        error = file + ": cannot read the build's scene list";
+    if (std::string why; !readRegularFile(file, text, why)) {
+        error = file + ": cannot read the build's scene list: " + why;
         return false;
     }
     std::vector<DataError> errors;
@@ -478,11 +483,12 @@ bool ContentLibrary::loadBuildList(std::string& error) {
             return false;
         }
         for (auto it = layers->begin(); it != layers->end(); ++it) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
-                error = file + ": field 'layers." + it.key() + "': expected a number 0-31";
+            int layer = 0;
+            if (!wholeNumberIn(*it, 0, 31, layer)) {
+                error = file + ": field 'layers." + it.key() + "': expected a number 0-31, got " + it->dump();
                 return false;
             }
-            Layers::define(it.key(), it->get<int>());
+            Layers::define(it.key(), layer);
         }
     }
     return true;
@@ -498,11 +504,23 @@ void ContentLibrary::setSceneFile(std::string path) { sceneFile_ = std::move(pat
 
 std::string ContentLibrary::sceneNameOfFile(const std::string& path) { return fs::path(path).stem().string(); }
 
+std::string ContentLibrary::sceneFileFolder() const {
+    if (sceneFile_.empty()) return {};
+    const fs::path folder = fs::path(sceneFile_).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
 std::vector<std::string> ContentLibrary::searchDirs() const {
     std::vector<std::string> dirs;
-    if (!sceneFile_.empty()) dirs.push_back(fs::path(sceneFile_).parent_path().string());
+    if (!sceneFile_.empty()) dirs.push_back(sceneFileFolder());
     dirs.push_back(contentDir_);
     return dirs;
+}
+
+std::string ContentLibrary::searchedFolders() const {
+    std::string out;
+    for (const auto& dir : searchDirs()) out += (out.empty() ? "" : ", ") + dir;
+    return out;
 }
 
 namespace {
@@ -522,8 +540,8 @@ const ContentLibrary::Cached* ContentLibrary::fresh(const std::map<std::string, 
 
 bool readJsonFile(const std::string& file, json& doc, std::vector<DataError>& errors) {
     std::string text;
-    if (!readTextFile(file, text)) {
-        errors.push_back({file, "", "", "", "cannot read the file"});
+    if (std::string why; !readRegularFile(file, text, why)) {
+        errors.push_back({file, "", "", "", "cannot read the file: " + why});
         return false;
     }
     return parseJsonText(text, file, doc, errors);
@@ -537,7 +555,7 @@ bool ContentLibrary::findClip(const std::string& ref, std::string& error) const 
     for (const auto& dir : searchDirs())
         for (const char* ext : {".wav", ".json"})
             if (exists(dir + "/audio/" + ref + ext)) return true;
-    error = "no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json)";
+    error = "no clip \"" + ref + "\" (looked for audio/" + ref + ".wav and .json in " + searchedFolders() + ")";
     return false;
 }
 
@@ -578,7 +596,7 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
         }
     }
     if (file.empty()) {
-        errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json)"});
+        errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json in " + searchedFolders() + ")"});
         return nullptr;
     }
     const long long stamp = fileStamp(file);

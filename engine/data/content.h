@@ -32,6 +32,12 @@ public:
     // Where references from scene data (templates, clips, models) are looked
     // up, in order: beside the scene file, then content/.
     std::vector<std::string> searchDirs() const;
+    // The folder of the scene file given to the run ("." for a bare name, so
+    // templates and audio are not looked for at the file system's root);
+    // empty without one.
+    std::string sceneFileFolder() const;
+    // The folders searchDirs gives, for messages: "A, B".
+    std::string searchedFolders() const;
 
     std::shared_ptr<const SceneDesc> sceneByName(const std::string& name, std::vector<DataError>& errors);
     std::shared_ptr<const SceneDesc> sceneFromFile(const std::string& path, std::vector<DataError>& errors);

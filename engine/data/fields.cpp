@@ -42,7 +42,8 @@ bool readFloats(const nlohmann::json& j, CompileContext& ctx, float* out, std::s
         return ctx.error(std::string("expected ") + what + ", got " + jsonKind(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return ctx.error(std::string("expected ") + what + ", got " + jsonKind(j));
-        out[i] = j[i].get<float>();
+        if (!finiteFloat(j[i], out[i]))
+            return ctx.error(std::string("expected ") + what + " within the float range (about 3.4e38), got " + j.dump());
     }
     return true;
 }

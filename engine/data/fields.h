@@ -4,6 +4,7 @@
 // and returns an applier that sets the field on every instantiation. A new
 // field type (an audio clip, say) adds its own specialisation.
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -66,6 +67,32 @@ public:
 
 std::string jsonKind(const nlohmann::json& j);
 
+// A JSON whole number as an int only when it lies in [lo, hi]: get<int>()
+// alone would wrap 4294967301 to 5.
+inline bool wholeNumberIn(const nlohmann::json& j, long long lo, long long hi, int& out) {
+    long long v = 0;
+    if (j.is_number_unsigned()) {
+        const std::uint64_t u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) return false;
+        v = static_cast<long long>(u);
+    } else if (j.is_number_integer()) {
+        v = j.get<std::int64_t>();
+    } else {
+        return false;
+    }
+    if (v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// A JSON number as a float only when the float is finite: 1e39 would be
+// infinity, which the dump writes as null.
+inline bool finiteFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return std::isfinite(out);
+}
+
 template <class T, class = void>
 struct FieldTraits;
 
@@ -87,7 +114,8 @@ template <>
 struct FieldTraits<float> {
     static bool compile(const nlohmann::json& j, CompileContext& ctx, Compiled<float>& out) {
         if (!j.is_number()) return ctx.error("expected a number, got " + jsonKind(j));
-        float value = j.get<float>();
+        float value = 0;
+        if (!finiteFloat(j, value)) return ctx.error("expected a number within the float range (about 3.4e38), got " + j.dump());
         out = [value](float& f, const ApplyContext&) { f = value; };
         return true;
     }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "engine/prefs/preferences.h"
@@ -38,8 +39,12 @@ constexpr const char* kUpsert =
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
 // Only someone else holding the file (a second game, a shell poking at it)
-// makes SQLite wait; a short wait rides that out without stalling a frame long.
+// makes SQLite wait; a short wait rides that out without stalling a frame long,
+// and what it does not ride out is retried the next frame.
 constexpr int kBusyTimeoutMs = 100;
+// Opening happens once, before the first frame: a second game on the same
+// file waits this long for the first to finish a write rather than giving up.
+constexpr int kOpenBusyTimeoutMs = 10000;
 
 Statement prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
     sqlite3_stmt* statement = nullptr;
@@ -77,38 +82,78 @@ public:
 
     void setInt(std::string_view key, int value) override {
         // The session keeps the new value even when the disk refuses it: the
-        // player should not lose a level in play because a write failed.
+        // player should not lose a level in play because a write failed. The
+        // key waits in `unsaved_` until a later flush gets it onto the disk.
         values_.setInt(key, value);
-        sqlite3_stmt* s = upsert_.get();
-        // A default string_view has no data pointer, and SQLite would bind that as NULL.
-        sqlite3_bind_text64(s, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
-                            SQLITE_UTF8);
-        sqlite3_bind_int(s, 2, value);
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            reportWriteFailure("cannot save '" + std::string(key) + "'");
-        }
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);  // the key's bytes are the caller's and die with this call
+        unsaved_[std::string(key)] = value;
+        flush();
     }
 
     void deleteAll() override {
         values_.deleteAll();
-        if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) {
-            reportWriteFailure("cannot erase the stored keys");
-        }
-        sqlite3_reset(deleteAll_.get());
+        unsaved_.clear();
+        eraseWaiting_ = true;
+        flush();
     }
 
+    bool flush() override {
+        if (eraseWaiting_) {
+            if (!step(deleteAll_.get())) {
+                reportWriteFailure("cannot erase the stored keys");
+                return false;
+            }
+            eraseWaiting_ = false;
+        }
+        while (!unsaved_.empty()) {
+            const auto& [key, value] = *unsaved_.begin();
+            if (!writeOne(key, value)) {
+                reportWriteFailure("cannot save '" + key + "'");
+                return false;
+            }
+            unsaved_.erase(unsaved_.begin());
+        }
+        if (failing_) {
+            failing_ = false;
+            std::fprintf(stderr, "minihaul: preferences file '%s': saved again, nothing is waiting\n",
+                         path_.c_str());
+        }
+        return true;
+    }
+
+    std::vector<std::string> unsavedKeys() const override {
+        std::vector<std::string> keys;
+        for (const auto& entry : unsaved_) keys.push_back(entry.first);
+        return keys;
+    }
+
+    std::string location() const override { return path_; }
+
 private:
-    // Once per store: a write that fails will usually fail every frame after.
+    bool writeOne(const std::string& key, int value) {
+        sqlite3_stmt* s = upsert_.get();
+        sqlite3_bind_text64(s, 1, key.c_str(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int(s, 2, value);
+        const bool ok = step(s);
+        sqlite3_clear_bindings(s);  // the key's bytes die with the map entry
+        return ok;
+    }
+
+    static bool step(sqlite3_stmt* s) {
+        const bool ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        return ok;
+    }
+
+    // Once per run of failures: a write that fails will usually fail every
+    // frame after, and the retry says when it is over.
     void reportWriteFailure(const std::string& what) {
-        if (writeFailureReported_) {
+        if (failing_) {
             return;
         }
-        writeFailureReported_ = true;
+        failing_ = true;
         std::fprintf(stderr,
-                     "minihaul: preferences file '%s': %s (%s); changes of this session may be "
-                     "lost, further write failures are not reported\n",
+                     "minihaul: preferences file '%s': %s (%s); kept in memory and tried again "
+                     "every frame\n",
                      path_.c_str(), what.c_str(), sqlite3_errmsg(db_.get()));
     }
 
@@ -117,7 +162,9 @@ private:
     Statement upsert_;
     Statement deleteAll_;
     MemoryPreferences values_;
-    bool writeFailureReported_ = false;
+    std::map<std::string, int> unsaved_;  // the latest value of each key the disk refused
+    bool eraseWaiting_ = false;           // a deleteAll the disk refused, before any unsaved_
+    bool failing_ = false;
 };
 
 // Builds the store step by step; each step answers an empty string or what is
@@ -195,7 +242,7 @@ private:
         if (rc != SQLITE_OK) {
             return "cannot be opened (" + (db ? sqliteMessage() : sqlite3_errstr(rc)) + ")";
         }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         return {};
     }
 
@@ -228,23 +275,32 @@ private:
 
     std::string checkColumns() {
         const Statement s =
-            prepare(db_.get(), "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+            prepare(db_.get(), "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
         if (!s) {
             return "cannot read its prefs table (" + sqliteMessage() + ")";
         }
         std::vector<std::string> columns;
+        std::vector<int> primary;
         while (sqlite3_step(s.get()) == SQLITE_ROW) {
             columns.push_back(columnText(s.get(), 0));
+            primary.push_back(sqlite3_column_int(s.get(), 1));
         }
         if (columns != std::vector<std::string>{"key", "value"}) {
             return "has a prefs table with columns (" + joined(columns) +
                    "), expected (key, value)";
         }
+        // Saving replaces a key's row, which needs the key to be unique.
+        if (primary != std::vector<int>{1, 0}) {
+            return "has a prefs table whose primary key is not (key), so a key could be stored "
+                   "twice";
+        }
         return {};
     }
 
     std::string checkIntegrity() {
-        const Statement s = prepare(db_.get(), "PRAGMA quick_check");
+        // The full check: quick_check misses rows out of key order, which
+        // would make lookups of a key miss its row.
+        const Statement s = prepare(db_.get(), "PRAGMA integrity_check(1)");
         if (!s) {
             return "is damaged (" + sqliteMessage() + ")";
         }
@@ -262,7 +318,7 @@ private:
             verdict.erase(0, kBanner.size());
         }
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        return "is damaged (quick_check: " + verdict + ")";
+        return "is damaged (integrity_check: " + verdict + ")";
     }
 
     std::string loadValues() {
@@ -307,11 +363,16 @@ private:
             sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
             return "cannot be set up (" + sqliteMessage() + ")";
         }
+        // Each statement's own message: a later success would reset it to "not an error".
         upsert_ = prepare(db, kUpsert, SQLITE_PREPARE_PERSISTENT);
-        deleteAll_ = prepare(db, kDeleteAll, SQLITE_PREPARE_PERSISTENT);
-        if (!upsert_ || !deleteAll_) {
-            return "cannot prepare its statements (" + sqliteMessage() + ")";
+        if (!upsert_) {
+            return "cannot prepare its save statement (" + sqliteMessage() + ")";
         }
+        deleteAll_ = prepare(db, kDeleteAll, SQLITE_PREPARE_PERSISTENT);
+        if (!deleteAll_) {
+            return "cannot prepare its erase statement (" + sqliteMessage() + ")";
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         return {};
     }
 
@@ -329,15 +390,26 @@ PrefsOpenResult openPreferencesFile(const std::string& path) {
     return Opener(path).open();
 }
 
-std::string defaultPreferencesPath() {
+std::string defaultPreferencesPath(std::string* why) {
     fs::path base;
     // The XDG rules call a relative value invalid; honouring one would put the
     // player's progress wherever the game happened to be started from.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && fs::path(data).is_absolute()) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (data && fs::path(data).is_absolute()) {
         base = data;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
+    } else if (home && fs::path(home).is_absolute()) {
         base = fs::path(home) / ".local" / "share";
     } else {
+        // Never a shared temporary folder: anyone on the machine could read
+        // or replace the player's progress there.
+        if (why) {
+            *why = std::string("no place for saved progress: XDG_DATA_HOME is ") +
+                   (data && *data ? "relative ('" + std::string(data) + "')" : "not set") +
+                   " and HOME is " +
+                   (home && *home ? "relative ('" + std::string(home) + "')" : "not set") +
+                   "; set one to an absolute folder or give --prefs FILE";
+        }
         return {};
     }
     return (base / "minihaul" / "prefs.sqlite3").string();

@@ -23,6 +23,14 @@ public:
     // Every stored key, zeros included, in byte order of the key (the state dump).
     virtual std::vector<std::pair<std::string, int>> all() const = 0;
     virtual void deleteAll() = 0;
+    // Tries again to write what the disk refused (a lock held too long, a
+    // full disk); true once nothing is waiting. The harness calls it every
+    // frame, on every scene load and at exit.
+    virtual bool flush() { return true; }
+    // The keys whose latest value is not on disk yet, in byte order.
+    virtual std::vector<std::string> unsavedKeys() const { return {}; }
+    // Where the values go, for messages; empty for a store in memory.
+    virtual std::string location() const { return {}; }
 };
 
 // Lives only as long as the object: tests and headless runs.
@@ -51,7 +59,7 @@ struct PrefsOpenResult {
 PrefsOpenResult openPreferencesFile(const std::string& path);
 
 // $XDG_DATA_HOME/minihaul/prefs.sqlite3, else ~/.local/share/minihaul/prefs.sqlite3;
-// empty when neither variable gives a place.
-std::string defaultPreferencesPath();
+// empty when neither variable gives a place, with the reason in `why`.
+std::string defaultPreferencesPath(std::string* why = nullptr);
 
 }  // namespace mh

@@ -2,6 +2,9 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/files.h"
+#include "engine/render/font_check.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -73,16 +76,22 @@ Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& pathIn, std::string& error) {
     std::string path = pathIn.empty() ? defaultPath() : pathIn;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the font " + path + " (install fonts-dejavu-core)";
+    std::string bytes;
+    if (std::string why; !readRegularFile(path, bytes, why)) {
+        error = "cannot read the font: " + why + " (install fonts-dejavu-core)";
+        return nullptr;
+    }
+    // The rasteriser trusts every offset in the file: check them first.
+    if (std::string problem = trueTypeProblem(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        !problem.empty()) {
+        error = "the font " + path + " is refused: " + problem;
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font);
     font->impl_ = std::make_unique<Impl>();
     Impl& im = *font->impl_;
-    im.ttf.assign(std::istreambuf_iterator<char>(in), {});
-    if (im.ttf.empty() || !stbtt_InitFont(&im.info, im.ttf.data(), stbtt_GetFontOffsetForIndex(im.ttf.data(), 0))) {
+    im.ttf.assign(bytes.begin(), bytes.end());
+    if (!stbtt_InitFont(&im.info, im.ttf.data(), 0)) {
         error = "the font " + path + " is not a TrueType font";
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "engine/render/icons.h"
+#include "engine/render/font_check.h"
 
 #include <stb_truetype.h>
 
@@ -48,6 +49,11 @@ std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, std::strin
         return nullptr;
     }
     std::vector<unsigned char> ttf(std::istreambuf_iterator<char>(in), {});
+    // The rasteriser trusts every offset in the file: check them first.
+    if (std::string problem = trueTypeProblem(ttf.data(), ttf.size()); !problem.empty()) {
+        error = "the icon font " + path + " is refused: " + problem;
+        return nullptr;
+    }
     stbtt_fontinfo info{};
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = "the icon font " + path + " is not a TrueType font";

@@ -68,9 +68,20 @@ bool Harness::openPrefsFile(const std::string& path, std::string& error) {
     return true;
 }
 
-bool Harness::loadScene(const std::string& name) { return engine_->loadNow(SceneRequest{name, -1}); }
+std::string Harness::unsavedPrefsReport() {
+    if (prefs_->flush()) return {};
+    std::string keys;
+    for (const std::string& k : prefs_->unsavedKeys()) keys += (keys.empty() ? "'" : ", '") + k + "'";
+    return "preferences file '" + prefs_->location() + "': not saved at exit: " + keys;
+}
+
+bool Harness::loadScene(const std::string& name) {
+    prefs_->flush();
+    return engine_->loadNow(SceneRequest{name, -1});
+}
 
 bool Harness::loadSceneFile(const std::string& path) {
+    prefs_->flush();
     content_->setSceneFile(path);
     return engine_->loadNow(SceneRequest{});
 }
@@ -82,6 +93,8 @@ bool Harness::setTimeline(const std::string& text, const std::string& sourceName
         return false;
     }
     timeline_ = std::make_unique<TimelinePlayer>(std::move(parsed.events));
+    timelineSource_ = sourceName;
+    timelineFailures_ = 0;
     return true;
 }
 
@@ -90,6 +103,8 @@ void Harness::step(int frames) {
         // Events due by the time this frame will have.
         if (timeline_) timeline_->feedDue(Clock::get().time + frameTime_ * Time::timeScale(), *pendingActions_);
         engine_->frame(frameTime_);
+        // What the disk refused last frame (a lock, a full disk) gets another try.
+        if (!prefs_->unsavedKeys().empty()) prefs_->flush();
     }
 }
 
@@ -99,56 +114,51 @@ void Harness::runFor(double seconds) {
 }
 
 bool Harness::click(const std::string& path) {
-    SceneObject* o = find(path);
-    if (!o) {
-        Log::error("button: no object at path \"" + path + "\"");
-        return false;
-    }
-    if (!o->activeInHierarchy()) {
-        Log::error("button: \"" + path + "\" is not active");
-        return false;
-    }
-    mh::click(*o);
-    return true;
+    std::string error = tryClick(path);
+    if (!error.empty()) Log::error(error);
+    return error.empty();
 }
 
 bool Harness::call(const std::string& object, const std::string& component, const std::string& method,
                    const MethodArg& arg) {
+    std::string error = tryCall(object, component, method, arg);
+    if (!error.empty()) Log::error(error);
+    return error.empty();
+}
+
+std::string Harness::tryClick(const std::string& path) {
+    SceneObject* o = find(path);
+    if (!o) return "button: no object at path \"" + path + "\"";
+    if (!o->activeInHierarchy()) return "button: \"" + path + "\" is not active";
+    mh::click(*o);
+    return {};
+}
+
+std::string Harness::tryCall(const std::string& object, const std::string& component, const std::string& method,
+                             const MethodArg& arg) {
     SceneObject* o = find(object);
     if (!o) o = engine_->scene().findByName(object);
-    if (!o) {
-        Log::error("call: no object \"" + object + "\"");
-        return false;
-    }
+    if (!o) return "call: no object \"" + object + "\"";
     const TypeDesc* type = TypeRegistry::instance().find(component);
-    if (!type) {
-        Log::error("call: unknown component type \"" + component + "\"");
-        return false;
-    }
+    if (!type) return "call: unknown component type \"" + component + "\"";
     Component* target = nullptr;
     for (const auto& c : o->components())
         if (c->type() == type) target = c.get();
-    if (!target) {
-        Log::error("call: \"" + object + "\" has no " + component);
-        return false;
-    }
+    if (!target) return "call: \"" + object + "\" has no " + component;
     const MethodDesc* m = type->method(method);
-    if (!m) {
-        Log::error("call: " + component + " has no method \"" + method + "\"");
-        return false;
-    }
+    if (!m) return "call: " + component + " has no method \"" + method + "\"";
     std::string error;
-    if (!m->invoke(*target, arg, &error)) {
-        Log::error("call: " + error);
-        return false;
-    }
-    return true;
+    if (!m->invoke(*target, arg, &error)) return "call: " + error;
+    return {};
 }
 
+// A failed button or call line is an error at its FILE:LINE, and the run
+// fails, so a scripted test with a typo fails where the typo is.
 void Harness::runActions(std::vector<TimelineEvent>& actions) {
     for (auto& a : actions) {
+        std::string error;
         if (a.kind == TimelineEvent::Kind::Button) {
-            click(a.name);
+            error = tryClick(a.name);
         } else if (a.kind == TimelineEvent::Kind::Call) {
             MethodArg arg;
             if (a.arg) {
@@ -157,7 +167,11 @@ void Harness::runActions(std::vector<TimelineEvent>& actions) {
                 else
                     arg = std::get<std::string>(*a.arg);
             }
-            call(a.object, a.component, a.method, arg);
+            error = tryCall(a.object, a.component, a.method, arg);
+        }
+        if (!error.empty()) {
+            ++timelineFailures_;
+            Log::error(timelineSource_ + ":" + std::to_string(a.line) + ": " + error);
         }
     }
 }

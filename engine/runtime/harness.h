@@ -30,6 +30,9 @@ public:
     // Preferences: an in-memory store unless a file is opened.
     bool openPrefsFile(const std::string& path, std::string& error);
     PreferencesStore& prefs() { return *prefs_; }
+    // The last try at saving, for the end of a run: empty when everything is
+    // on disk, otherwise the message naming the file and the unsaved keys.
+    std::string unsavedPrefsReport();
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
@@ -37,6 +40,9 @@ public:
     bool loadScene(const std::string& name);
     bool loadSceneFile(const std::string& path);
     bool setTimeline(const std::string& text, const std::string& sourceName, std::string& error);
+    // Timeline lines whose button or call failed when run (each logged as an
+    // error with FILE:LINE); a run with any exits non-zero.
+    int timelineFailures() const { return timelineFailures_; }
     void setFrameTime(float seconds) { frameTime_ = seconds; }
     float frameTime() const { return frameTime_; }
 
@@ -57,6 +63,9 @@ public:
 private:
     friend class TimelineActions;
     void runActions(std::vector<TimelineEvent>& actions);
+    std::string tryClick(const std::string& path);
+    std::string tryCall(const std::string& object, const std::string& component, const std::string& method,
+                        const MethodArg& arg);
 
     std::unique_ptr<PreferencesStore> prefs_;
     std::unique_ptr<Engine> engine_;
@@ -65,6 +74,8 @@ private:
     std::vector<TimelineEvent>* pendingActions_ = nullptr;
     float frameTime_ = 1.0f / 60.0f;
     std::string error_;
+    std::string timelineSource_;
+    int timelineFailures_ = 0;
 };
 
 }  // namespace mh

@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include <climits>
+
 #include "engine/core/log.h"
 
 namespace mh {
@@ -115,8 +117,11 @@ bool FieldTraits<ButtonBinding>::compile(const nlohmann::json& j, CompileContext
 
     MethodArg arg;
     if (auto a = j.find("arg"); a != j.end()) {
+        int whole = 0;
+        if (a->is_number_integer() && !wholeNumberIn(*a, INT32_MIN, INT32_MAX, whole))
+            return fail("arg", "expected a 32-bit whole number, got " + a->dump());
         if (a->is_number_integer())
-            arg = a->get<int>();
+            arg = whole;
         else if (a->is_boolean())
             arg = a->get<bool>() ? 1 : 0;
         else if (a->is_string())

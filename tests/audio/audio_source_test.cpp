@@ -219,7 +219,7 @@ TEST_F(AudioSourceTest, BadClipFieldsNameTheFieldAndTheProblem) {
         std::string value;
         const char* error;
     } cases[] = {
-        {R"({"clip": "missing"})", "no clip \"missing\" (looked for audio/missing.wav and .json)"},
+        {R"({"clip": "missing"})", "no clip \"missing\" (looked for audio/missing.wav and .json in "},
         {R"("tone")", "expected {\"clip\": \"name\"} or null, got the string \"tone\""},
         {R"({"clip": 5})", "expected {\"clip\": \"name\"} or null"},
         {R"({"clip": "tone", "volume": 1})", "expected {\"clip\": \"name\"} or null"},

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "tests/prefs/prefs_test_support.h"
 
@@ -220,6 +221,10 @@ TEST_F(PreferencesFile, FailedWriteIsReportedOnceAndTheSessionKeepsTheValue) {
     // Once the file is free again, writes land as before.
     store->setInt("CoinGame11", 4);
     EXPECT_EQ(querySql(file, "SELECT value FROM prefs WHERE key = 'CoinGame11'"), "4");
+    // ...and so does everything the lock held back: the erase, then the later key.
+    EXPECT_EQ(querySql(file, "SELECT value FROM prefs WHERE key = 'Game6MovePlanet'"), "9");
+    EXPECT_EQ(querySql(file, "SELECT count(*) FROM prefs WHERE key = 'CoinGame6'"), "0");
+    EXPECT_TRUE(store->unsavedKeys().empty());
 }
 
 // ---- files that are not a usable store ----
@@ -281,6 +286,18 @@ const BadFile kBadFiles[] = {
     {"PrefsTableOfAnotherShape",
      [](const fs::path& f) { execSql(f, "CREATE TABLE prefs (name TEXT, level INTEGER)"); },
      "has a prefs table with columns (name, level), expected (key, value)"},
+    {"PrefsTableWithoutPrimaryKey",
+     [](const fs::path& f) { execSql(f, "CREATE TABLE prefs (key TEXT, value INTEGER)"); },
+     "has a prefs table whose primary key is not (key), so a key could be stored twice"},
+    // Rows sorted by one collation, read by another: quick_check says ok.
+    {"RowsOutOfKeyOrder",
+     [](const fs::path& f) {
+         makeOurStore(f, {{"a", 1}, {"b", 2}, {"C", 3}, {"D", 4}});
+         execSql(f, "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs "
+                    "(key TEXT COLLATE NOCASE PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID' "
+                    "WHERE name = 'prefs'");
+     },
+     "is damaged (integrity_check: row not in PRIMARY KEY order for prefs)"},
     {"ValueBeyond32Bits",
      [](const fs::path& f) {
          makeOurStore(f, {{"CoinGame3", 1}});
@@ -293,7 +310,7 @@ const BadFile kBadFiles[] = {
          execSql(f, "UPDATE prefs SET value = 'seven' WHERE key = 'levelTruckGame1'");
      },
      "key 'levelTruckGame1' holds seven, not a 32-bit integer"},
-    {"DamagedPage", damagePage, "is damaged (quick_check: "},
+    {"DamagedPage", damagePage, "is damaged (integrity_check: "},
     {"Unreadable",
      [](const fs::path& f) {
          makeOurStore(f, {{"CoinGame3", 1}});
@@ -405,6 +422,7 @@ TEST_F(PreferencesDefaultPath, FollowsXdgDataHomeThenHome) {
         {"relative/data", "/home/ann", "/home/ann/.local/share/minihaul/prefs.sqlite3"},
         {nullptr, nullptr, ""},
         {nullptr, "", ""},
+        {"relative/data", "relative/home", ""},
     };
     for (const Case& c : cases) {
         set("XDG_DATA_HOME", c.xdg);
@@ -413,6 +431,51 @@ TEST_F(PreferencesDefaultPath, FollowsXdgDataHomeThenHome) {
             << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
             << " HOME=" << (c.home ? c.home : "(unset)");
     }
+}
+
+// Never a shared temporary folder: with no absolute place the reason is given.
+TEST_F(PreferencesDefaultPath, NoAbsolutePlaceIsRefusedWithTheReason) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "XDG_DATA_HOME is not set and HOME is not set"},
+        {"data", "", "XDG_DATA_HOME is relative ('data') and HOME is not set"},
+        {"", "home/ann", "XDG_DATA_HOME is not set and HOME is relative ('home/ann')"},
+    };
+    for (const Case& c : cases) {
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        std::string why;
+        EXPECT_EQ(defaultPreferencesPath(&why), "");
+        EXPECT_THAT(why, HasSubstr(c.reason));
+        EXPECT_THAT(why, HasSubstr("give --prefs FILE"));
+    }
+}
+
+// A second game on the same file waits for the first one's write to end
+// rather than refusing to start.
+TEST(PreferencesLock, OpeningWaitsForAnotherWriterToFinish) {
+    const fs::path file = freshTestDir() / "prefs.sqlite3";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                           "WITHOUT ROWID; INSERT INTO prefs VALUES ('coins', 4); BEGIN EXCLUSIVE; "
+                           "UPDATE prefs SET value = 9",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread writer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    PrefsOpenResult result = openPreferencesFile(file.string());
+    writer.join();
+    sqlite3_close(other);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.store->getInt("coins"), 9);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "tests/runtime/command.h"
 #include "tests/support/fixture.h"
 
 using ::testing::ElementsAre;
@@ -15,29 +16,6 @@ using ::testing::HasSubstr;
 
 namespace mh {
 namespace {
-
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result run(const std::string& args) {
-    Result r;
-    std::string cmd = std::string(MINIHAUL_BIN) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-nlohmann::json dumpOf(const Result& r) {
-    auto start = r.out.find('{');
-    return nlohmann::json::parse(r.out.substr(start == std::string::npos ? 0 : start), nullptr, false);
-}
 
 const std::string tiny = std::string(MINIHAUL_EXAMPLES) + "/tiny/tiny.json";
 

@@ -1,0 +1,209 @@
+// Hostile input through the `minihaul` command: every bad input is refused
+// with its path and reason and a non-zero exit, none hangs or reads forever.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "engine/core/files.h"
+#include "engine/runtime/harness.h"
+#include "tests/runtime/command.h"
+#include "tests/support/fixture.h"
+
+using ::testing::HasSubstr;
+
+namespace mh {
+namespace {
+
+const std::string tinyScene = std::string(MINIHAUL_EXAMPLES) + "/tiny/tiny.json";
+
+struct BadRun {
+    std::string args;
+    int status;
+    std::string message;
+};
+
+void expectAll(const std::vector<BadRun>& cases) {
+    for (const BadRun& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
+    }
+}
+
+// A scripted test with a typo must fail, at the line of the typo.
+TEST(HostileInput, TimelineLinesThatFailAtRunTimeFailTheRun) {
+    auto dir = test::freshDir();
+    struct Line {
+        std::string text, message;
+    } lines[] = {
+        {"call Nobody StepLogger Ping", "call: no object \"Nobody\""},
+        {"call Logger NoType Ping", "call: unknown component type \"NoType\""},
+        {"call Logger StepLogger NoMethod", "call: StepLogger has no method \"NoMethod\""},
+        {"call Logger StepLogger Ping 5", "call: Ping takes no argument, given 5"},
+        {"call Logger StepLogger Say", "call: Say takes a string, given no argument"},
+        {"call Logger Camera Ping", "call: \"Logger\" has no Camera"},
+        {"button Nothing/Here", "button: no object at path \"Nothing/Here\""},
+        {"button Logger/Quiet", "button: \"Logger/Quiet\" is not active"},
+    };
+    for (const Line& l : lines) {
+        const std::string script =
+            test::writeFile(dir / "s.txt", "0.0 call Logger StepLogger Ping\n0.02 " + l.text + "\n");
+        Result r = run("run --scene-file " + tinyScene + " --frames 3 --script " + script);
+        EXPECT_EQ(r.status, 1) << l.text << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(script + ":2: " + l.message)) << l.text;
+        EXPECT_THAT(r.out, HasSubstr("1 timeline line failed")) << l.text;
+    }
+    const std::string good = test::writeFile(dir / "good.txt", "0.0 call Logger StepLogger Ping\n");
+    EXPECT_EQ(run("run --scene-file " + tinyScene + " --frames 2 --script " + good).status, 0);
+}
+
+// Folders, devices and pipes are refused before a byte is read: /dev/zero
+// would be read until memory ran out, a FIFO would block for ever.
+TEST(HostileInput, OnlyRegularFilesAreRead) {
+    auto dir = test::freshDir();
+    const std::string fifo = (dir / "pipe").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string run1 = "run --scene-file " + tinyScene + " --frames 1 --script ";
+    expectAll({
+        {run1 + dir.string(), 2, "the script: '" + dir.string() + "' is a folder, not a regular file"},
+        {run1 + "/dev/zero", 2, "the script: '/dev/zero' is a character device, not a regular file"},
+        {run1 + fifo, 2, "the script: '" + fifo + "' is a pipe, not a regular file"},
+        {"run --frames 1 --scene-file /dev/zero", 2, "'/dev/zero' is a character device, not a regular file"},
+        {"run --frames 1 --scene-file " + fifo, 2, "'" + fifo + "' is a pipe, not a regular file"},
+        {"run --frames 1 --scene-file " + dir.string(), 2, "is a folder, not a regular file"},
+    });
+}
+
+TEST(HostileInput, RegularFileReadsStopAtTheLimit) {
+    auto dir = test::freshDir();
+    const std::string big = test::writeFile(dir / "big.txt", std::string(2000, 'x'));
+    std::string bytes, error;
+    EXPECT_FALSE(readRegularFile(big, bytes, error, 1999));
+    EXPECT_EQ(error, "'" + big + "' is 2000 bytes, over the limit of 1999");
+    EXPECT_TRUE(readRegularFile(big, bytes, error, 2000));
+    EXPECT_EQ(bytes.size(), 2000u);
+    EXPECT_FALSE(readRegularFile((dir / "none").string(), bytes, error));
+    EXPECT_THAT(error, HasSubstr("No such file or directory"));
+}
+
+std::string nestedChildren(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return R"({"format": 1, "objects": [)" + open + close + "]}";
+}
+
+// Nesting deep enough to overflow the stack of whatever walks it is refused
+// on the text, before anything recurses into it.
+TEST(HostileInput, DeepNestingIsRefusedWithFileAndPath) {
+    auto dir = test::freshDir();
+    const std::string deep = test::writeFile(dir / "deep.json", nestedChildren(20000));
+    const std::string brackets = test::writeFile(
+        dir / "brackets.json", R"({"format": 1, "objects": [{"name": "A", "tag": )" + std::string(100000, '[') +
+                                   std::string(100000, ']') + "}]}");
+    const std::string ok = test::writeFile(dir / "ok.json", nestedChildren(60));
+    const std::string limit = "nested deeper than 128 levels of lists and objects (the limit)";
+    expectAll({
+        {"run --frames 1 --scene-file " + deep, 2,
+         deep + ": line 1, column 1728, at /objects/0/children/0/…/children/0/children/0: " + limit},
+        {"run --frames 1 --scene-file " + brackets, 2, brackets + ": line 1, column 173, at /objects/0/tag/0/…/0/0/0/0: " + limit},
+    });
+    Result r = run("run --frames 1 --scene-file " + ok);
+    EXPECT_EQ(r.status, 0) << r.out;
+
+    const auto content = dir / "content";
+    test::writeFile(content / "build.json", R"({"scenes": ["Deep"]})");
+    test::writeFile(content / "scenes" / "Deep.json", nestedChildren(20000));
+    expectAll({{"validate --content " + content.string(), 1, "Deep.json: line 1, column 1728, at /objects/0/"}});
+}
+
+// A bare scene file name means the working folder, not the file system's root.
+TEST(HostileInput, ABareSceneFileNameLooksBesideIt) {
+    auto dir = test::freshDir();
+    const std::string wav =
+        std::string("RIFF\x34\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x10\0\0\0", 44) +
+        std::string(16, '\x10');
+    test::writeFile(dir / "audio" / "horn.wav", wav);
+    auto scene = [](const std::string& clip) {
+        return R"({"format": 1, "objects": [{"name": "Car", "components": [{"type": "AudioSource", "fields": {"clip": {"clip": ")" +
+               clip + R"("}}}]}]})";
+    };
+    test::writeFile(dir / "Horn.json", scene("horn"));
+    test::writeFile(dir / "Nope.json", scene("nope"));
+    Result r = run("run --frames 1 --scene-file Horn.json", dir.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    r = run("run --frames 1 --scene-file Nope.json", dir.string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("no clip \"nope\" (looked for audio/nope.wav and .json in ., "));
+}
+
+// Numbers beyond what the field holds are refused, never wrapped or made infinite.
+TEST(HostileInput, NumbersOutOfRangeAreRefused) {
+    auto dir = test::freshDir();
+    const std::string button =
+        R"({"name": "B", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"ref": "B"},
+           "component": "StepLogger", "method": "Say", "arg": 4294967301}]}}, {"type": "StepLogger"}]})";
+    struct Case {
+        const char* name;
+        std::string objects, message;
+    } cases[] = {
+        {"button argument", button, "field 'onClick[0].arg': expected a 32-bit whole number, got 4294967301"},
+        {"layer", R"({"name": "A", "layer": 4294967296})", "expected a layer name or a number 0-31"},
+        {"position", R"({"name": "A", "position": [1e39, 0, 0]})", "within the float range (about 3.4e38)"},
+    };
+    for (const Case& c : cases) {
+        const std::string file =
+            test::writeFile(dir / (std::string(c.name) + ".json"), R"({"format": 1, "objects": [)" + c.objects + "]}");
+        Result r = run("run --frames 1 --scene-file '" + file + "'");
+        EXPECT_EQ(r.status, 2) << c.name << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << c.name;
+        EXPECT_THAT(r.out, HasSubstr(file + ": object '")) << c.name;
+    }
+    const std::string format = test::writeFile(dir / "format.json", R"({"format": 4294967297, "objects": []})");
+    expectAll({{"run --frames 1 --scene-file " + format, 2, "unsupported format 4294967297"}});
+}
+
+TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
+    expectAll({
+        {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
+        {"play --prefs ''", 2, "--prefs wants a file name, got an empty one"},
+    });
+}
+
+// Another process holds the write lock past the store's wait: the value
+// waits in memory, each frame tries again, and what is left at exit is named.
+TEST(HostileInput, ARefusedStoreIsRetriedEachFrameAndReportedAtExit) {
+    auto dir = test::freshDir();
+    const std::string file = (dir / "p.sqlite3").string();
+    Harness h;
+    std::string error;
+    ASSERT_TRUE(h.openPrefsFile(file, error)) << error;
+    ASSERT_TRUE(h.loadSceneFile(tinyScene));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    h.prefs().setInt("coins", 7);
+    h.step(2);
+    EXPECT_EQ(h.prefs().getInt("coins"), 7);
+    EXPECT_EQ(h.prefs().unsavedKeys(), std::vector<std::string>{"coins"});
+    EXPECT_EQ(h.unsavedPrefsReport(), "preferences file '" + file + "': not saved at exit: 'coins'");
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    h.step(1);
+    EXPECT_TRUE(h.prefs().unsavedKeys().empty());
+    EXPECT_EQ(h.unsavedPrefsReport(), "");
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'coins'", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 7);
+    sqlite3_finalize(s);
+    sqlite3_close(other);
+}
+
+}  // namespace
+}  // namespace mh
