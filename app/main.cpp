@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
+#include "app/finish_run.h"
 #include "app/layout_command.h"
 #include "app/play_exec.h"
 #include "app/screen_option.h"

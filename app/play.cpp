@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/finish_run.h"
 #include "app/screen_option.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
@@ -379,16 +380,6 @@ void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& rendere
 }
 
 }  // namespace
-
-int mh::finishRun(mh::Harness& h) {
-    const std::string unsaved = h.unsavedPrefsReport();
-    if (!unsaved.empty()) std::fprintf(stderr, "minihaul: %s\n", unsaved.c_str());
-    if (h.timelineFailures() > 0)
-        std::fprintf(stderr, "minihaul: %d timeline line%s failed (see above)\n", h.timelineFailures(),
-                     h.timelineFailures() == 1 ? "" : "s");
-    if (!unsaved.empty()) return 3;
-    return h.timelineFailures() > 0 ? 1 : 0;
-}
 
 int commandPlay(int argc, char** argv) {
     Phases phases{std::chrono::steady_clock::now(), {}};

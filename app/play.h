@@ -8,11 +8,3 @@
 // Returns the process exit code: 0 after a clean quit, 1 when there is no
 // display (and no --screenshot), 2 for bad options or a scene that will not load.
 int commandPlay(int argc, char** argv);
-
-namespace mh {
-class Harness;
-// The end of `run` and `play`: a last try at saving, then the exit status:
-// 3 when progress is left unsaved (its keys named), 1 when a timeline line
-// failed, else 0.
-int finishRun(Harness& h);
-}  // namespace mh
