@@ -7,7 +7,7 @@ WERROR   ?= OFF
 # Release with assertions on: -O2 without -DNDEBUG.
 CONFIG   = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMINIHAUL_WERROR=$(WERROR)
 
-.PHONY: deps build test play sanitize fuzz bench validate clean
+.PHONY: deps build test play sanitize fuzz bench validate clean web-deps web web-serve web-test
 
 deps:
 	@tools/install-deps
@@ -48,3 +48,23 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+
+# The browser build: Debian's emscripten, Bullet from Debian's source package.
+WEB_BUILD ?= build-web
+web-deps:
+	@tools/web/install-deps
+	@tools/web/fetch-sources $(WEB_BUILD)/sources
+
+web: web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+	  -DMINIHAUL_WEB_SOURCES=$(abspath $(WEB_BUILD))/sources -DMINIHAUL_WERROR=$(WERROR)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target game
+	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/game.js $(WEB_BUILD)/game.wasm $(WEB_BUILD)/game.data
+
+WEB_PORT ?= 8023
+web-serve: web
+	@echo "minihaul on http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+web-test: web
+	tools/web/browser-test $(WEB_BUILD)
