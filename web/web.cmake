@@ -24,11 +24,6 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${MH_WEB_SHIMS
 # so the engine's link to SQLite is empty here.
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 
-# stb and tinygltf: their implementations, once.
-add_library(mh_web_libs STATIC ${CMAKE_CURRENT_LIST_DIR}/third_party.cpp)
-target_include_directories(mh_web_libs PUBLIC ${MH_WEB_SHIMS})
-target_compile_options(mh_web_libs PRIVATE -w)
-
 # Bullet: its core three libraries, as the desktop's pkg-config `bullet` links.
 set(bullet_src ${MINIHAUL_WEB_SOURCES}/bullet/src)
 if(NOT EXISTS ${bullet_src}/btBulletDynamicsCommon.h)
@@ -39,6 +34,16 @@ file(GLOB_RECURSE bullet_files ${bullet_src}/LinearMath/*.cpp ${bullet_src}/Bull
 add_library(mh_web_bullet STATIC ${bullet_files})
 target_include_directories(mh_web_bullet SYSTEM PUBLIC ${bullet_src})
 target_compile_options(mh_web_bullet PRIVATE -w -O2)
+
+# The engine reports malformed data by catching what the JSON and glTF
+# readers throw; emscripten's default would abort at the throw instead.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# stb and tinygltf: their implementations, once.
+add_library(mh_web_libs STATIC ${CMAKE_CURRENT_LIST_DIR}/third_party.cpp)
+target_include_directories(mh_web_libs PUBLIC ${MH_WEB_SHIMS})
+target_compile_options(mh_web_libs PRIVATE -w)
 
 # What the desktop's render module gets from libepoxy: GLES 3 (WebGL2) behind
 # <epoxy/gl.h>.

@@ -191,6 +191,21 @@ async function run() {
     const again = await waitScene(cdp, "Hub");
     if ((again.prefs.levelTruckGame1 ?? 0) !== kept)
       fail(`after a reload the level counter is ${again.prefs.levelTruckGame1}, not ${kept}`);
+    // Every game the hub offers, from its own button; a reload brings the hub back.
+    const games = again.widgets.filter((w) => w.kind === "button" && w.path !== "Canvas/Sound").map((w) => w.path);
+    for (const button of games) {
+      await tapWidget(cdp, button);
+      const shown = await until(`a scene from ${button}`, async () => {
+        const s = await state(cdp);
+        return s.scene !== "Hub" && s.frames > 2 ? s : null;
+      });
+      await sleep(1500);  // let it play a little
+      await shoot(cdp, "web_game_" + shown.scene);
+      await cdp.send("Page.reload");
+      await sleep(200);
+      await waitScene(cdp, "Hub");
+    }
+    if (games.length < 8) fail(`the hub showed ${games.length} game buttons`);
     const sizes = ["game.wasm", "game.data", "game.js"].map((f) => `${f} ${(readFileSync(join(root, f)).length / 1e6).toFixed(2)} MB`);
     console.log(`browser-test: hub's first frame ${firstFrame.toFixed(0)} ms after navigation; ${sizes.join(", ")}`);
     console.log(`browser-test: ${parts.length} parts placed, level counter ${before} -> ${kept}, kept over a reload`);

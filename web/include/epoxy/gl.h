@@ -8,6 +8,10 @@
 
 #define GL_TIME_ELAPSED 0x88BF
 
+// The renderer asks for GL 3.3; WebGL2 has every call it makes (with the
+// mappings below), so the context counts as that.
+inline int epoxy_gl_version() { return 33; }
+
 inline void glDrawBuffer(GLenum buffer) { glDrawBuffers(1, &buffer); }
 
 inline void mhWebBeginQuery(GLenum target, GLuint id) {
