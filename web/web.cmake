@@ -67,6 +67,11 @@ target_link_options(game PRIVATE
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${font_dir}@${font_dir}")
+# The icon font, when it is installed (the renderer draws buttons without icons otherwise).
+set(icon_font /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
+if(EXISTS ${icon_font})
+  target_link_options(game PRIVATE "SHELL:--preload-file ${icon_font}@${icon_font}")
+endif()
 foreach(file index.html page.js page.css)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()

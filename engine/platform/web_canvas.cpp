@@ -23,7 +23,7 @@ std::unique_ptr<WebCanvas> WebCanvas::open(const std::string& selector, std::str
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.alpha = EM_FALSE;
+    attrs.alpha = EM_TRUE;  // RGBA8, as the renderer's multisampled target it resolves into this one
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_FALSE;  // the renderer does its own multisampling
     attrs.preserveDrawingBuffer = EM_TRUE;  // a page screenshot sees the last frame

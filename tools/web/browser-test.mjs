@@ -134,15 +134,17 @@ async function drag(cdp, from, to) {
 // The screenshot and its layout, checked like the desktop ones.
 async function shoot(cdp, name, checks = []) {
   const s = await state(cdp);
-  const png = await cdp.send("Page.captureScreenshot", { format: "png" });
+  // The canvas itself (its drawing buffer is kept), in the layout's pixels.
+  const png = await cdp.eval(`document.getElementById("game").toDataURL("image/png").split(",")[1]`);
   const file = join(out, name + ".png");
-  writeFileSync(file, Buffer.from(png.data, "base64"));
+  writeFileSync(file, Buffer.from(png, "base64"));
   writeFileSync(join(out, name + ".layout.json"),
                 JSON.stringify({ scene: s.scene, width: s.width, height: s.height, widgets: s.widgets }, null, 1));
   if (check) execFileSync(check, [file, ...checks], { stdio: "inherit" });
   console.log(`browser-test: ${name}.png (${s.scene})`);
 }
 
+let cdpRef = null;
 async function run() {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -150,6 +152,7 @@ async function run() {
   const { browser, ws } = await launch(profile);
   try {
     const cdp = new Cdp(ws);
+    cdpRef = cdp;
     await cdp.open();
     await cdp.send("Runtime.enable");
     await cdp.send("Page.enable");
@@ -157,6 +160,7 @@ async function run() {
     await cdp.send("Page.navigate", { url });
     const hub = await waitScene(cdp, "Hub");
     const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
+    console.log("gl: " + await cdp.eval(`(() => { const gl = Module.ctx; return gl ? [gl.getError(), gl.drawingBufferWidth, gl.drawingBufferHeight, document.getElementById("game").toDataURL().length].join(" ") : "no ctx"; })()`));
     await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
 
     await tapWidget(cdp, "Canvas/Game1Menu");
@@ -210,6 +214,9 @@ async function run() {
     console.log(`browser-test: hub's first frame ${firstFrame.toFixed(0)} ms after navigation; ${sizes.join(", ")}`);
     console.log(`browser-test: ${parts.length} parts placed, level counter ${before} -> ${kept}, kept over a reload`);
     void hub;
+  } catch (e) {
+    if (cdpRef) console.error("browser-test: the page's last messages:\n  " + cdpRef.logs.slice(-15).join("\n  "));
+    throw e;
   } finally {
     browser.kill();
     server.close();
