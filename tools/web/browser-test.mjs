@@ -134,6 +134,8 @@ async function drag(cdp, from, to) {
 // The screenshot and its layout, checked like the desktop ones.
 async function shoot(cdp, name, checks = []) {
   const s = await state(cdp);
+  const glError = await cdp.eval("Module.ctx ? Module.ctx.getError() : -1");
+  if (glError !== 0) fail(`WebGL reports error ${glError} on ${s.scene}`);
   // The canvas itself (its drawing buffer is kept), in the layout's pixels.
   const png = await cdp.eval(`document.getElementById("game").toDataURL("image/png").split(",")[1]`);
   const file = join(out, name + ".png");
@@ -160,7 +162,6 @@ async function run() {
     await cdp.send("Page.navigate", { url });
     const hub = await waitScene(cdp, "Hub");
     const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
-    console.log("gl: " + await cdp.eval(`(() => { const gl = Module.ctx; return gl ? [gl.getError(), gl.drawingBufferWidth, gl.drawingBufferHeight, document.getElementById("game").toDataURL().length].join(" ") : "no ctx"; })()`));
     await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
 
     await tapWidget(cdp, "Canvas/Game1Menu");
@@ -173,6 +174,7 @@ async function run() {
     const paths = await probe(cdp, "mh_web_objects", "");
     const parts = paths.filter((p) => /\/Parts\/[^/]+$/.test(p));
     if (!parts.length) fail("no parts on the truck level");
+    await sleep(1500);  // past the scene's fade-in
     await shoot(cdp, "web_truck_level");
     for (const part of parts) {
       const name = part.split("/").pop();
@@ -186,8 +188,15 @@ async function run() {
       const s = await state(cdp);
       return s.widgets.some((w) => w.path.startsWith("Canvas/LevelComplete")) ? s : null;
     }, 10);
-    await shoot(cdp, "web_truck_done");
-    const kept = won.prefs.levelTruckGame1 ?? 0;
+    await sleep(1500);
+    await shoot(cdp, "web_truck_done", ["--label", "Next level"]);
+    void won;
+    await tapWidget(cdp, "Canvas/LevelComplete/Card/Next");
+    const next = await until("the next level", async () => {
+      const s = await state(cdp);
+      return (s.prefs.levelTruckGame1 ?? 0) > before ? s : null;
+    }, 10);
+    const kept = next.prefs.levelTruckGame1;
     if (!(kept > before)) fail(`the level counter went from ${before} to ${kept} after the level was won`);
 
     await cdp.send("Page.reload");
