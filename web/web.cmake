@@ -66,7 +66,7 @@ target_link_options(game PRIVATE
   -sINITIAL_MEMORY=67108864 -sEXPORTED_RUNTIME_METHODS=[ccall]
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${font_dir}@${font_dir}")
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
 # The icon font, when it is installed (the renderer draws buttons without icons otherwise).
 set(icon_font /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
 if(EXISTS ${icon_font})
@@ -75,3 +75,6 @@ endif()
 foreach(file index.html page.js page.css)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# game.data is written by the link: a content change relinks.
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${content_files})
