@@ -66,5 +66,8 @@ web-serve: web
 	@echo "minihaul on http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
-web-test: web
-	tools/web/browser-test $(WEB_BUILD)
+# The pictures are checked by the desktop build's mh_screenshot_check.
+web-test: web deps
+	cmake -S . -B $(BUILD) $(CONFIG)
+	cmake --build $(BUILD) -j $(JOBS) --target mh_screenshot_check
+	tools/web/browser-test $(WEB_BUILD) $$(find $(BUILD) -name mh_screenshot_check -type f -perm -u+x | head -1)

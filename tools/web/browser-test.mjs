@@ -160,7 +160,7 @@ async function run() {
     await cdp.send("Page.enable");
     await cdp.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: 1, mobile: false });
     await cdp.send("Page.navigate", { url });
-    const hub = await waitScene(cdp, "Hub");
+    await waitScene(cdp, "Hub");
     const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
     await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
 
@@ -184,13 +184,12 @@ async function run() {
       if (!from || !to) fail(`${part} or its outline is not on screen`);
       await drag(cdp, from, to);
     }
-    const won = await until("the level's end", async () => {
+    await until("the level's end", async () => {
       const s = await state(cdp);
       return s.widgets.some((w) => w.path.startsWith("Canvas/LevelComplete")) ? s : null;
     }, 10);
     await sleep(1500);
     await shoot(cdp, "web_truck_done", ["--label", "Next level"]);
-    void won;
     await tapWidget(cdp, "Canvas/LevelComplete/Card/Next");
     const next = await until("the next level", async () => {
       const s = await state(cdp);
@@ -222,7 +221,6 @@ async function run() {
     const sizes = ["game.wasm", "game.data", "game.js"].map((f) => `${f} ${(readFileSync(join(root, f)).length / 1e6).toFixed(2)} MB`);
     console.log(`browser-test: hub's first frame ${firstFrame.toFixed(0)} ms after navigation; ${sizes.join(", ")}`);
     console.log(`browser-test: ${parts.length} parts placed, level counter ${before} -> ${kept}, kept over a reload`);
-    void hub;
   } catch (e) {
     if (cdpRef) console.error("browser-test: the page's last messages:\n  " + cdpRef.logs.slice(-15).join("\n  "));
     throw e;
