@@ -211,7 +211,12 @@ async function run() {
         const s = await state(cdp);
         return s.scene !== "Hub" && s.frames > 2 ? s : null;
       });
-      await sleep(1500);  // let it play a little
+      // Past a "tap to play" prompt, as the desktop pictures do, then let it play a little.
+      await sleep(500);
+      const centre = await toPage(cdp, [shown.width / 2, shown.height / 2]);
+      await mouse(cdp, "mousePressed", centre, 1);
+      await mouse(cdp, "mouseReleased", centre, 0);
+      await sleep(1500);
       await shoot(cdp, "web_game_" + shown.scene);
       await cdp.send("Page.reload");
       await sleep(200);
