@@ -9,16 +9,22 @@
 
 namespace mh {
 
-inline std::string shortestText(float value) {
+// The fewest %g digits (up to 9, enough for any float) that read back as `value`.
+inline std::string shortestTextByDigits(float value) {
     char buffer[32];
-#if defined(__cpp_lib_to_chars)
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-#else
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(buffer, nullptr) == value) break;
     }
     return buffer;
+}
+
+inline std::string shortestText(float value) {
+#if defined(__cpp_lib_to_chars)
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+#else
+    return shortestTextByDigits(value);
 #endif
 }
 
