@@ -146,94 +146,109 @@ async function shoot(cdp, name, checks = []) {
   console.log(`browser-test: ${name}.png (${s.scene})`);
 }
 
-let cdpRef = null;
+// Hub -> first truck menu -> level 1, every part onto its outline, Next:
+// the level counter before and after.
+async function playTruckLevel(cdp) {
+  await tapWidget(cdp, "Canvas/Game1Menu");
+  await waitScene(cdp, "Game1Menu");
+  await shoot(cdp, "web_truck_menu", ["--label", ""]);
+  await tapWidget(cdp, "Canvas/Page1/Level1");
+  const level = await waitScene(cdp, "Game1Level");
+  const before = level.prefs.levelTruckGame1 ?? 0;
+
+  const paths = await probe(cdp, "mh_web_objects", "");
+  const parts = paths.filter((p) => /\/Parts\/[^/]+$/.test(p));
+  if (!parts.length) fail("no parts on the truck level");
+  await sleep(1500);  // past the scene's fade-in
+  await shoot(cdp, "web_truck_level");
+  for (const part of parts) {
+    const name = part.split("/").pop();
+    const target = paths.find((p) => p.endsWith(`/Truck/${name}Target`));
+    if (!target) fail(`no outline for ${part}`);
+    const from = await probe(cdp, "mh_web_where", part), to = await probe(cdp, "mh_web_where", target);
+    if (!from || !to) fail(`${part} or its outline is not on screen`);
+    await drag(cdp, from, to);
+  }
+  await until("the level's end", async () => {
+    const s = await state(cdp);
+    return s.widgets.some((w) => w.path.startsWith("Canvas/LevelComplete")) ? s : null;
+  }, 10);
+  await sleep(1500);
+  await shoot(cdp, "web_truck_done", ["--label", "Next level"]);
+  await tapWidget(cdp, "Canvas/LevelComplete/Card/Next");
+  const next = await until("the next level", async () => {
+    const s = await state(cdp);
+    return (s.prefs.levelTruckGame1 ?? 0) > before ? s : null;
+  }, 10);
+  return { parts: parts.length, before, kept: next.prefs.levelTruckGame1 };
+}
+
+async function reloadToHub(cdp) {
+  await cdp.send("Page.reload");
+  await sleep(200);
+  return waitScene(cdp, "Hub");
+}
+
+// Every game the hub offers, from its own button; a reload brings the hub back.
+async function shootEveryGame(cdp, hub) {
+  const games = hub.widgets.filter((w) => w.kind === "button" && w.path !== "Canvas/Sound").map((w) => w.path);
+  if (games.length < 8) fail(`the hub showed ${games.length} game buttons`);
+  for (const button of games) {
+    await tapWidget(cdp, button);
+    const shown = await until(`a scene from ${button}`, async () => {
+      const s = await state(cdp);
+      return s.scene !== "Hub" && s.frames > 2 ? s : null;
+    });
+    // Past a "tap to play" prompt, as the desktop pictures do, then let it play a little.
+    await sleep(500);
+    const centre = await toPage(cdp, [shown.width / 2, shown.height / 2]);
+    await mouse(cdp, "mousePressed", centre, 1);
+    await mouse(cdp, "mouseReleased", centre, 0);
+    await sleep(1500);
+    await shoot(cdp, "web_game_" + shown.scene);
+    await reloadToHub(cdp);
+  }
+}
+
+async function play(cdp, url) {
+  await cdp.open();
+  await cdp.send("Runtime.enable");
+  await cdp.send("Page.enable");
+  await cdp.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+  await cdp.send("Page.navigate", { url });
+  await waitScene(cdp, "Hub");
+  const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
+  await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
+
+  const { parts, before, kept } = await playTruckLevel(cdp);
+  const again = await reloadToHub(cdp);
+  if ((again.prefs.levelTruckGame1 ?? 0) !== kept)
+    fail(`after a reload the level counter is ${again.prefs.levelTruckGame1}, not ${kept}`);
+  await shootEveryGame(cdp, again);
+
+  const sizes = ["game.wasm", "game.data", "game.js"].map((f) => `${f} ${(readFileSync(join(root, f)).length / 1e6).toFixed(2)} MB`);
+  console.log(`browser-test: hub's first frame ${firstFrame.toFixed(0)} ms after navigation; ${sizes.join(", ")}`);
+  console.log(`browser-test: ${parts} parts placed, level counter ${before} -> ${kept}, kept over a reload`);
+}
+
 async function run() {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), "minihaul-chromium-"));
   const { browser, ws } = await launch(profile);
+  const cdp = new Cdp(ws);
   try {
-    const cdp = new Cdp(ws);
-    cdpRef = cdp;
-    await cdp.open();
-    await cdp.send("Runtime.enable");
-    await cdp.send("Page.enable");
-    await cdp.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: 1, mobile: false });
-    await cdp.send("Page.navigate", { url });
-    await waitScene(cdp, "Hub");
-    const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
-    await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
-
-    await tapWidget(cdp, "Canvas/Game1Menu");
-    await waitScene(cdp, "Game1Menu");
-    await shoot(cdp, "web_truck_menu", ["--label", ""]);
-    await tapWidget(cdp, "Canvas/Page1/Level1");
-    const level = await waitScene(cdp, "Game1Level");
-    const before = level.prefs.levelTruckGame1 ?? 0;
-
-    const paths = await probe(cdp, "mh_web_objects", "");
-    const parts = paths.filter((p) => /\/Parts\/[^/]+$/.test(p));
-    if (!parts.length) fail("no parts on the truck level");
-    await sleep(1500);  // past the scene's fade-in
-    await shoot(cdp, "web_truck_level");
-    for (const part of parts) {
-      const name = part.split("/").pop();
-      const target = paths.find((p) => p.endsWith(`/Truck/${name}Target`));
-      if (!target) fail(`no outline for ${part}`);
-      const from = await probe(cdp, "mh_web_where", part), to = await probe(cdp, "mh_web_where", target);
-      if (!from || !to) fail(`${part} or its outline is not on screen`);
-      await drag(cdp, from, to);
-    }
-    await until("the level's end", async () => {
-      const s = await state(cdp);
-      return s.widgets.some((w) => w.path.startsWith("Canvas/LevelComplete")) ? s : null;
-    }, 10);
-    await sleep(1500);
-    await shoot(cdp, "web_truck_done", ["--label", "Next level"]);
-    await tapWidget(cdp, "Canvas/LevelComplete/Card/Next");
-    const next = await until("the next level", async () => {
-      const s = await state(cdp);
-      return (s.prefs.levelTruckGame1 ?? 0) > before ? s : null;
-    }, 10);
-    const kept = next.prefs.levelTruckGame1;
-    if (!(kept > before)) fail(`the level counter went from ${before} to ${kept} after the level was won`);
-
-    await cdp.send("Page.reload");
-    await sleep(200);
-    const again = await waitScene(cdp, "Hub");
-    if ((again.prefs.levelTruckGame1 ?? 0) !== kept)
-      fail(`after a reload the level counter is ${again.prefs.levelTruckGame1}, not ${kept}`);
-    // Every game the hub offers, from its own button; a reload brings the hub back.
-    const games = again.widgets.filter((w) => w.kind === "button" && w.path !== "Canvas/Sound").map((w) => w.path);
-    for (const button of games) {
-      await tapWidget(cdp, button);
-      const shown = await until(`a scene from ${button}`, async () => {
-        const s = await state(cdp);
-        return s.scene !== "Hub" && s.frames > 2 ? s : null;
-      });
-      // Past a "tap to play" prompt, as the desktop pictures do, then let it play a little.
-      await sleep(500);
-      const centre = await toPage(cdp, [shown.width / 2, shown.height / 2]);
-      await mouse(cdp, "mousePressed", centre, 1);
-      await mouse(cdp, "mouseReleased", centre, 0);
-      await sleep(1500);
-      await shoot(cdp, "web_game_" + shown.scene);
-      await cdp.send("Page.reload");
-      await sleep(200);
-      await waitScene(cdp, "Hub");
-    }
-    if (games.length < 8) fail(`the hub showed ${games.length} game buttons`);
-    const sizes = ["game.wasm", "game.data", "game.js"].map((f) => `${f} ${(readFileSync(join(root, f)).length / 1e6).toFixed(2)} MB`);
-    console.log(`browser-test: hub's first frame ${firstFrame.toFixed(0)} ms after navigation; ${sizes.join(", ")}`);
-    console.log(`browser-test: ${parts.length} parts placed, level counter ${before} -> ${kept}, kept over a reload`);
+    await play(cdp, url);
   } catch (e) {
-    if (cdpRef) console.error("browser-test: the page's last messages:\n  " + cdpRef.logs.slice(-15).join("\n  "));
+    console.error("browser-test: the page's last messages:\n  " + cdp.logs.slice(-15).join("\n  "));
     throw e;
   } finally {
+    // Chromium writes its profile until it has exited: wait, then remove it.
+    const exited = new Promise((ok) => browser.once("exit", ok));
     browser.kill();
+    await Promise.race([exited, sleep(5000)]);
     server.close();
-    await sleep(200);
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   }
 }
 
