@@ -7,7 +7,7 @@ WERROR   ?= OFF
 # Release with assertions on: -O2 without -DNDEBUG.
 CONFIG   = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMINIHAUL_WERROR=$(WERROR)
 
-.PHONY: deps build test play sanitize fuzz bench validate clean
+.PHONY: deps build test play sanitize fuzz bench validate clean web-deps web web-serve web-test
 
 deps:
 	@tools/install-deps
@@ -54,4 +54,27 @@ bench: deps
 	./$(BENCH_BUILD)/bench/mh_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BENCH_BUILD) $(WEB_BUILD)
+
+# The browser build: Debian's emscripten, Bullet from Debian's source package.
+WEB_BUILD ?= build-web
+web-deps:
+	@tools/web/install-deps
+	@tools/web/fetch-sources $(WEB_BUILD)/sources
+
+web: web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+	  -DMINIHAUL_WEB_SOURCES=$(abspath $(WEB_BUILD))/sources -DMINIHAUL_WERROR=$(WERROR)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target game
+	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/game.js $(WEB_BUILD)/game.wasm $(WEB_BUILD)/game.data
+
+WEB_PORT ?= 8023
+web-serve: web
+	@echo "minihaul on http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The pictures are checked by the desktop build's mh_screenshot_check.
+web-test: web deps
+	cmake -S . -B $(BUILD) $(CONFIG)
+	cmake --build $(BUILD) -j $(JOBS) --target mh_screenshot_check
+	tools/web/browser-test $(WEB_BUILD) $$(find $(BUILD) -name mh_screenshot_check -type f -perm -u+x | head -1)

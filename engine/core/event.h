@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/atomic_shared.h"
 #include "engine/core/handle.h"
 
 namespace mh {
@@ -73,7 +74,7 @@ private:
     void add(Entry e);
     void remove(const Entry& e);
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    AtomicShared<const List> list_;
 };
 
 }  // namespace mh

@@ -9,7 +9,7 @@
 //
 // The engine resumes them on the main thread after the frame steps. A
 // routine stops when its component is destroyed or its object deactivated.
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <exception>
 #include <utility>
 

@@ -1,10 +1,13 @@
 #include "engine/input/timeline.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "engine/input/input.h"
@@ -86,8 +89,19 @@ NumberResult parseDecimal(const Word& w, double& out) {
     std::string_view s = w.text;
     if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
     double v = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+    const bool whole = ec == std::errc() && end == s.data() + s.size();
+#else
+    // A standard library without floating-point from_chars (the web build's):
+    // strtod reads the same plain decimals in the "C" locale the game runs in.
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(text.c_str(), &end);
+    const bool whole = errno != ERANGE && end == text.c_str() + text.size();
+#endif
+    if (!whole || !std::isfinite(v)) {
         return NumberResult::OutOfRange;
     }
     out = v;

@@ -185,9 +185,25 @@ void main() {
 )";
 
 namespace {
+// The shaders are written for desktop GL 3.3; WebGL2 compiles the same body
+// as GLSL ES 3.00 once it has the ES version line and default precisions.
+std::string forThisGl(const char* source) {
+    std::string text = source;
+#ifdef __EMSCRIPTEN__
+    const std::string desktop = "#version 330 core\n";
+    if (text.rfind(desktop, 0) == 0)
+        text.replace(0, desktop.size(),
+                     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                     "precision highp sampler2DShadow;\n");
+#endif
+    return text;
+}
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = forThisGl(source);
+    const char* body = text.c_str();
+    glShaderSource(s, 1, &body, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

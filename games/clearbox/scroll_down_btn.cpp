@@ -1,9 +1,9 @@
 #include "games/clearbox/scroll_down_btn.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/data/registry.h"
 
 namespace mh {
@@ -13,9 +13,7 @@ void ScrollDownBtn::describe(TypeInfo<ScrollDownBtn>&) {}
 void ScrollDownBtn::onStart() {
     rec = getComponent<UiRect>();
     if (!rec) return;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, rec->lowerLeft().y).ptr;
-    Log::debug(std::string(text, end));
+    Log::debug(shortestText(rec->lowerLeft().y));
 }
 
 void ScrollDownBtn::onFrame() {

@@ -1,8 +1,8 @@
 #include "games/runner/game_manager_game3.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/number_text.h"
 #include "engine/tween/tween.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/touch_hold_accelerate.h"
@@ -28,9 +28,7 @@ void GameManagerGame3::describe(TypeInfo<GameManagerGame3>& t) {
 std::string GameManagerGame3::speedText(float value) {
     // A cap just below zero rounds to -0; the player reads 0.
     if (value == 0) value = 0;
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return shortestText(value);
 }
 
 float GameManagerGame3::roundHalfEven(float value) {

@@ -1,0 +1,80 @@
+# The browser build (`make web`, Debian's emscripten): the engine, shell and
+# games as for the desktop, the web platform layer instead of SDL2, a page of
+# our own, and no tests, bots or tools (those run natively).
+#
+# Libraries: nlohmann/json, tinygltf and stb are header sources from Debian's
+# -dev packages, compiled here; Bullet is compiled from Debian's source
+# package (MINIHAUL_WEB_SOURCES, fetched by tools/web/fetch-sources). Nothing
+# else of /usr/include is seen: its headers are for glibc, not for wasm.
+set(MINIHAUL_WEB_SOURCES "" CACHE PATH "Folder with Debian's unpacked sources (tools/web/fetch-sources)")
+set(MH_WEB_SHIMS ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${MH_WEB_SHIMS})
+foreach(header nlohmann tiny_gltf.h)
+  file(CREATE_LINK /usr/include/${header} ${MH_WEB_SHIMS}/${header} SYMBOLIC)
+endforeach()
+file(GLOB stb_headers /usr/include/stb/stb_*.h)
+foreach(header IN LISTS stb_headers)
+  get_filename_component(name ${header} NAME)
+  file(CREATE_LINK ${header} ${MH_WEB_SHIMS}/${name} SYMBOLIC)
+endforeach()
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${MH_WEB_SHIMS})
+# Saved progress lives in the browser's storage (engine/prefs/web_preferences.cpp),
+# so the engine's link to SQLite is empty here.
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+
+# Bullet: its core three libraries, as the desktop's pkg-config `bullet` links.
+set(bullet_src ${MINIHAUL_WEB_SOURCES}/bullet/src)
+if(NOT EXISTS ${bullet_src}/btBulletDynamicsCommon.h)
+  message(FATAL_ERROR "Bullet's sources are not in ${MINIHAUL_WEB_SOURCES}/bullet: run tools/web/fetch-sources")
+endif()
+file(GLOB_RECURSE bullet_files ${bullet_src}/LinearMath/*.cpp ${bullet_src}/BulletCollision/*.cpp
+     ${bullet_src}/BulletDynamics/*.cpp)
+add_library(mh_web_bullet STATIC ${bullet_files})
+target_include_directories(mh_web_bullet SYSTEM PUBLIC ${bullet_src})
+target_compile_options(mh_web_bullet PRIVATE -w -O2)
+
+# The engine reports malformed data by catching what the JSON and glTF
+# readers throw; emscripten's default would abort at the throw instead.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# stb and tinygltf: their implementations, once.
+add_library(mh_web_libs STATIC ${CMAKE_CURRENT_LIST_DIR}/third_party.cpp)
+target_include_directories(mh_web_libs PUBLIC ${MH_WEB_SHIMS})
+target_compile_options(mh_web_libs PRIVATE -w)
+
+# What the desktop's render module gets from libepoxy: GLES 3 (WebGL2) behind
+# <epoxy/gl.h>.
+add_library(mh_web_gl INTERFACE)
+target_include_directories(mh_web_gl INTERFACE ${CMAKE_CURRENT_LIST_DIR}/include ${MH_WEB_SHIMS})
+target_link_libraries(mh_web_gl INTERFACE mh_web_libs)
+
+# The page's files: content and the font, packed at the paths the game reads.
+set(MINIHAUL_CONTENT_DIR "/content")
+
+add_subdirectory(engine)
+add_subdirectory(shell)
+add_subdirectory(games)
+
+add_executable(game ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(game PRIVATE mh_games mh_desktop)
+set(font_dir /usr/share/fonts/truetype/dejavu)
+target_link_options(game PRIVATE
+  -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864 -sEXPORTED_RUNTIME_METHODS=[ccall]
+  -lopenal -lidbfs.js
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
+# The icon font, when it is installed (the renderer draws buttons without icons otherwise).
+set(icon_font /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
+if(EXISTS ${icon_font})
+  target_link_options(game PRIVATE "SHELL:--preload-file ${icon_font}@${icon_font}")
+endif()
+foreach(file index.html page.js page.css)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+endforeach()
+# game.data is written by the link: a content change relinks.
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${content_files})
