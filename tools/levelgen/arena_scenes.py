@@ -13,6 +13,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 ARENA = "ArenaShooter"
@@ -375,21 +378,7 @@ def main():
              os.path.join(CONTENT, "scenes", COURSE + ".json"): dump(course_scene())}
     for path, doc in list(arena_templates().items()) + list(props_templates().items()):
         files[os.path.join(CONTENT, "templates", path + ".json")] = dump(doc)
-    stale = []
-    for path, text in sorted(files.items()):
-        old = open(path).read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if args.check:
-            stale.append(os.path.relpath(path, ROOT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
-    if stale:
-        print("out of date (rerun tools/levelgen/arena_scenes.py):\n  " + "\n  ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(files, args.check, "tools/levelgen/arena_scenes.py")
 
 
 if __name__ == "__main__":

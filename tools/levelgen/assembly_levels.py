@@ -33,6 +33,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
 from truck_look import GRASS, SILHOUETTE, dress, model_bounds, model_objects, r3  # noqa: E402
 
 VIEW_HALF_W = 4.5
@@ -714,21 +715,7 @@ def main():
         files[os.path.join(CONTENT, "scenes", cfg["scene"] + ".json")] = dump(build_scene(variant, cfg))
     if args.list:
         print("\n".join(lines))
-    stale = []
-    for path, text_ in sorted(files.items()):
-        old = open(path).read() if os.path.exists(path) else None
-        if old == text_:
-            continue
-        if args.check:
-            stale.append(os.path.relpath(path, ROOT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text_)
-    if stale:
-        print("out of date (rerun tools/levelgen/assembly_levels.py):\n  " + "\n  ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(files, args.check, "tools/levelgen/assembly_levels.py")
 
 
 if __name__ == "__main__":

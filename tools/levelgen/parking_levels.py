@@ -28,6 +28,7 @@ import sys
 # The canvas pieces (rects, labels, buttons) and the sound service are the
 # same in every game's scene: taken from the road-tile generator.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
 from roadtiles_levels import button, label, sound_manager, ui  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -331,21 +332,7 @@ def main():
     files[os.path.join(CONTENT, "scenes", SCENE + ".json")] = dump(build_scene())
     if args.list:
         print("\n".join(lines))
-    stale = []
-    for path, text in sorted(files.items()):
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if args.check:
-            stale.append(os.path.relpath(path, ROOT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    if stale:
-        print("out of date (rerun tools/levelgen/parking_levels.py):\n  " + "\n  ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(files, args.check, "tools/levelgen/parking_levels.py")
 
 
 if __name__ == "__main__":

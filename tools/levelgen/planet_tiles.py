@@ -27,6 +27,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "content", "templates", "planet", "tiles")
 
@@ -252,18 +255,8 @@ def main():
             if not check_passable([a, b]):
                 raise SystemExit("planet tiles: no way through %s then %s" % (a, b))
     files = {os.path.join(OUT, n + ".json"): dump(tile(n, length, f(length))) for n, (length, f) in TILES.items()}
-    stale = []
-    for path, text in files.items():
-        old = open(path).read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if args.check:
-            stale.append(os.path.relpath(path, ROOT))
-        else:
-            with open(path, "w") as fh:
-                fh.write(text)
-    if stale:
-        sys.exit("planet tiles: out of date (rerun tools/levelgen/planet_tiles.py): " + ", ".join(stale))
+    if write_or_check(files, args.check, "tools/levelgen/planet_tiles.py"):
+        sys.exit(1)
     print("planet tiles: %d tiles, every pair of middle tiles passable" % len(files))
 
 

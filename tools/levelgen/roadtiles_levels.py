@@ -32,6 +32,9 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 SCENE = "Game4_petnashki"
@@ -510,21 +513,7 @@ def main():
     files[os.path.join(CONTENT, "scenes", SCENE + ".json")] = dump(build_scene())
     if args.list:
         print("\n".join(lines))
-    stale = []
-    for path, text in sorted(files.items()):
-        old = open(path).read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if args.check:
-            stale.append(os.path.relpath(path, ROOT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
-    if stale:
-        print("out of date (rerun tools/levelgen/roadtiles_levels.py):\n  " + "\n  ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(files, args.check, "tools/levelgen/roadtiles_levels.py")
 
 
 if __name__ == "__main__":

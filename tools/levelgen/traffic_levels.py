@@ -31,6 +31,9 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 LEVELS = 20
@@ -609,25 +612,7 @@ def main():
         files[os.path.join(CONTENT, "templates", "traffic", "levels", "level%02d.json" % level)] = dump(doc)
         if args.list:
             print(text)
-    stale = []
-    for path, text in sorted(files.items()):
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if args.check:
-            stale.append(os.path.relpath(path, ROOT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    if stale:
-        print("traffic levels: %d files differ from the generator (run tools/levelgen/traffic_levels.py):" % len(stale))
-        for p in stale:
-            print("  " + p)
-        return 1
-    if args.check:
-        print("traffic levels: %d files up to date" % len(files))
-    return 0
+    return write_or_check(files, args.check, "tools/levelgen/traffic_levels.py")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,34 @@
+"""Writing generated content, or checking it is up to date (`--check` in CI).
+
+Every generator builds a {path: text} map of the files it owns and hands it
+here, so writing and checking are the same for all of them.
+"""
+
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def write_or_check(files, check, generator):
+    """Writes the files that differ, or with `check` lists them and returns 1.
+
+    `generator` is the script's path from the repository root, named in the
+    message that says how to bring the files up to date."""
+    stale = []
+    for path, text in sorted(files.items()):
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if check:
+            stale.append(os.path.relpath(path, ROOT))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    name = os.path.splitext(os.path.basename(generator))[0]
+    if stale:
+        print("%s: out of date (rerun %s):\n  %s" % (name, generator, "\n  ".join(stale)), file=sys.stderr)
+        return 1
+    print("%s: %d files %s" % (name, len(files), "up to date" if check else "written"))
+    return 0
