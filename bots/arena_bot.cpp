@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "bots/course_bot.h"
+#include "bots/level_loop.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/joystick.h"
 #include "games/arena/mob.h"
 #include "games/arena/potal.h"
-#include "games/register.h"
 #include "props/course_character.h"
 #include "props/course_finish.h"
 #include "props/downhill_gem.h"
@@ -120,23 +120,14 @@ ArenaBotRun playArena(Harness& h) {
     return r;
 }
 
-int runArenaBot(int level) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
-    if (level != -1 && level != 1) {
-        std::fprintf(stderr, "minihaul: arena has one level\n");
-        return 1;
-    }
-    const ArenaBotRun r = playArena(h);
-    std::printf("arena level 1: %s  portal %s  gems %d  sentry shots %d  time %5.2f s%s%s\n", r.won ? "won " : "LOST",
-                r.carried ? "yes" : "no", r.gems, r.mobShots, r.seconds, r.problem.empty() ? "" : "  - ",
-                r.problem.c_str());
-    std::printf("arena: %d of 1 levels won\n", r.won ? 1 : 0);
-    return r.won ? 0 : 1;
+int runArenaBot(int level, Vec2 screen) {
+    return playBotLevels({"arena", 1, 1, "arena has one level"}, level, screen, [](Harness& h, int) {
+        const ArenaBotRun r = playArena(h);
+        std::printf("arena level 1: %s  portal %s  gems %d  sentry shots %d  time %5.2f s%s%s\n",
+                    r.won ? "won " : "LOST", r.carried ? "yes" : "no", r.gems, r.mobShots, r.seconds,
+                    r.problem.empty() ? "" : "  - ", r.problem.c_str());
+        return r.won;
+    });
 }
 
 }  // namespace mh

@@ -6,6 +6,8 @@
 // the fire button on the way, as a player would.
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace mh {
 
 class Harness;
@@ -22,6 +24,6 @@ struct ArenaBotRun {
 ArenaBotRun playArena(Harness& h);
 
 // `minihaul bot arena` (one level: --all and --level 1 are the same).
-int runArenaBot(int level);
+int runArenaBot(int level, Vec2 screen);
 
 }  // namespace mh

@@ -1,56 +1,35 @@
 #include "bots/bots.h"
 
 #include <cstdio>
+#include <string>
 
 #include "bots/arena_bot.h"
 #include "bots/assembly_bot.h"
 #include "bots/clearbox_bot.h"
 #include "bots/course_bot.h"
+#include "bots/level_loop.h"
 #include "bots/parking_bot.h"
 #include "bots/planet_bot.h"
 #include "bots/roadtiles_bot.h"
 #include "bots/runner_bot.h"
 #include "bots/shooter_bot.h"
 #include "bots/traffic_bot.h"
-#include "engine/input/input.h"
-#include "engine/runtime/harness.h"
-#include "games/register.h"
 
 namespace mh {
 
 namespace {
 
 int runAssembly(int variant, int level, Vec2 screen) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
-    Input::setScreenSize(screen);
     const int last = assemblyLastLevel(variant);
-    if (level != -1 && (level < 1 || level > last)) {
-        std::fprintf(stderr, "minihaul: assembly%d has levels 1-%d\n", variant, last);
-        return 1;
-    }
-    int played = 0, won = 0;
-    for (int n = level == -1 ? 1 : level; n <= (level == -1 ? last : level); ++n) {
+    const std::string game = "assembly" + std::to_string(variant);
+    const BotLevels levels{game, 1, last, game + " has levels 1-" + std::to_string(last)};
+    return playBotLevels(levels, level, screen, [&](Harness& h, int n) {
         const AssemblyBotLevel r = playAssemblyLevel(h, variant, n);
-        ++played;
-        if (r.won) ++won;
-        std::printf("assembly%d level %2d: %s  taps %2d  time %5.2f s  panel %s%s%s\n", variant, n,
+        std::printf("%s level %2d: %s  taps %2d  time %5.2f s  panel %s%s%s\n", game.c_str(), n,
                     r.won ? "won " : "LOST", r.taps, r.seconds, r.panel.empty() ? "none" : r.panel.c_str(),
                     r.problem.empty() ? "" : "  - ", r.problem.c_str());
-    }
-    std::printf("assembly%d: %d of %d levels won\n", variant, won, played);
-    return won == played ? 0 : 1;
-}
-
-// Bots that take no screen play on the one set here; the input reset keeps it.
-template <int (*Run)(int)>
-int onScreen(int level, Vec2 screen) {
-    Input::setScreenSize(screen);
-    return Run(level);
+        return r.won;
+    });
 }
 
 }  // namespace
@@ -65,15 +44,15 @@ int runBot(const std::string& game, int level, Vec2 screen) {
         {"assembly1", [](int n, Vec2 s) { return runAssembly(1, n, s); }},
         {"assembly2", [](int n, Vec2 s) { return runAssembly(2, n, s); }},
         {"runner", runRunnerBot},
-        {"roadtiles", onScreen<runRoadTilesBot>},
-        {"clearbox", onScreen<runClearBoxBot>},
-        {"clearbox-solve", onScreen<runClearBoxSolver>},
-        {"shooter", onScreen<runShooterBot>},
-        {"planet", onScreen<runPlanetBot>},
-        {"traffic", onScreen<runTrafficBot>},
-        {"parking", onScreen<runParkingBot>},
-        {"arena", onScreen<runArenaBot>},
-        {"course", onScreen<runCourseBot>},
+        {"roadtiles", runRoadTilesBot},
+        {"clearbox", runClearBoxBot},
+        {"clearbox-solve", runClearBoxSolver},
+        {"shooter", runShooterBot},
+        {"planet", runPlanetBot},
+        {"traffic", runTrafficBot},
+        {"parking", runParkingBot},
+        {"arena", runArenaBot},
+        {"course", runCourseBot},
     };
     std::string names;
     for (const Entry& e : kBots) {

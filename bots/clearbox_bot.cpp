@@ -4,16 +4,17 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 
+#include "bots/level_loop.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "games/clearbox/clear_box.h"
 #include "games/clearbox/level_controller.h"
-#include "games/register.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -166,8 +167,7 @@ bool levelInRange(int level) {
 
 }  // namespace
 
-int runClearBoxBot(int level) {
-    registerGameTypes();
+int runClearBoxBot(int level, Vec2 screen) {
     if (!levelInRange(level)) return 1;
     std::string error;
     const std::vector<ClearBoxRecord> records = readClearBoxOrders(error);
@@ -175,7 +175,9 @@ int runClearBoxBot(int level) {
         std::fprintf(stderr, "minihaul: %s\n", error.c_str());
         return 1;
     }
-    Harness h;
+    const std::unique_ptr<Harness> harness = botHarness(screen);
+    if (!harness) return 1;
+    Harness& h = *harness;
     std::map<int, int> wins;
     int played = 0, asExpected = 0;
     for (const ClearBoxRecord& r : records) {
@@ -213,10 +215,11 @@ std::vector<std::vector<std::string>> candidateOrders(std::vector<std::string> b
 
 }  // namespace
 
-int runClearBoxSolver(int level) {
-    registerGameTypes();
+int runClearBoxSolver(int level, Vec2 screen) {
     if (!levelInRange(level)) return 1;
-    Harness h;
+    const std::unique_ptr<Harness> harness = botHarness(screen);
+    if (!harness) return 1;
+    Harness& h = *harness;
     std::string ignored;  // a missing file is written afresh
     std::vector<ClearBoxRecord> kept = readClearBoxOrders(ignored);
     std::erase_if(kept, [&](const ClearBoxRecord& r) { return level == -1 || r.level == level; });

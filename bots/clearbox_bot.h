@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace mh {
 
 class Harness;
@@ -46,7 +48,7 @@ const char* clearBoxOrdersFile();
 
 // `minihaul bot clearbox`: replays every recorded win and loss (or one
 // level's). `minihaul bot clearbox-solve`: searches orders and rewrites the file.
-int runClearBoxBot(int level);
-int runClearBoxSolver(int level);
+int runClearBoxBot(int level, Vec2 screen);
+int runClearBoxSolver(int level, Vec2 screen);
 
 }  // namespace mh

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "bots/level_loop.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_rect.h"
-#include "games/register.h"
 #include "props/course_character.h"
 #include "props/course_checkpoint.h"
 #include "props/course_finish.h"
@@ -202,22 +202,13 @@ CourseBotRun playCourse(Harness& h) {
     return r;
 }
 
-int runCourseBot(int level) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
-    if (level != -1 && level != 1) {
-        std::fprintf(stderr, "minihaul: course has one level\n");
-        return 1;
-    }
-    const CourseBotRun r = playCourse(h);
-    std::printf("course level 1: %s  returns %d  gems %d  time %5.2f s%s%s\n", r.won ? "won " : "LOST", r.returns,
-                r.gems, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
-    std::printf("course: %d of 1 levels won\n", r.won ? 1 : 0);
-    return r.won ? 0 : 1;
+int runCourseBot(int level, Vec2 screen) {
+    return playBotLevels({"course", 1, 1, "course has one level"}, level, screen, [](Harness& h, int) {
+        const CourseBotRun r = playCourse(h);
+        std::printf("course level 1: %s  returns %d  gems %d  time %5.2f s%s%s\n", r.won ? "won " : "LOST",
+                    r.returns, r.gems, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
+        return r.won;
+    });
 }
 
 }  // namespace mh

@@ -41,6 +41,6 @@ struct CourseBotRun {
 CourseBotRun playCourse(Harness& h);
 
 // `minihaul bot course` (the course has one level: --all and --level 1 are the same).
-int runCourseBot(int level);
+int runCourseBot(int level, Vec2 screen);
 
 }  // namespace mh

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bots/level_loop.h"
 #include "bots/parking_planner.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
@@ -13,7 +14,6 @@
 #include "games/parking/ground.h"
 #include "games/parking/park_truck.h"
 #include "games/parking/parking.h"
-#include "games/register.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -146,28 +146,15 @@ ParkingBotLevel playParkingLevel(Harness& h, int level) {
     return out;
 }
 
-int runParkingBot(int level) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
-    if (level != -1 && (level < 1 || level > kParkingLastLevel)) {
-        std::fprintf(stderr, "minihaul: parking has levels 1-%d\n", kParkingLastLevel);
-        return 1;
-    }
-    int played = 0, won = 0;
-    for (int n = level == -1 ? 1 : level; n <= (level == -1 ? kParkingLastLevel : level); ++n) {
+int runParkingBot(int level, Vec2 screen) {
+    const BotLevels levels{"parking", 1, kParkingLastLevel, "parking has levels 1-" + std::to_string(kParkingLastLevel)};
+    return playBotLevels(levels, level, screen, [](Harness& h, int n) {
         const ParkingBotLevel r = playParkingLevel(h, n);
-        ++played;
-        won += r.won;
         std::printf("parking level %2d: %s  trucks %d  order %-22s moves %4d  time %5.2f s%s%s\n", n,
                     r.won ? "won " : "LOST", r.trucks, r.order.c_str(), r.moves, r.seconds,
                     r.problem.empty() ? "" : "  - ", r.problem.c_str());
-    }
-    std::printf("parking: %d of %d levels won\n", won, played);
-    return won == played ? 0 : 1;
+        return r.won;
+    });
 }
 
 }  // namespace mh

@@ -7,6 +7,8 @@
 // next. It never calls game code.
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace mh {
 
 class Harness;
@@ -27,6 +29,6 @@ ParkingBotLevel solveShownParking(Harness& h);
 ParkingBotLevel playParkingLevel(Harness& h, int level);
 
 // `minihaul bot parking`: every level with --all, one with --level N.
-int runParkingBot(int level);
+int runParkingBot(int level, Vec2 screen);
 
 }  // namespace mh

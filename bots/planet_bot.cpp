@@ -6,13 +6,13 @@
 #include <limits>
 #include <vector>
 
+#include "bots/level_loop.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui_rect.h"
 #include "games/planet/planeta_player_controller.h"
-#include "games/register.h"
 #include "games/runner/tile_generator.h"
 #include "shell/level_store.h"
 
@@ -216,28 +216,15 @@ PlanetBotLevel playPlanetLevel(Harness& h, int level) {
     return r;
 }
 
-int runPlanetBot(int level) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
+int runPlanetBot(int level, Vec2 screen) {
     const int last = lastLevelOf(keys::Game6MovePlanet);
-    if (level != -1 && (level < 1 || level > last)) {
-        std::fprintf(stderr, "minihaul: planet has levels 1-%d\n", last);
-        return 1;
-    }
-    int played = 0, won = 0;
-    for (int n = level == -1 ? 1 : level; n <= (level == -1 ? last : level); ++n) {
+    const BotLevels levels{"planet", 1, last, "planet has levels 1-" + std::to_string(last)};
+    return playBotLevels(levels, level, screen, [](Harness& h, int n) {
         const PlanetBotLevel r = playPlanetLevel(h, n);
-        ++played;
-        if (r.won) ++won;
         std::printf("planet level %3d: %s  tiles %d  coins %2d  time %5.2f s%s%s\n", n, r.won ? "won " : "LOST",
                     r.tiles, r.coins, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
-    }
-    std::printf("planet: %d of %d levels won\n", won, played);
-    return won == played ? 0 : 1;
+        return r.won;
+    });
 }
 
 }  // namespace mh

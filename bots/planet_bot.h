@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace mh {
 
 class Harness;
@@ -32,6 +34,6 @@ PlanetBotLevel flyLoadedLevel(Harness& h);
 PlanetBotLevel playPlanetLevel(Harness& h, int level);
 
 // `minihaul bot planet`: levels 1-100 with --all (or no option), one with --level N.
-int runPlanetBot(int level);
+int runPlanetBot(int level, Vec2 screen);
 
 }  // namespace mh

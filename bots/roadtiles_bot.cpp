@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "bots/level_loop.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
-#include "games/register.h"
 #include "games/roadtiles/road_rotation.h"
 #include "games/roadtiles/roadtiles.h"
 #include "shell/level_store.h"
@@ -85,28 +85,16 @@ RoadTilesBotLevel playRoadTilesLevel(Harness& h, int level) {
     return out;
 }
 
-int runRoadTilesBot(int level) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
-    if (level != -1 && (level < 1 || level > kRoadTilesLastLevel)) {
-        std::fprintf(stderr, "minihaul: roadtiles has levels 1-%d\n", kRoadTilesLastLevel);
-        return 1;
-    }
-    int played = 0, won = 0;
-    for (int n = level == -1 ? 1 : level; n <= (level == -1 ? kRoadTilesLastLevel : level); ++n) {
+int runRoadTilesBot(int level, Vec2 screen) {
+    const BotLevels levels{"roadtiles", 1, kRoadTilesLastLevel,
+                           "roadtiles has levels 1-" + std::to_string(kRoadTilesLastLevel)};
+    return playBotLevels(levels, level, screen, [](Harness& h, int n) {
         const RoadTilesBotLevel r = playRoadTilesLevel(h, n);
-        ++played;
-        won += r.won;
         std::printf("roadtiles level %2d: %s  route tiles %2d  taps %2d  time %5.2f s%s%s\n", n,
                     r.won ? "won " : "LOST", r.routeTiles, r.taps, r.seconds, r.problem.empty() ? "" : "  - ",
                     r.problem.c_str());
-    }
-    std::printf("roadtiles: %d of %d levels won\n", won, played);
-    return won == played ? 0 : 1;
+        return r.won;
+    });
 }
 
 }  // namespace mh

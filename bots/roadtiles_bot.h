@@ -6,6 +6,8 @@
 // game code.
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace mh {
 
 class Harness;
@@ -25,6 +27,6 @@ RoadTilesBotLevel solveShownRoadTiles(Harness& h);
 RoadTilesBotLevel playRoadTilesLevel(Harness& h, int level);
 
 // `minihaul bot roadtiles`: every level with --all, one with --level N.
-int runRoadTilesBot(int level);
+int runRoadTilesBot(int level, Vec2 screen);
 
 }  // namespace mh

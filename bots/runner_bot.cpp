@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "bots/level_loop.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
-#include "games/register.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/rotator_object.h"
 #include "games/runner/tile_generator.h"
@@ -182,26 +182,14 @@ RunnerBotTrack playRunnerTrack(Harness& h, std::uint64_t seed) {
 }
 
 int runRunnerBot(int level, Vec2 screen) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
-    Input::setScreenSize(screen);
-    const int first = level == -1 ? 1 : level;
-    const int last = level == -1 ? 50 : level;
-    int played = 0, won = 0;
-    for (int seed = first; seed <= last; ++seed) {
+    // Any seed is a track: --level N plays seed N.
+    return playBotLevels({"runner", 1, 50, "", "tracks"}, level, screen, [](Harness& h, int seed) {
         const RunnerBotTrack r = playRunnerTrack(h, static_cast<std::uint64_t>(seed));
-        ++played;
-        if (r.won) ++won;
         std::printf("runner track %2d: %s  tiles %d  coins %2d  releases %2d  falls %d  turned %d  time %5.2f s%s%s\n",
                     seed, r.won ? "won " : "LOST", r.tiles, r.coins, r.releases, r.falls, r.turnedRound, r.seconds,
                     r.problem.empty() ? "" : "  - ", r.problem.c_str());
-    }
-    std::printf("runner: %d of %d tracks won\n", won, played);
-    return won == played ? 0 : 1;
+        return r.won;
+    });
 }
 
 }  // namespace mh

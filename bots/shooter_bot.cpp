@@ -218,7 +218,7 @@ void finish(Harness& h, Done_GameController& controller, ShooterBotRun& r) {
 
 }  // namespace
 
-ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive) {
+ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive, Vec2 screen) {
     ShooterBotRun r;
     r.seed = seed;
     r.recordBefore = recordBefore;
@@ -229,6 +229,7 @@ ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSu
         r.problem = h.error();
         return r;
     }
+    Input::setScreenSize(screen);
     h.prefs().setInt(std::string(keys::HighScoreGame2), recordBefore);
     Random::seed(seed);
     if (!h.loadScene(kScene)) {
@@ -272,19 +273,19 @@ void print(const char* what, const ShooterBotRun& r, bool ok, const std::string&
 
 }  // namespace
 
-int runShooterBot(int level) {
+int runShooterBot(int level, Vec2 screen) {
     const int first = level == -1 ? 1 : level;
     const int last = level == -1 ? kSeeds : level;
     int played = 0, passed = 0;
     for (int seed = first; seed <= last; ++seed) {
         ++played;
         // A record of 0 is beaten by any score: the run stores its own.
-        const ShooterBotRun beat = playShooterRun(static_cast<std::uint64_t>(seed), 0, kWaves);
+        const ShooterBotRun beat = playShooterRun(static_cast<std::uint64_t>(seed), 0, kWaves, screen);
         std::string whyBeat, whyTie;
         const bool beatOk = runIsSound(beat, beat.score, whyBeat);
         print("beat", beat, beatOk, whyBeat);
         // The same start again scores the same: a tie leaves the record as it was.
-        const ShooterBotRun tie = playShooterRun(static_cast<std::uint64_t>(seed), beat.score, kWaves);
+        const ShooterBotRun tie = playShooterRun(static_cast<std::uint64_t>(seed), beat.score, kWaves, screen);
         bool tieOk = runIsSound(tie, beat.score, whyTie);
         if (tieOk && tie.score != beat.score) {
             whyTie = "the replay scored " + std::to_string(tie.score) + ", not " + std::to_string(beat.score);

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+
 namespace mh {
 
 struct ShooterBotRun {
@@ -26,13 +29,15 @@ struct ShooterBotRun {
 };
 
 // Seeds the random numbers, loads the scene into a fresh headless game with
-// "HighScoreGame2" = recordBefore, and plays one run to the restart press.
-ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive);
+// "HighScoreGame2" = recordBefore, and plays one run to the restart press
+// on a screen of `screen` pixels.
+ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive,
+                             Vec2 screen = Input::defaultScreenSize());
 
 // `minihaul bot shooter`: seeds 1-20 with --all (or no option), one seed with
 // --level N. Each seed is played twice from the same start: the first run
 // must beat a record of 0 and store its score, the replay must tie it and
 // leave it unchanged.
-int runShooterBot(int level);
+int runShooterBot(int level, Vec2 screen);
 
 }  // namespace mh

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "bots/level_loop.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui_rect.h"
-#include "games/register.h"
 #include "games/traffic/game_manager_game5_traffic.h"
 #include "games/traffic/level_generator_game5_traffic.h"
 #include "games/traffic/move_player_traffic.h"
@@ -291,28 +291,17 @@ TrafficBotLevel playTrafficLevel(Harness& h, int level) {
     return r;
 }
 
-int runTrafficBot(int level) {
-    registerGameTypes();
-    Harness h;
-    if (!h.ok()) {
-        std::fprintf(stderr, "minihaul: %s\n", h.error().c_str());
-        return 1;
-    }
+int runTrafficBot(int level, Vec2 screen) {
     const int last = LevelGeneratorGame5Traffic::kLastLevel;
-    if (level != -1 && (level < 0 || level > last)) {
-        std::fprintf(stderr, "minihaul: traffic has levels 1-%d (--all adds element 0, the first-entry level)\n", last);
-        return 1;
-    }
-    int played = 0, won = 0;
-    for (int n = level == -1 ? 0 : level; n <= (level == -1 ? last : level); ++n) {
+    const BotLevels levels{"traffic", 0, last,
+                           "traffic has levels 1-" + std::to_string(last) +
+                               " (--all adds element 0, the first-entry level)"};
+    return playBotLevels(levels, level, screen, [](Harness& h, int n) {
         const TrafficBotLevel r = playTrafficLevel(h, n);
-        ++played;
-        if (r.won) ++won;
         std::printf("traffic level %2d: %s  coins %2d  holds %3d  time %5.2f s%s%s\n", n, r.won ? "won " : "LOST",
                     r.coins, r.holds, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
-    }
-    std::printf("traffic: %d of %d levels won\n", won, played);
-    return won == played ? 0 : 1;
+        return r.won;
+    });
 }
 
 }  // namespace mh

@@ -7,6 +7,8 @@
 // how they move.
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace mh {
 
 class Harness;
@@ -32,6 +34,6 @@ TrafficBotLevel playTrafficLevel(Harness& h, int level);
 
 // `minihaul bot traffic`: element 0 and levels 1-20 with --all, one level
 // (1-20) with --level N.
-int runTrafficBot(int level);
+int runTrafficBot(int level, Vec2 screen);
 
 }  // namespace mh

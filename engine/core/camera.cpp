@@ -60,9 +60,14 @@ float Camera::orthographicHalfHeight(float aspectRatio) const {
     return std::max(orthographicSize, minWidth / (2 * aspectRatio));
 }
 
+float Camera::perspectiveHalfTan(float aspectRatio) const {
+    const float t = std::tan(clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+    if (minAspect <= 0 || aspectRatio <= 0 || aspectRatio >= minAspect) return t;
+    return t * minAspect / aspectRatio;
+}
+
 Vec2 Camera::halfExtents(float depth) const {
-    float halfHeight = orthographic ? orthographicHalfHeight(aspect())
-                                    : depth * std::tan(clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+    float halfHeight = orthographic ? orthographicHalfHeight(aspect()) : depth * perspectiveHalfTan(aspect());
     return {halfHeight * aspect(), halfHeight};
 }
 

@@ -39,6 +39,10 @@ public:
     // Half the view's height when orthographic: orthographicSize, raised if
     // need be so that at least minWidth world units fit across.
     float orthographicHalfHeight(float aspect) const;
+    // tan of half the vertical view angle of a perspective camera: from
+    // fieldOfView, raised if need be so that the view is at least as wide as
+    // it is at minAspect.
+    float perspectiveHalfTan(float aspect) const;
 
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height, world units
@@ -46,6 +50,10 @@ public:
     // view widens to at least this many world units (0: off).
     float minWidth = 0;
     float fieldOfView = 60;      // vertical, degrees
+    // The same for a perspective view framed for one screen shape: on a
+    // narrower screen (a tall phone) the view grows taller so that it is as
+    // wide as fieldOfView shows it at this width over height (0: off).
+    float minAspect = 0;
     float near = 0.3f;
     float far = 1000;
     Color background = Color::black();

@@ -9,6 +9,7 @@ void Camera::describe(TypeInfo<Camera>& t) {
     t.field("orthographicSize", &Camera::orthographicSize);
     t.field("minWidth", &Camera::minWidth);
     t.field("fieldOfView", &Camera::fieldOfView);
+    t.field("minAspect", &Camera::minAspect);
     t.field("near", &Camera::near);
     t.field("far", &Camera::far);
     t.field("background", &Camera::background);

@@ -96,8 +96,8 @@ Mat4 projectionMatrix(const Camera& camera, float aspect) {
         p.at(2, 3) = -(f + n) / (f - n);
         return p;
     }
-    // Clamped like the camera's own screen maths, so both agree on a wild field of view.
-    float t = std::tan(clamp(camera.fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+    // The camera's own screen maths, so the picture and the pointer agree.
+    float t = camera.perspectiveHalfTan(aspect);
     p.at(0, 0) = 1 / (t * aspect);
     p.at(1, 1) = 1 / t;
     p.at(2, 2) = (f + n) / (f - n);

@@ -173,5 +173,25 @@ TEST_F(CameraTest, MinWidthKeepsALandscapeLayoutWholeOnAPortraitScreen) {
     Input::setScreenSize({1280, 720});
 }
 
+TEST_F(CameraTest, MinAspectKeepsAPerspectiveViewAsWideOnATallerScreen) {
+    Camera* cam = camera(R"("fieldOfView": 60, "minAspect": 0.5625)");
+    ASSERT_NE(cam, nullptr);
+    const float halfTan = std::tan(30 * kDeg2Rad);
+    struct Case {
+        Vec2 screen;
+        float halfWidth;  // at depth 1
+    };
+    // Wider than 9:16 the field of view stands; narrower, the width of 9:16 is kept.
+    for (const Case& c : {Case{{1280, 720}, halfTan * 1280 / 720}, Case{{450, 800}, halfTan * 0.5625f},
+                          Case{{1080, 2340}, halfTan * 0.5625f}}) {
+        Input::setScreenSize(c.screen);
+        const Vec3 right = cam->screenToWorldPoint({c.screen.x, c.screen.y / 2, 1});
+        EXPECT_NEAR(right.x, c.halfWidth, kTol) << c.screen;
+        // The pointer and the way back agree.
+        expectNear(cam->worldToScreenPoint(right), {c.screen.x, c.screen.y / 2, 1}, 0.05f);
+    }
+    Input::setScreenSize({1280, 720});
+}
+
 }  // namespace
 }  // namespace mh

@@ -32,6 +32,8 @@ TEST_F(RenderMathTest, VerticesLandOnThePixelsTheCameraReports) {
          {450, 800}},
         {R"("position": [1, 2, -5], "rotation": [0, -30, 0], "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 2.5}}])",
          {800, 450}},
+        {R"("position": [0, 6, -14], "rotation": [4, 0, 0], "components": [{"type": "Camera", "fields": {"minAspect": 0.5625}}])",
+         {1080, 2340}},
     };
     const Vec3 points[] = {{0, 0, 0}, {2, 1, 3}, {-3, 0.5f, 6}, {0.25f, -1, 1.5f}, {4, 2, -1}};
     for (const auto& c : cases) {

@@ -552,7 +552,7 @@ def build_scene():
         comp("FirstPlayHint", storedKey="hintClearBox", levelKey="Game5ClearBox",
              text="Tap the crates away and set the loader down on the green pallet", label={"ref": "Canvas/Hint"})])
     camera = obj("Main Camera", (CENTRE, 6, -14), [
-        comp("Camera", fieldOfView=60, background=[0.56, 0.8, 0.96, 1], far=300),
+        comp("Camera", fieldOfView=60, minAspect=9 / 16, background=[0.56, 0.8, 0.96, 1], far=300),
         comp("CameraControl", offset=vec(CENTRE, 2.6, -14), camPositionSpeed=5),
     ], tag="MainCamera", rotation=(4, 0, 0))
     return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02},
