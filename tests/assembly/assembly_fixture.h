@@ -16,7 +16,7 @@
 #include "engine/runtime/harness.h"
 #include "games/assembly/part_bottom.h"
 #include "games/register.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 #include "tests/support/game_state.h"
 #include "tests/support/scene_builder.h"
 
@@ -37,13 +37,10 @@ inline std::string partJson(const std::string& name, float x, float y, float tra
 
 inline std::string markerJson(const std::string& name, float x, float y) { return Obj(name).at(x, y); }
 
-class AssemblyTest : public ::testing::Test {
+class AssemblyTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        resetGameState();
-        dir = freshDir();
-        linkGameAudio(dir);  // freshDir() starts empty
+        GameSceneTest::SetUp();
         newHarness();
     }
     // A fresh run: no sounds, loads or prefs from before.
@@ -52,28 +49,8 @@ protected:
         h = std::make_unique<Harness>();
         Input::setScreenSize({1024, 512});
     }
-    void TearDown() override {
-        h.reset();
-        resetGameState();
-    }
-
-    void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), templateText(json::parse(root)));
-    }
-    // Loads a scene of the given objects; false (with the log holding why) on a data error.
-    bool load(const std::string& objects) {
-        const std::string file = writeFile(dir / "scene.json", sceneJson(objects));
-        if (!h->loadSceneFile(file)) return false;
-        h->step(1);  // start steps
-        return true;
-    }
 
     static Vec2 toScreen(Vec2 world) { return {512 + 64 * world.x, 256 - 64 * world.y}; }
-    SceneObject& obj(const std::string& path) {
-        SceneObject* o = h->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     Vec2 at(const std::string& path) { return obj(path).transform().position().xy(); }
     float scale(const std::string& path) { return obj(path).transform().localScale().x; }
 
@@ -97,15 +74,6 @@ protected:
         release();
     }
 
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> out;
-        const nlohmann::json state = h->dump();
-        for (const auto& s : state["sounds"]) out.push_back(s["clip"]);
-        return out;
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace mh::test

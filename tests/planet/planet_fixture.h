@@ -16,7 +16,7 @@
 #include "engine/ui/text_label.h"
 #include "games/planet/planeta_player_controller.h"
 #include "games/register.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh::test {
 
@@ -76,58 +76,16 @@ inline std::string planetSoundManagerJson() {
             "gameWinFx": {"clip": "game_win"}, "gameOverFx": {"clip": "game_over"}}}]})";
 }
 
-class PlanetTest : public ::testing::Test {
+class PlanetTest : public GameSceneTest {
 protected:
-    void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);
-        clearEvents();
-        Input::reset();
-        Log::clear();
-        h = std::make_unique<Harness>();
-    }
-    void TearDown() override {
-        h.reset();
-        clearEvents();
-        Input::reset();
-    }
-    static void clearEvents() {
-        Planeta_PlayerController::OnGameOver.clear();
-        Planeta_PlayerController::OnGameRestart.clear();
-        Planeta_PlayerController::OnCoin.clear();
-    }
     // Loads the objects and runs the first frame (the start steps).
     bool load(const std::vector<std::string>& objects) {
         std::string joined;
         for (const std::string& o : objects) joined += (joined.empty() ? "" : ",") + o;
-        const std::string file = writeFile(dir / "scene.json", sceneJson(joined));
-        if (!h->loadSceneFile(file)) return false;
-        h->step(1);
-        return true;
-    }
-    SceneObject& obj(const std::string& path) {
-        SceneObject* o = h->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    template <class T>
-    T& get(const std::string& path) {
-        T* c = obj(path).getComponent<T>();
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
+        return GameSceneTest::load(joined);
     }
     RigidBody& body() { return get<RigidBody>("Flyer"); }
     Vec3 at() { return obj("Flyer").transform().position(); }
-    int sounds(const std::string& clip) const {
-        int n = 0;
-        const nlohmann::json state = h->dump();
-        for (const auto& s : state["sounds"]) n += s["clip"] == clip;
-        return n;
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace mh::test

@@ -14,7 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh::test {
 
@@ -43,21 +43,11 @@ inline json mover(const std::string& name, Vec3 position, bool kinematic, const 
     return o;
 }
 
-class PropsTest : public ::testing::Test {
+class PropsTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);
-        Input::reset();
-        Input::setScreenSize({450, 800});
-        Log::clear();
+        GameSceneTest::SetUp();
         Random::seed(7);
-        h = std::make_unique<Harness>();
-    }
-    void TearDown() override {
-        h.reset();
-        Input::reset();
     }
     void writeTemplate(const std::string& path, const json& root) {
         writeFile(dir / "templates" / (path + ".json"), json{{"format", 1}, {"root", root}}.dump(1));
@@ -69,20 +59,9 @@ protected:
         if (start) h->step(1);
         return true;
     }
-    SceneObject& obj(const std::string& path) {
-        SceneObject* o = h->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     bool exists(const std::string& path) {
         SceneObject* o = h->find(path);
         return o && !o->destroyRequested();
-    }
-    template <class T>
-    T& get(const std::string& path) {
-        T* c = obj(path).getComponent<T>();
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
     }
     Vec3 pos(const std::string& path) { return obj(path).transform().position(); }
     void place(const std::string& path, Vec3 p) { obj(path).transform().setPosition(p); }
@@ -96,9 +75,6 @@ protected:
         for (const std::string& l : Log::lines()) n += l == line;
         return n;
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace mh::test

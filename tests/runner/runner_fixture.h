@@ -16,7 +16,7 @@
 #include "games/register.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/touch_hold_accelerate.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 #include "tests/support/game_state.h"
 #include "tests/support/scene_builder.h"
 
@@ -46,59 +46,13 @@ inline std::string carJson(const std::string& name, Vec3 at, const std::string& 
     return doc.dump();
 }
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public GameSceneTest {
 protected:
-    void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);  // freshDir() starts empty
-        resetGameState();
-        h = std::make_unique<Harness>();
-    }
-    void TearDown() override {
-        h.reset();
-        resetGameState();
-    }
-    void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), templateText(json::parse(root)));
-    }
-    // Loads the objects; runs no frame.
-    bool loadOnly(const std::string& objects) {
-        const std::string file = writeFile(dir / "scene.json", sceneJson(objects));
-        return h->loadSceneFile(file);
-    }
-    // Loads and runs the first frame (the start steps).
-    bool load(const std::string& objects) {
-        if (!loadOnly(objects)) return false;
-        h->step(1);
-        return true;
-    }
-    SceneObject& obj(const std::string& path) {
-        SceneObject* o = h->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    template <class T>
-    T& get(const std::string& path) {
-        T* c = obj(path).getComponent<T>();
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
-    }
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> out;
-        const nlohmann::json state = h->dump();
-        for (const auto& s : state["sounds"]) out.push_back(s["clip"]);
-        return out;
-    }
     int count(const std::vector<std::string>& list, const std::string& what) const {
         int n = 0;
         for (const auto& s : list) n += s == what;
         return n;
     }
-    std::string text(const std::string& path) { return get<TextLabel>(path).text(); }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace mh::test

@@ -17,7 +17,7 @@
 #include "engine/runtime/harness.h"
 #include "engine/ui/text_label.h"
 #include "games/register.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh::test {
 
@@ -44,47 +44,14 @@ inline std::string controllerJson(const std::string& tuning, const std::string& 
          "children": [{"name": "HighScore", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]}]}]})";
 }
 
-class ShooterTest : public ::testing::Test {
+class ShooterTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);
-        Input::reset();
-        Log::clear();
+        GameSceneTest::SetUp();
         Random::seed(5);
-        h = std::make_unique<Harness>();
         // A hazard that stays where it is spawned: only the spawner is watched.
         writeTemplate("t/rock", R"({"name": "rock", "tag": "Enemy"})");
     }
-    void TearDown() override {
-        h.reset();
-        Input::reset();
-    }
-    void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
-    }
-    bool loadOnly(const std::string& objects) {
-        return h->loadSceneFile(writeFile(dir / "scene.json", sceneJson(objects)));
-    }
-    bool load(const std::string& objects) {
-        if (!loadOnly(objects)) return false;
-        h->step(1);
-        return true;
-    }
-    SceneObject& obj(const std::string& path) {
-        SceneObject* o = h->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    template <class T>
-    T& get(const std::string& path) {
-        T* c = obj(path).getComponent<T>();
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
-    }
-    std::string text(const std::string& path) { return get<TextLabel>(path).text(); }
-    bool active(const std::string& path) { return obj(path).activeInHierarchy(); }
     std::vector<SceneObject*> named(const std::string& name) {
         std::vector<SceneObject*> out;
         h->scene().forEachObject([&](SceneObject& o) {
@@ -93,17 +60,8 @@ protected:
         return out;
     }
     int count(const std::string& name) { return static_cast<int>(named(name).size()); }
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> out;
-        const nlohmann::json state = h->dump();  // kept: the loop reads into it
-        for (const auto& s : state["sounds"]) out.push_back(s["clip"]);
-        return out;
-    }
     double now() const { return Clock::get().time; }
     int stored(const std::string& key) { return h->prefs().getInt(key); }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace mh::test

@@ -5,8 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "games/assembly/part_bottom.h"
+#include "games/planet/planeta_player_controller.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/touch_hold_accelerate.h"
+#include "games/traffic/game_manager_game5_traffic.h"
+#include "games/traffic/move_player_traffic.h"
 
 namespace mh::test {
 
@@ -18,6 +21,13 @@ inline void resetGameState() {
     CarController::OnSpeed.clear();
     CarController::m_Topspeed = 0;
     CarController::NoOfGears = 5;
+    Planeta_PlayerController::OnGameOver.clear();
+    Planeta_PlayerController::OnGameRestart.clear();
+    Planeta_PlayerController::OnCoin.clear();
+    MovePlayerTraffic::OnGameOver.clear();
+    MovePlayerTraffic::OnGameRestart.clear();
+    MovePlayerTraffic::OnCoin.clear();
+    GameManagerGame5Traffic::OnStartGame.clear();
     Input::reset();
     Log::clear();
 }

@@ -16,7 +16,7 @@
 #include "games/runner/car_controller.h"
 #include "games/traffic/game_manager_game5_traffic.h"
 #include "games/traffic/move_player_traffic.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh::test {
 
@@ -74,65 +74,14 @@ inline std::string managerJson() {
         {"name": "LevelRestart", "active": false, "components": [{"type": "UiRect"}, {"type": "RestartLevelGame5Traffic"}]}]})";
 }
 
-class TrafficTest : public ::testing::Test {
+class TrafficTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);
-        clearEvents();
-        Input::reset();
-        Log::clear();
-        h = std::make_unique<Harness>();
+        GameSceneTest::SetUp();
         h->setFrameTime(0.02f);  // one physics step a frame unless a test says otherwise
     }
-    void TearDown() override {
-        h.reset();
-        clearEvents();
-        Input::reset();
-    }
-    static void clearEvents() {
-        MovePlayerTraffic::OnGameOver.clear();
-        MovePlayerTraffic::OnGameRestart.clear();
-        MovePlayerTraffic::OnCoin.clear();
-        GameManagerGame5Traffic::OnStartGame.clear();
-        CarController::OnSpeed.clear();
-    }
-    void writeTemplate(const std::string& path, const std::string& root) {
-        writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
-    }
-    bool loadOnly(const std::string& objects) {
-        return h->loadSceneFile(writeFile(dir / "scene.json", sceneJson(objects)));
-    }
-    bool load(const std::string& objects) {
-        if (!loadOnly(objects)) return false;
-        h->step(1);
-        return true;
-    }
     void startRun() { GameManagerGame5Traffic::OnStartGame.raise(); }
-    SceneObject& obj(const std::string& path) {
-        SceneObject* o = h->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    template <class T>
-    T& get(const std::string& path) {
-        T* c = obj(path).getComponent<T>();
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
-    }
     float z(const std::string& path) { return obj(path).transform().position().z; }
-    bool active(const std::string& path) { return obj(path).activeInHierarchy(); }
-    int sounds(const std::string& clip) const {
-        int n = 0;
-        const nlohmann::json state = h->dump();
-        for (const auto& s : state["sounds"]) n += s["clip"] == clip;
-        return n;
-    }
-    std::string text(const std::string& path) { return get<TextLabel>(path).text(); }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace mh::test
