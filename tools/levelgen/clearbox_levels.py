@@ -24,6 +24,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 FOLDER = "clearbox"
@@ -576,28 +579,7 @@ def main():
             print("level %2d: %-20s %2d boxes" % (n, layout.title, len(layout.boxes)))
     files[os.path.join(CONTENT, "templates", FOLDER, "burst.json")] = dump(build_burst())
     files[os.path.join(CONTENT, "scenes", "Game5_ClearBox.json")] = dump(build_scene())
-    if args.check:
-        stale = []
-        for path, text in files.items():
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(path)
-            except OSError:
-                stale.append(path)
-        for path in stale:
-            print("clearbox_levels: out of date: %s" % os.path.relpath(path, ROOT), file=sys.stderr)
-        if stale:
-            print("clearbox_levels: run tools/levelgen/clearbox_levels.py", file=sys.stderr)
-            return 1
-        print("clearbox_levels: %d files up to date" % len(files))
-        return 0
-    for path, text in files.items():
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    print("clearbox_levels: wrote %d files" % len(files))
-    return 0
+    return write_or_check(files, args.check, "tools/levelgen/clearbox_levels.py")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -337,24 +340,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv[1:]
-    stale = []
-    for path, text in outputs().items():
-        current = open(path).read() if os.path.exists(path) else None
-        if current == text:
-            continue
-        if check:
-            stale.append(os.path.relpath(path, ROOT))
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-    if stale:
-        print("shooter_scene: out of date (run tools/levelgen/shooter_scene.py): " + ", ".join(stale))
-        return 1
-    print("shooter_scene: %s" % ("up to date" if check else "written"))
-    return 0
-
+    return write_or_check(outputs(), "--check" in argv[1:], "tools/levelgen/shooter_scene.py")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

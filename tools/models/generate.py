@@ -15,6 +15,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gltf import Material, Mesh, Node, write_glb  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levelgen"))
+from content_files import write_or_check  # noqa: E402
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "models")
 
 
@@ -414,36 +417,10 @@ def main():
     ap.add_argument("--check", action="store_true", help="compare with the committed files instead of writing")
     ap.add_argument("--out", default=OUT)
     args = ap.parse_args()
-    stale = []
-    for name in sorted(MODELS):
-        data = write_glb(MODELS[name]())
-        path = os.path.join(args.out, name + ".glb")
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(path)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    if args.check:
-        known = {os.path.normpath(os.path.join(args.out, n + ".glb")) for n in MODELS}
-        for root, _, files in os.walk(args.out):
-            for f in files:
-                p = os.path.normpath(os.path.join(root, f))
-                if f.endswith(".glb") and p not in known:
-                    stale.append(p + " (no generator for it)")
-        if stale:
-            print("models: out of date, run python3 tools/models/generate.py:\n  " + "\n  ".join(stale))
-            return 1
-        print("models: %d files match the generator" % len(MODELS))
-        return 0
-    print("models: wrote %d files under %s" % (len(MODELS), os.path.relpath(args.out)))
-    return 0
+    files = {os.path.normpath(os.path.join(args.out, name + ".glb")): write_glb(MODELS[name]()) for name in MODELS}
+    orphans = [os.path.normpath(os.path.join(root, f)) for root, _, names in os.walk(args.out) for f in names
+               if f.endswith(".glb")]
+    return write_or_check(files, args.check, "tools/models/generate.py", [p for p in orphans if p not in files])
 
 
 if __name__ == "__main__":
