@@ -7,7 +7,7 @@ WERROR   ?= OFF
 # Release with assertions on: -O2 without -DNDEBUG.
 CONFIG   = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DMINIHAUL_WERROR=$(WERROR)
 
-.PHONY: deps build test play sanitize fuzz bench validate clean web-deps web web-serve web-test
+.PHONY: deps build test play sanitize soak fuzz bench validate clean web-deps web web-serve web-test
 
 deps:
 	@tools/install-deps
@@ -26,10 +26,20 @@ validate: build
 	./$(BUILD)/app/minihaul validate
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMINIHAUL_SANITIZE=ON -DMINIHAUL_BENCH=OFF -DMINIHAUL_WERROR=$(WERROR)
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 sanitize: deps
-	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMINIHAUL_SANITIZE=ON -DMINIHAUL_BENCH=OFF -DMINIHAUL_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD)-asan $(ASAN_CONFIG)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# An hour of game time of random play over every scene, then 1,000 reloads,
+# under the same sanitizers (docs/engine.md, "The soak"). About a minute.
+SOAK_ARGS ?=
+soak: deps
+	cmake -S . -B $(BUILD)-asan $(ASAN_CONFIG)
+	cmake --build $(BUILD)-asan -j $(JOBS) --target minihaul
+	$(SANITIZER_ENV) ./$(BUILD)-asan/app/minihaul soak $(SOAK_ARGS)
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

@@ -1,4 +1,4 @@
-// The `minihaul` command: play, run, validate, bot, bench.
+// The `minihaul` command: play, run, validate, layout, bot, soak, bench.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "app/screen_option.h"
 #include "engine/input/input.h"
 #include "bots/bots.h"
+#include "bots/soak.h"
 #include "games/register.h"
 
 namespace {
@@ -37,6 +38,9 @@ int usage(std::FILE* out) {
         "  layout    check every scene's UI at 9:19.5, 9:16 and 16:9 [--content DIR] [--scene NAME]...\n"
         "            [--screen WxH]... [--seconds T]\n"
         "  bot       GAME [--level N | --all] [--screen WxH]: a bot plays levels headless\n"
+        "  soak      random play of every scene, then reloads, failing on any error line or a growing heap:\n"
+        "            [--seconds GAME_SECONDS] [--reloads N] [--seed S] [--scene NAME]... [--screen WxH]\n"
+        "            [--content DIR] [--verbose]\n"
         "  bench     time loading every scene of the build list headless\n",
         out);
     return out == stderr ? 2 : 0;
@@ -250,6 +254,45 @@ int commandBot(int argc, char** argv) {
     return mh::runBot(argv[2], level, screen);
 }
 
+int commandSoak(int argc, char** argv) {
+    mh::SoakOptions o;
+    o.screen = mh::Input::defaultScreenSize();
+    bool verbose = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (opt == "--verbose") {
+            verbose = true;
+            continue;
+        }
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!v) return fail(opt + " needs a value");
+        ++i;
+        long long n = 0;
+        if (opt == "--seconds") {
+            if (!parseDouble(v, o.seconds)) return fail("--seconds wants a non-negative number of game seconds");
+        } else if (opt == "--reloads") {
+            if (!parseInt(v, 0, 10000000, n)) return fail("--reloads wants a non-negative integer");
+            o.reloads = static_cast<int>(n);
+        } else if (opt == "--seed") {
+            if (!parseInt(v, 0, INT64_MAX, n)) return fail("--seed wants a non-negative integer");
+            o.seed = static_cast<std::uint64_t>(n);
+        } else if (opt == "--scene") {
+            o.scenes.emplace_back(v);
+        } else if (opt == "--screen") {
+            if (!parseScreen(v, o.screen))
+                return fail(std::string("--screen wants WIDTHxHEIGHT (64 to 8192 each), got ") + v);
+        } else if (opt == "--content") {
+            o.content = v;
+        } else {
+            return fail("soak: unknown option " + opt);
+        }
+    }
+    const mh::SoakReport r = mh::runSoak(o);
+    if (verbose) std::fputs(mh::soakScenes(r).c_str(), stdout);
+    std::printf("%s\n", mh::soakSummary(r).c_str());
+    return r.ok() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,6 +304,7 @@ int main(int argc, char** argv) {
     if (cmd == "layout") return commandLayout(argc, argv);
     if (cmd == "play") return execPlay(argc, argv);
     if (cmd == "bot") return commandBot(argc, argv);
+    if (cmd == "soak") return commandSoak(argc, argv);
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     std::fprintf(stderr, "minihaul: unknown command \"%s\"\n\n", cmd.c_str());
     return usage(stderr);

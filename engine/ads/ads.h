@@ -160,6 +160,7 @@ public:
     void afterInput() override;
     void afterFrame(float dt) override;
     void dump(nlohmann::json& state) const override;
+    void clearRecords() override { events_.clear(); }
 
 private:
     friend class InterstitialAd;

@@ -67,6 +67,7 @@ public:
     void setListener(Vec3 position, Quat rotation, Vec3 velocity) override;
 
     const std::vector<Played>& played() const { return played_; }
+    void clearPlayed() { played_.clear(); }  // live voices stay
     std::size_t liveVoices() const { return voices_.size(); }
     // The latest settings of a live voice; null once it has stopped.
     const VoiceSettings* voice(VoiceId id) const;

@@ -128,6 +128,11 @@ void AudioSystem::sceneUnloading(Scene&) {
     playing_.clear();
 }
 
+void AudioSystem::clearRecords() {
+    sounds_.clear();
+    if (RecordingBackend* r = recording()) r->clearPlayed();
+}
+
 void AudioSystem::dump(nlohmann::json& state) const {
     nlohmann::json& list = state["sounds"];
     if (!list.is_array()) list = nlohmann::json::array();

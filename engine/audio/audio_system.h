@@ -43,6 +43,7 @@ public:
     void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene& scene) override;
     void dump(nlohmann::json& state) const override;
+    void clearRecords() override;
 
 private:
     friend class AudioSource;

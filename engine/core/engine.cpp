@@ -60,6 +60,11 @@ PreferencesStore& Engine::prefs() const {
 
 void Engine::addSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
+void Engine::clearRecords() {
+    loads_.clear();
+    for (auto& s : systems_) s->clearRecords();
+}
+
 void Engine::setSceneProvider(std::unique_ptr<SceneProvider> provider) { provider_ = std::move(provider); }
 
 // The frame, in the one order every step relies on.

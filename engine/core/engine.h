@@ -28,6 +28,9 @@ public:
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneLoaded(Scene&) {}
     virtual void dump(nlohmann::json& state) const { (void)state; }
+    // Forgets what dump() would list (sounds, advert events): a long run
+    // keeps its records bounded this way. The system's working state stays.
+    virtual void clearRecords() {}
 };
 
 struct SceneRequest {
@@ -73,6 +76,8 @@ public:
     bool loadNow(const SceneRequest& request);
     void replaceScene(std::unique_ptr<Scene> next);
     const std::vector<std::string>& loads() const { return loads_; }
+    // Empties loads() and every system's records (see EngineSystem).
+    void clearRecords();
 
     // Systems.
     void addSystem(std::unique_ptr<EngineSystem> system);

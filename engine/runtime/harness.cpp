@@ -176,6 +176,11 @@ void Harness::runActions(std::vector<TimelineEvent>& actions) {
     }
 }
 
+void Harness::clearRecords() {
+    engine_->clearRecords();
+    Log::clear();
+}
+
 namespace {
 nlohmann::json vec(Vec3 v) {
     auto clean = [](float f) { return std::fabs(f) < 5e-6f ? 0.0f : f; };

@@ -59,6 +59,9 @@ public:
     ContentLibrary& content() { return *content_; }
     SceneObject* find(const std::string& path) { return engine_->scene().findByPath(path); }
     nlohmann::json dump() const;
+    // Forgets the run's records (the log, loads, sounds, advert events), so
+    // a long run's memory is the game's and not its own history.
+    void clearRecords();
 
 private:
     friend class TimelineActions;
