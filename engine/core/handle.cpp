@@ -7,11 +7,6 @@ std::vector<std::uint32_t> freeSlots;
 std::size_t live = 0;
 }  // namespace
 
-std::vector<std::uint32_t>& HandleTable::generations() {
-    static std::vector<std::uint32_t> table;
-    return table;
-}
-
 HandleId HandleTable::acquire() {
     auto& gens = generations();
     ++live;

@@ -25,7 +25,11 @@ public:
     static std::size_t liveCount();
 
 private:
-    static std::vector<std::uint32_t>& generations();
+    // Inline: every Ref read checks it, physics reports thousands a step.
+    static std::vector<std::uint32_t>& generations() {
+        static std::vector<std::uint32_t> table;
+        return table;
+    }
 };
 
 // Base of everything a Ref can point at.

@@ -1,9 +1,25 @@
 #include "engine/core/object.h"
 
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 
 namespace mh {
+
+namespace {
+// One clock for every transform, so stamps compare across a hierarchy. The
+// engine runs on one thread; a thread of its own gets its own clock.
+thread_local std::uint64_t changeClock = 0;
+}  // namespace
+
+void Transform::touch() { changed_ = ++changeClock; }
+
+std::uint64_t Transform::lastChange() const {
+    std::uint64_t latest = changed_;
+    for (const SceneObject* p = parent_; p; p = p->transform().parent_) latest = std::max(latest, p->transform().changed_);
+    return latest;
+}
 
 // World values are composed on demand: hierarchies are shallow, and caching
 // would have to be invalidated on every local change below a moved parent.
@@ -14,6 +30,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 world) {
+    touch();
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -27,6 +44,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(Quat world) {
+    touch();
     if (!parent_) {
         localRotation_ = world.normalized();
         return;
@@ -56,18 +74,22 @@ void Transform::translate(Vec3 delta, Space space) {
 
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
     Quat q = Quat::fromEuler(eulerDegrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        touch();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     Quat q = Quat::angleAxis(degrees, axis);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        touch();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 up) {
@@ -83,12 +105,14 @@ void Transform::setParent(SceneObject* parent, bool keepWorld) {
     Quat rot = rotation();
     Vec3 lossy = lossyScale();
     owner_.scene().reparent(owner_, parent);
+    touch();
     if (keepWorld) {
         setPosition(pos);
         setRotation(rot);
         Vec3 ps = parent_ ? parent_->transform().lossyScale() : Vec3::one();
         localScale_ = {ps.x != 0 ? lossy.x / ps.x : lossy.x, ps.y != 0 ? lossy.y / ps.y : lossy.y,
                        ps.z != 0 ? lossy.z / ps.z : lossy.z};
+        touch();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects and their transforms. The scene owns every object; an object
 // owns its components and its children's place in the hierarchy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,16 +21,35 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) { touch(); }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.euler(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::fromEuler(e); }
+    void setLocalEulerAngles(Vec3 e) {
+        localRotation_ = Quat::fromEuler(e);
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
+
+    // A stamp of the latest change to the world pose or scale: the largest
+    // stamp of this transform and of every parent, each set on any write to
+    // its local values or its parent. Stamps only grow, across all
+    // transforms, so an unchanged stamp means the world values read exactly
+    // as before. A write counts even when it stores the same values.
+    std::uint64_t lastChange() const;
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -65,7 +85,9 @@ public:
 
 private:
     friend class Scene;
+    void touch();
     SceneObject& owner_;
+    std::uint64_t changed_ = 0;  // this transform's own stamp
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;

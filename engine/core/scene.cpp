@@ -17,6 +17,7 @@ SceneObject* Scene::buildObject(std::string name, SceneObject* parent) {
     o->index_ = objects_.size();
     objects_.push_back(std::move(owned));
     o->transform_.parent_ = parent;
+    o->transform_.touch();
     if (parent)
         parent->transform_.children_.push_back(o);
     else
@@ -155,11 +156,13 @@ void Scene::detach(SceneObject& o) {
     auto& list = o.transform_.parent_ ? o.transform_.parent_->transform_.children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), &o), list.end());
     o.transform_.parent_ = nullptr;
+    o.transform_.touch();
 }
 
 void Scene::reparent(SceneObject& child, SceneObject* parent) {
     detach(child);
     child.transform_.parent_ = parent;
+    child.transform_.touch();
     if (parent)
         parent->transform_.children_.push_back(&child);
     else

@@ -39,22 +39,66 @@ bool keyLess(const PairKey& x, const PairKey& y) {
     return x.b.generation < y.b.generation;
 }
 
-void sortedKeys(const std::vector<Pair>& pairs, std::vector<PairKey>& out) {
+bool atLess(const KeyAt& x, const KeyAt& y) { return keyLess(x.key, y.key); }
+
+void sortedKeys(const std::vector<Pair>& pairs, std::vector<KeyAt>& out) {
     out.clear();
-    for (const Pair& p : pairs) out.push_back(p.key);
-    std::sort(out.begin(), out.end(), keyLess);
+    for (std::size_t i = 0; i < pairs.size(); ++i) out.push_back({pairs[i].key, static_cast<std::uint32_t>(i)});
+    std::sort(out.begin(), out.end(), atLess);
 }
 
-bool hasKey(const std::vector<PairKey>& sorted, const PairKey& key) {
-    return std::binary_search(sorted.begin(), sorted.end(), key, keyLess);
+bool hasKey(const std::vector<KeyAt>& sorted, const PairKey& key) {
+    return std::binary_search(sorted.begin(), sorted.end(), KeyAt{key, 0}, atLess);
+}
+
+// Which of this step's pairs were there last step (`nowWasThere`) and which
+// of last step's are still there (`oldStays`); a pair of colliders comes
+// from one manifold only, so keys are unique within a list. Also sorts this
+// step's keys for the next step.
+void matchPairs(const std::vector<Pair>& now, const std::vector<Pair>& old, const std::vector<KeyAt>& oldSorted,
+                std::vector<KeyAt>& nowSorted, std::vector<char>& nowWasThere, std::vector<char>& oldStays) {
+    // At rest the lists come out the same, in the same order.
+    const bool same = now.size() == old.size() &&
+                      std::equal(now.begin(), now.end(), old.begin(), [](const Pair& x, const Pair& y) { return x.key == y.key; });
+    nowWasThere.assign(now.size(), same);
+    oldStays.assign(old.size(), same);
+    if (same) {
+        nowSorted = oldSorted;
+        return;
+    }
+    sortedKeys(now, nowSorted);
+    auto n = nowSorted.begin();
+    auto o = oldSorted.begin();
+    while (n != nowSorted.end() && o != oldSorted.end()) {
+        if (keyLess(n->key, o->key)) {
+            ++n;
+        } else if (keyLess(o->key, n->key)) {
+            ++o;
+        } else {
+            nowWasThere[n->at] = 1;
+            oldStays[o->at] = 1;
+            ++n;
+            ++o;
+        }
+    }
 }
 
 // The engine's own physics types, all final, override none of the contact
-// and trigger calls: a report to one of them reaches nobody.
+// and trigger calls: a report to one of them reaches nobody. Their type
+// records are compared by address (a name compare costs a strcmp each); two
+// records of one type would only make a report go out to nobody, as before.
 bool hearsNothing(const Component& c) {
-    const std::type_info& t = typeid(c);
-    return t == typeid(RigidBody) || t == typeid(BoxCollider) || t == typeid(SphereCollider) ||
-           t == typeid(CapsuleCollider) || t == typeid(WheelCollider);
+    const std::type_info* t = &typeid(c);
+    return t == &typeid(RigidBody) || t == &typeid(BoxCollider) || t == &typeid(SphereCollider) ||
+           t == &typeid(CapsuleCollider) || t == &typeid(WheelCollider);
+}
+
+// Asleep or static, and not moving: a body that sleeps has had its velocity
+// cleared, and one that is woken is active again.
+inline bool isStill(const btCollisionObject& o) {
+    if (o.isActive()) return false;
+    const btRigidBody* rb = btRigidBody::upcast(&o);
+    return !rb || (rb->getLinearVelocity().isZero() && rb->getAngularVelocity().isZero());
 }
 
 PairKey keyOf(const Collider& a, const Collider& b) {
@@ -65,9 +109,21 @@ PairKey keyOf(const Collider& a, const Collider& b) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers) {
+void PhysicsWorld::Impl::dropForgottenPairs() {
+    if (forgotten.empty()) return;
+    auto gone = [&](const PairKey& k) {
+        return std::find_if(forgotten.begin(), forgotten.end(),
+                            [&](HandleId h) { return k.a == h || k.b == h; }) != forgotten.end();
+    };
+    std::erase_if(contacts, [&](const Pair& p) { return gone(p.key); });
+    std::erase_if(triggers, [&](const Pair& p) { return gone(p.key); });
     sortedKeys(contacts, oldContactKeys);
     sortedKeys(triggers, oldTriggerKeys);
+    forgotten.clear();
+    ++worldChanges;  // the lists moved under the manifold log
+}
+
+void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers) {
     // A pair of colliders comes from one manifold only: look for it among
     // the pairs of the manifold at hand.
     std::size_t firstContact = 0, firstTrigger = 0;
@@ -115,11 +171,39 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         cp.separation = pt.getDistance();
     };
 
+    // A manifold between two still objects (asleep or static, not moving)
+    // was left alone by this step: Bullet does not collide such pairs. Its
+    // pairs read as they did last step, when it was still too, so they are
+    // copied from there, provided nothing about bodies and colliders changed.
+    // The log lists the manifolds with points, in Bullet's order, which holds
+    // from step to step while nothing is added or taken out.
+    const bool reuse = worldChanges == changesAtCollect;
+    nextManifoldLog.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
+        const std::size_t logged = nextManifoldLog.size();
+        ManifoldRecord& rec = nextManifoldLog.emplace_back();
+        rec.manifold = m;
+        rec.body0 = m->getBody0();
+        rec.body1 = m->getBody1();
+        rec.contacts = n;
+        rec.still = isStill(*rec.body0) && isStill(*rec.body1);
+        rec.contactsFrom = static_cast<std::uint32_t>(nowContacts.size());
+        rec.triggersFrom = static_cast<std::uint32_t>(nowTriggers.size());
+        if (reuse && rec.still && logged < manifoldLog.size()) {
+            const ManifoldRecord& was = manifoldLog[logged];
+            if (was.still && was.manifold == m && was.body0 == rec.body0 && was.body1 == rec.body1 && was.contacts == n &&
+                was.contactsTo <= contacts.size() && was.triggersTo <= triggers.size()) {
+                nowContacts.insert(nowContacts.end(), contacts.begin() + was.contactsFrom, contacts.begin() + was.contactsTo);
+                nowTriggers.insert(nowTriggers.end(), triggers.begin() + was.triggersFrom, triggers.begin() + was.triggersTo);
+                rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
+                rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
+                continue;
+            }
+        }
         const Side s0 = sideOf(m->getBody0());
         const Side s1 = sideOf(m->getBody1());
         firstContact = nowContacts.size();
@@ -139,24 +223,27 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
             }
             if (shared) addPoint(*shared, a, pt);
         }
+        rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
+        rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
     }
+    manifoldLog.swap(nextManifoldLog);
+    changesAtCollect = worldChanges;
 }
 
 
 void PhysicsWorld::dispatchEvents() {
     Impl& w = *impl_;
-    // Callbacks may remove colliders, which edits w.contacts: report from copies.
+    // Last step's pairs and their sorted keys, less those of colliders gone since.
+    w.dropForgottenPairs();
     std::vector<Pair>& nowContacts = w.nextContacts;
     std::vector<Pair>& nowTriggers = w.nextTriggers;
     nowContacts.clear();
     nowTriggers.clear();
     w.collectPairs(nowContacts, nowTriggers);
-    std::vector<Pair>& oldContacts = w.lastContacts;
-    std::vector<Pair>& oldTriggers = w.lastTriggers;
-    oldContacts.swap(w.contacts);
-    oldTriggers.swap(w.triggers);
-    w.contacts = nowContacts;
-    w.triggers = nowTriggers;
+    // Callbacks may remove colliders: their pairs are dropped at the next
+    // step (forgetPairsOf), so both lists hold still while they are reported.
+    const std::vector<Pair>& oldContacts = w.contacts;
+    const std::vector<Pair>& oldTriggers = w.triggers;
 
     enum class Kind { Begin, Stay, End, Enter, Exit };
     // Each side hears it in turn; a callback may destroy either side (the
@@ -190,7 +277,9 @@ void PhysicsWorld::dispatchEvents() {
                 contact.collider = &other;
                 contact.object = &other.object();
                 contact.rigidBody = other.attachedRigidbody();
-                contact.points.assign(p.points.begin(), p.points.begin() + p.count);
+                // An end reports no points.
+                const int count = kind == Kind::End ? 0 : p.count;
+                contact.points.assign(p.points.begin(), p.points.begin() + count);
                 if (side == 1)
                     for (ContactPoint& cp : contact.points) cp.normal = -cp.normal;
                 contact.relativeVelocity = side == 0 ? p.relativeVelocity : -p.relativeVelocity;
@@ -208,18 +297,25 @@ void PhysicsWorld::dispatchEvents() {
             }
         }
     };
-    sortedKeys(nowContacts, w.nowContactKeys);
-    sortedKeys(nowTriggers, w.nowTriggerKeys);
-    for (const Pair& p : nowTriggers)
-        if (!hasKey(w.oldTriggerKeys, p.key)) tell(p, Kind::Enter);
-    for (const Pair& p : oldTriggers)
-        if (!hasKey(w.nowTriggerKeys, p.key)) tell(p, Kind::Exit);
-    for (const Pair& p : nowContacts) tell(p, hasKey(w.oldContactKeys, p.key) ? Kind::Stay : Kind::Begin);
-    for (Pair& p : oldContacts)
-        if (!hasKey(w.nowContactKeys, p.key)) {
-            p.count = 0;
-            tell(p, Kind::End);
-        }
+    matchPairs(nowContacts, oldContacts, w.oldContactKeys, w.nowContactKeys, w.contactWasThere, w.contactStays);
+    matchPairs(nowTriggers, oldTriggers, w.oldTriggerKeys, w.nowTriggerKeys, w.triggerWasThere, w.triggerStays);
+    w.reporting = true;
+    for (std::size_t i = 0; i < nowTriggers.size(); ++i)
+        if (!w.triggerWasThere[i]) tell(nowTriggers[i], Kind::Enter);
+    for (std::size_t i = 0; i < oldTriggers.size(); ++i)
+        if (!w.triggerStays[i]) tell(oldTriggers[i], Kind::Exit);
+    for (std::size_t i = 0; i < nowContacts.size(); ++i) tell(nowContacts[i], w.contactWasThere[i] ? Kind::Stay : Kind::Begin);
+    for (std::size_t i = 0; i < oldContacts.size(); ++i)
+        if (!w.contactStays[i]) tell(oldContacts[i], Kind::End);
+    w.reporting = false;
+    w.contacts.swap(nowContacts);
+    w.triggers.swap(nowTriggers);
+    w.oldContactKeys.swap(w.nowContactKeys);
+    w.oldTriggerKeys.swap(w.nowTriggerKeys);
+    if (w.unloadedWhileReporting) {
+        w.unloadedWhileReporting = false;
+        w.forgetAllPairs();
+    }
 }
 
 }  // namespace mh

@@ -43,10 +43,7 @@ void PhysicsWorld::physicsStep(float step) {
     for (auto& b : impl_->bodies) b->moved = b->madeKinematic = false;
 }
 
-void PhysicsWorld::sceneUnloading(Scene&) {
-    impl_->contacts.clear();
-    impl_->triggers.clear();
-}
+void PhysicsWorld::sceneUnloading(Scene&) { impl_->forgetAllPairs(); }
 
 // The old scene's bodies are gone and the new ones join at the first step:
 // the broadphase starts from scratch, so pair order (and with it every
@@ -68,6 +65,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, unsig
 }
 
 void PhysicsWorld::add(RigidBody& rb) {
+    ++impl_->worldChanges;
     auto bs = std::make_unique<BodyState>();
     bs->owner = &rb;
     bs->ref = &rb;
@@ -92,6 +90,7 @@ void PhysicsWorld::add(RigidBody& rb) {
 }
 
 void PhysicsWorld::remove(RigidBody& rb) {
+    ++impl_->worldChanges;
     BodyState* bs = rb.state_;
     if (!bs) return;
     rb.velocity_ = toVec(bs->body->getLinearVelocity());
@@ -111,6 +110,7 @@ void PhysicsWorld::remove(RigidBody& rb) {
 }
 
 void PhysicsWorld::add(Collider& c) {
+    ++impl_->worldChanges;
     auto cs = std::make_unique<ColliderState>();
     cs->owner = &c;
     cs->ref = &c;
@@ -120,6 +120,7 @@ void PhysicsWorld::add(Collider& c) {
 }
 
 void PhysicsWorld::remove(Collider& c) {
+    ++impl_->worldChanges;
     ColliderState* cs = c.state_;
     if (!cs) return;
     impl_->releaseFromBody(*cs);

@@ -148,16 +148,40 @@ void PhysicsWorld::Impl::releaseFromBody(ColliderState& cs) {
     cs.child = -1;
 }
 
-void PhysicsWorld::Impl::forgetPairsOf(const Collider& c) {
-    auto involves = [&](const Pair& p) { return p.a.get() == &c || p.b.get() == &c; };
-    std::erase_if(contacts, involves);
-    std::erase_if(triggers, involves);
+void PhysicsWorld::Impl::forgetPairsOf(const Collider& c) { forgotten.push_back(c.handle()); }
+
+void PhysicsWorld::Impl::forgetAllPairs() {
+    if (reporting) {
+        unloadedWhileReporting = true;
+        return;
+    }
+    ++worldChanges;
+    contacts.clear();
+    triggers.clear();
+    oldContactKeys.clear();
+    oldTriggerKeys.clear();
+    forgotten.clear();
 }
 
 void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
     Collider& c = *cs.owner;
-    BodyState* bs = findBody(c.object());
     ColliderShape desc = c.shape();
+    // Nothing above it moved, rescaled or changed hands, and every change to
+    // the set of bodies marks the colliders it may concern (valid): the
+    // body, pose and scale found below would be those found last time.
+    const std::uint64_t stamp = c.transform().lastChange();
+    if (cs.valid && c.isTrigger == cs.trigger && sameShape(desc, cs.desc)) {
+        if (stamp == cs.seen) return;
+        // Only its body's write-back since (on its own object: the body's
+        // move changes neither its place on the body nor its scale).
+        const BodyState* own = cs.bodyState;
+        if (own && &own->owner->object() == &c.object() && cs.seen == own->beforeWriteBack && stamp == own->seen) {
+            cs.seen = stamp;
+            return;
+        }
+    }
+    cs.seen = stamp;
+    BodyState* bs = findBody(c.object());
     Vec3 s = scaleToRoot(c.object());
     Vec3 pos;
     Quat rot;
@@ -170,6 +194,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
     const bool sameSetup = cs.valid && bs == cs.bodyState && sameShape(desc, cs.desc) && s == cs.scale &&
                            c.isTrigger == cs.trigger;
     if (sameSetup && samePose(pos, rot, cs.relPos, cs.relRot)) return;
+    ++worldChanges;
     if (sameSetup && !bs && cs.object) {
         // A static collider that moved: just follow, and let go of what slept on it.
         wakeTouching(cs.object.get());
@@ -221,6 +246,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
 }
 
 void PhysicsWorld::Impl::rebuildShape(BodyState& bs) {
+    ++worldChanges;
     takeOut(bs);
     bs.body->setCollisionShape(&bs.empty);
     bs.compound.reset();
@@ -248,6 +274,7 @@ void PhysicsWorld::Impl::rebuildShape(BodyState& bs) {
 void PhysicsWorld::Impl::setUpMass(BodyState& bs) {
     RigidBody& rb = *bs.owner;
     btRigidBody& body = *bs.body;
+    ++worldChanges;
     if (rb.isKinematic && !bs.kinematic) bs.madeKinematic = true;
     bs.kinematic = rb.isKinematic;
     bs.mass = rb.mass;
@@ -275,7 +302,7 @@ void PhysicsWorld::Impl::setUpMass(BodyState& bs) {
     bs.readdGravity = true;
 }
 
-void PhysicsWorld::Impl::syncBody(BodyState& bs, float step) {
+void PhysicsWorld::Impl::syncBody(BodyState& bs, float step, Vec3 gravity) {
     RigidBody& rb = *bs.owner;
     btRigidBody& body = *bs.body;
     if (bs.shapeDirty) rebuildShape(bs);
@@ -290,20 +317,26 @@ void PhysicsWorld::Impl::syncBody(BodyState& bs, float step) {
     if (bs.hasMovePos) t.setPosition(bs.movePos);
     if (bs.hasMoveRot) t.setRotation(bs.moveRot);
     bs.hasMovePos = bs.hasMoveRot = false;
-    const Vec3 p = t.position();
-    const Quat q = t.rotation();
-    if (!samePose(p, q, bs.lastPos, bs.lastRot) || bs.moved) {
-        const btTransform to = toBt(p, q) * btTransform(btQuaternion::getIdentity(), toBt(com));
-        body.setWorldTransform(to);
-        if (!bs.kinematic) {
-            body.setInterpolationWorldTransform(to);
-            body.activate(true);
+    // Only a written transform can read differently (the dirty flag).
+    const std::uint64_t stamp = t.lastChange();
+    if (stamp != bs.seen || bs.moved) {
+        const Vec3 p = t.position();
+        const Quat q = t.rotation();
+        if (!samePose(p, q, bs.lastPos, bs.lastRot) || bs.moved) {
+            const btTransform to = toBt(p, q) * btTransform(btQuaternion::getIdentity(), toBt(com));
+            body.setWorldTransform(to);
+            if (!bs.kinematic) {
+                body.setInterpolationWorldTransform(to);
+                body.activate(true);
+            }
+            bs.lastPos = p;
+            bs.lastRot = q;
+            bs.moved = true;
         }
-        bs.lastPos = p;
-        bs.lastRot = q;
-        bs.moved = true;
+        bs.seen = stamp;
     }
     if (bs.readd) {
+        ++worldChanges;
         takeOut(bs);
         putInWorld(bs);
         for (ColliderState* c : bs.triggers) {
@@ -318,7 +351,7 @@ void PhysicsWorld::Impl::syncBody(BodyState& bs, float step) {
         bs.dampingStep = step;
         body.setDamping(bulletDamping(rb.drag, step), bulletDamping(rb.angularDrag, step));
     }
-    const Vec3 g = rb.useGravity && !bs.kinematic ? WorldSettings::gravity() : Vec3{};
+    const Vec3 g = rb.useGravity && !bs.kinematic ? gravity : Vec3{};
     if (!(g == bs.gravity) || bs.readdGravity) {
         bs.gravity = g;
         bs.readdGravity = false;
@@ -341,7 +374,8 @@ void PhysicsWorld::Impl::sync(float step) {
                 }
         }
     }
-    for (auto& b : bodies) syncBody(*b, step);
+    const Vec3 gravity = WorldSettings::gravity();
+    for (auto& b : bodies) syncBody(*b, step, gravity);
     for (auto& b : bodies)
         for (ColliderState* c : b->triggers)
             c->object->setWorldTransform(b->body->getWorldTransform() * c->localInBody);
@@ -352,10 +386,12 @@ void PhysicsWorld::Impl::writeBack() {
         if (b->kinematic || !b->body->isActive()) continue;
         const btTransform t = b->body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), toBt(-b->com));
         Transform& tr = b->owner->transform();
+        b->beforeWriteBack = tr.lastChange();
         tr.setPosition(toVec(t.getOrigin()));
         tr.setRotation(toQuat(t.getRotation()));
         b->lastPos = tr.position();
         b->lastRot = tr.rotation();
+        b->seen = tr.lastChange();
     }
     for (auto& b : bodies)
         for (ColliderState* c : b->triggers)

@@ -1,6 +1,10 @@
 // Hierarchy maths and the small shared helpers a component leans on.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
 #include "tests/support/fixture.h"
@@ -27,6 +31,48 @@ TEST(Transform, ChildFollowsParentPositionRotationAndScale) {
     child->transform().setParent(nullptr);
     EXPECT_NEAR(child->transform().position().y, 5, 1e-5);
     EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+// The physics world syncs a body only when this stamp moved: every write to
+// an object or to one above it must move it, and nothing else may.
+TEST(Transform, LastChangeMovesWithEveryWriteToItOrAParentAndWithNothingElse) {
+    Engine engine;
+    Scene& s = engine.scene();
+    SceneObject* parent = s.createObject("P");
+    SceneObject* child = s.createObject("C", parent);
+    SceneObject* other = s.createObject("O");
+    Transform& c = child->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"local position", [&] { c.setLocalPosition({1, 0, 0}); }},
+        {"local rotation", [&] { c.setLocalRotation(Quat::fromEuler({0, 10, 0})); }},
+        {"local euler", [&] { c.setLocalEulerAngles({0, 20, 0}); }},
+        {"local scale", [&] { c.setLocalScale({2, 2, 2}); }},
+        {"position", [&] { c.setPosition({3, 0, 0}); }},
+        {"rotation", [&] { c.setRotation(Quat::identity()); }},
+        {"translate", [&] { c.translate({0, 1, 0}); }},
+        {"rotate self", [&] { c.rotate({0, 5, 0}); }},
+        {"rotate world", [&] { c.rotate({0, 5, 0}, Space::World); }},
+        {"look at", [&] { c.lookAt({5, 5, 5}); }},
+        {"same value again", [&] { c.setLocalPosition(c.localPosition()); }},
+        {"parent's position", [&] { parent->transform().setPosition({0, 1, 0}); }},
+        {"parent's scale", [&] { parent->transform().setLocalScale({3, 3, 3}); }},
+        {"re-parented", [&] { c.setParent(other); }},
+        {"new parent's rotation", [&] { other->transform().setEulerAngles({0, 45, 0}); }},
+        {"back to the root", [&] { c.setParent(nullptr, false); }},
+    };
+    for (const auto& [what, write] : writes) {
+        const std::uint64_t before = c.lastChange();
+        (void)c.position();  // reads change nothing
+        (void)c.lossyScale();
+        EXPECT_EQ(c.lastChange(), before) << what;
+        write();
+        EXPECT_GT(c.lastChange(), before) << what;
+    }
+    // A child's write leaves its parent alone.
+    SceneObject* kid = s.createObject("K", parent);
+    const std::uint64_t parentBefore = parent->transform().lastChange();
+    kid->transform().setLocalPosition({0, 2, 0});
+    EXPECT_EQ(parent->transform().lastChange(), parentBefore);
 }
 
 TEST(Transform, ChildByIndexFollowsSceneOrder) {

@@ -152,6 +152,61 @@ TEST_F(ContactTest, ABodyAsleepInATriggerStaysInsideUntilItLeaves) {
     EXPECT_EQ(pen->events, (std::vector<std::string>{"enter Sheep", "exit Sheep"}));
 }
 
+// Asleep, a pile's pairs are carried over from step to step: they must read
+// as they did awake, and let go as soon as anything changes.
+TEST_F(ContactTest, ASleepingPileKeepsReportingTheSameStaysUntilSomethingChanges) {
+    ASSERT_TRUE(load(ground() + "," + box("Bottom", {0, 0.5f, 0}) + "," + box("Top", {0, 1.5f, 0})));
+    EventLog* bottom = log("Bottom");
+    h.step(250);
+    ASSERT_TRUE(get<RigidBody>("Bottom")->isSleeping());
+    ASSERT_TRUE(get<RigidBody>("Top")->isSleeping());
+    std::vector<Contact> stays;
+    struct Recorder : Component {
+        std::vector<Contact>* out = nullptr;
+        void onContactStay(const Contact& c) override { out->push_back(c); }
+    };
+    h.find("Bottom")->addComponent<Recorder>()->out = &stays;
+    bottom->events.clear();
+    h.step(10);
+    EXPECT_EQ(bottom->events.size(), 20u);  // stay Ground and stay Top, every step
+    EXPECT_EQ(bottom->count("stay Ground"), 10);
+    EXPECT_EQ(bottom->count("stay Top"), 10);
+    ASSERT_EQ(stays.size(), 20u);
+    for (std::size_t i = 2; i < stays.size(); ++i) {
+        const Contact& now = stays[i];
+        const Contact& before = stays[i - 2];  // the same pair a step earlier
+        EXPECT_EQ(now.collider, before.collider);
+        ASSERT_EQ(now.points.size(), before.points.size());
+        for (std::size_t k = 0; k < now.points.size(); ++k) {
+            EXPECT_EQ(now.points[k].point, before.points[k].point);
+            EXPECT_EQ(now.points[k].normal, before.points[k].normal);
+        }
+    }
+    // The top box's collider goes: its pair ends quietly and the bottom box
+    // is woken, though it stays where it is.
+    get<BoxCollider>("Top")->setEnabled(false);
+    bottom->events.clear();
+    h.step(3);
+    EXPECT_EQ(bottom->count("end Top"), 0);
+    EXPECT_EQ(bottom->count("stay Top"), 0);
+    EXPECT_EQ(bottom->count("stay Ground"), 3);
+    EXPECT_FALSE(get<RigidBody>("Bottom")->isSleeping());
+}
+
+// The ground hangs from a parent: moving the parent moves the ground (the
+// change is seen through the hierarchy) and the box asleep on it falls.
+TEST_F(ContactTest, MovingTheParentOfAStaticColliderMovesItAndWakesWhatSleepsOnIt) {
+    ASSERT_TRUE(load(R"({"name": "Floor", "components": [], "children": [)" + ground() + "]}," + box("Box", {0, 0.5f, 0})));
+    EventLog* boxLog = log("Box");
+    h.step(250);
+    ASSERT_TRUE(get<RigidBody>("Box")->isSleeping());
+    h.find("Floor")->transform().setPosition({0, -3, 0});
+    h.step(100);
+    EXPECT_NEAR(position("Box").y, -2.5f, 0.05f);
+    EXPECT_GE(boxLog->count("end Ground"), 1);  // it let go, then landed again
+    EXPECT_EQ(boxLog->count("begin Ground"), boxLog->count("end Ground") + 1);
+}
+
 TEST_F(ContactTest, KinematicPlatformAndTheBoxOnItBothHear) {
     ASSERT_TRUE(load(box("Lift", {0, 0, 0}, R"({"isKinematic": true})", R"({"size": [4, 1, 4]})") + "," +
                      box("Crate", {0, 1, 0})));

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ struct ColliderState {
     RigidBody* body = nullptr;         // attached body as of the last sync
     BodyState* bodyState = nullptr;
     bool valid = false;                // false: rebuild at the next sync
+    // Transform::lastChange() of the object as of the last sync: while it
+    // holds and the shape's fields match, the collider is as synced.
+    std::uint64_t seen = 0;
     ColliderShape desc;
     Vec3 scale;
     Vec3 relPos;                       // pose relative to the body's object (or the world)
@@ -63,6 +67,8 @@ struct BodyState {
     bool readdGravity = true;           // the mass changed: Bullet's gravity force with it
     Vec3 lastPos;
     Quat lastRot;
+    std::uint64_t seen = 0;             // Transform::lastChange() when lastPos and lastRot were read
+    std::uint64_t beforeWriteBack = 0;  // and just before the last write-back moved the object
     bool moved = false;                 // its pose was set from outside since the last step
     bool madeKinematic = false;         // since the last step
     bool hasMovePos = false;

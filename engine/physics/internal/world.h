@@ -2,6 +2,7 @@
 // Private to engine/physics: the world behind PhysicsWorld, shared by its
 // pieces (world_sync.cpp keeps Bullet in step with the scene, raycast.cpp,
 // wheels.cpp, contacts.cpp, physics_world.cpp the system itself).
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/internal/bullet_world.h"
@@ -75,6 +76,22 @@ inline btDefaultCollisionConstructionInfo smallPools() {
     return info;
 }
 
+// A pair's key and its place in its list.
+struct KeyAt {
+    PairKey key;
+    std::uint32_t at = 0;
+};
+
+// What one manifold gave last step, for reusing the pairs of still ones.
+struct ManifoldRecord {
+    const btPersistentManifold* manifold = nullptr;
+    const btCollisionObject* body0 = nullptr;
+    const btCollisionObject* body1 = nullptr;
+    int contacts = 0;
+    bool still = false;  // both objects asleep or static, and not moving
+    std::uint32_t contactsFrom = 0, contactsTo = 0, triggersFrom = 0, triggersTo = 0;  // its pairs' ranges
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config{smallPools()};
     btCollisionDispatcher dispatcher{&config};
@@ -87,11 +104,24 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<WheelCollider>> wheels;
     std::vector<Pair> contacts;  // touching after the last step
     std::vector<Pair> triggers;  // overlapping after the last step
-    // Scratch space of each step's reports (sorted keys), kept to spare the allocations.
-    std::vector<PairKey> oldContactKeys, oldTriggerKeys, nowContactKeys, nowTriggerKeys;
-    std::vector<Pair> nextContacts, nextTriggers, lastContacts, lastTriggers;
+    std::vector<KeyAt> oldContactKeys, oldTriggerKeys;  // their keys, sorted
+    // Colliders gone since the last step: their pairs end quietly, dropped
+    // from the lists above before the next step's reports.
+    std::vector<HandleId> forgotten;
+    bool reporting = false;       // inside dispatchEvents' callbacks
+    bool unloadedWhileReporting = false;
+    // Scratch space of each step's reports, kept to spare the allocations.
+    std::vector<KeyAt> nowContactKeys, nowTriggerKeys;
+    std::vector<Pair> nextContacts, nextTriggers;
+    std::vector<char> contactWasThere, contactStays, triggerWasThere, triggerStays;
     std::vector<Ref<Component>> receivers;
     Contact contact;
+    // Each manifold as last collected, and a count of changes to bodies,
+    // colliders and the pair lists: a still manifold's pairs are reused only
+    // while the count stands where it stood at the last collection.
+    std::vector<ManifoldRecord> manifoldLog, nextManifoldLog;
+    std::uint64_t worldChanges = 0;
+    std::uint64_t changesAtCollect = ~std::uint64_t{0};
 
     Impl();
     ~Impl();
@@ -108,6 +138,9 @@ struct PhysicsWorld::Impl {
     void releaseFromBody(ColliderState& cs);
 
     void forgetPairsOf(const Collider& c);
+    void dropForgottenPairs();
+    // No pairs carry over (a scene goes); deferred while they are being reported.
+    void forgetAllPairs();
 
     void syncCollider(ColliderState& cs);
 
@@ -115,7 +148,7 @@ struct PhysicsWorld::Impl {
 
     void setUpMass(BodyState& bs);
 
-    void syncBody(BodyState& bs, float step);
+    void syncBody(BodyState& bs, float step, Vec3 gravity);
 
     // Brings Bullet up to date with the scene: shapes, owners, poses and flags.
     // `moved` gathers every outside move since the last step.
