@@ -1,26 +1,40 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace mh {
 
 namespace {
+// The desktop build loads its first scene on a worker thread while the window
+// comes up, so a line may arrive from either thread.
+std::mutex lock;
 std::vector<std::string> captured;
 bool echo = false;
 }  // namespace
 
 void Log::debug(std::string_view line) {
+    std::lock_guard<std::mutex> hold(lock);
     captured.emplace_back(line);
     if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void Log::error(std::string_view line) {
+    std::lock_guard<std::mutex> hold(lock);
     captured.emplace_back(line);
     std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-const std::vector<std::string>& Log::lines() { return captured; }
-void Log::clear() { captured.clear(); }
-void Log::setEcho(bool on) { echo = on; }
+const std::vector<std::string>& Log::lines() {
+    return captured;
+}
+void Log::clear() {
+    std::lock_guard<std::mutex> hold(lock);
+    captured.clear();
+}
+void Log::setEcho(bool on) {
+    std::lock_guard<std::mutex> hold(lock);
+    echo = on;
+}
 
 }  // namespace mh
