@@ -11,9 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/finish_run.h"
@@ -164,14 +168,31 @@ bool writeLayout(const std::string& path, const mh::Renderer& renderer, const st
     return true;
 }
 
-// Start-up phases, for --verbose: where the time to the first frame goes.
+// Start-up phases, for --stats and --verbose: where the time to the first
+// frame goes. Marked from the main thread and the workers, so it locks.
 struct Phases {
     std::chrono::steady_clock::time_point started;
-    std::string text;
-    void mark(const char* what) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%s%s %.0f ms", text.empty() ? "" : ", ", what, secondsSince(started) * 1000);
-        text += buf;
+    double mainAtMs = msSinceProcessStart();  // when main began, after the loader (10 ms steps)
+    std::mutex lock;
+    std::vector<std::pair<double, std::string>> marks;  // ms since the process started
+
+    void mark(const std::string& what) {
+        const double ms = mainAtMs + secondsSince(started) * 1000;
+        std::lock_guard<std::mutex> hold(lock);
+        marks.emplace_back(ms, what);
+    }
+    // "main 20 ms, SDL video 31 ms, …" in the order they happened.
+    std::string text() {
+        std::lock_guard<std::mutex> hold(lock);
+        std::vector<std::pair<double, std::string>> sorted = marks;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string out;
+        char buf[96];
+        for (const auto& [ms, what] : sorted) {
+            std::snprintf(buf, sizeof buf, "%s%s %.1f", out.empty() ? "" : ", ", what.c_str(), ms);
+            out += buf;
+        }
+        return out;
     }
 };
 
@@ -215,22 +236,35 @@ int prepareHarness(mh::Harness& h, const PlayArgs& a, bool shot) {
     return 0;
 }
 
-// Sound: OpenAL for play; a screenshot stays silent and replayable. The M key
-// and the hub's button mute it through the audio system.
-void openSound(mh::Harness& h, bool shot) {
-    if (shot) return;
-    auto* audio = h.engine().system<mh::AudioSystem>();
-    if (!audio) return;
-    std::string audioError;
-    // OpenAL's own complaints about a missing card would repeat what the log says once.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    auto backend = mh::OpenAlBackend::open(audioError);
-    if (!backend) {
-        mh::Log::error("audio: " + audioError + "; the game runs silently");
-        return;
+// Sound: OpenAL for play; a screenshot stays silent and replayable. Opening
+// the device can take a while, so it runs on its own thread and the sound
+// starts at the first frame after it is ready (the list of sounds played is
+// the same either way). The M key and the hub's button mute it through the
+// audio system.
+struct PendingSound {
+    std::future<std::unique_ptr<mh::OpenAlBackend>> device;
+    std::string error;  // written by the opening thread, read after get()
+
+    void open(Phases& phases) {
+        // OpenAL's own complaints about a missing card would repeat what the log says once.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        device = std::async(std::launch::async, [this, &phases] {
+            auto backend = mh::OpenAlBackend::open(error);
+            phases.mark("sound device");
+            return backend;
+        });
     }
-    audio->setBackend(std::move(backend));
-}
+    // Hands the device to the audio system once it is open; never waits.
+    void installWhenReady(mh::Harness& h) {
+        if (!device.valid() || device.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        auto backend = device.get();
+        if (!backend) {
+            mh::Log::error("audio: " + error + "; the game runs silently");
+            return;
+        }
+        if (auto* audio = h.engine().system<mh::AudioSystem>()) audio->setBackend(std::move(backend));
+    }
+};
 
 // --scene-file, --scene or the first scene of the build list; 0 when loaded.
 int loadFirstScene(mh::Harness& h, const PlayArgs& a) {
@@ -249,7 +283,7 @@ int loadFirstScene(mh::Harness& h, const PlayArgs& a) {
 }
 
 // The same frames as `minihaul run` (fixed 1/60 s steps up to T), drawn once offscreen.
-int takeScreenshot(mh::Harness& h, mh::Renderer& renderer, const PlayArgs& a, const Phases& phases) {
+int takeScreenshot(mh::Harness& h, mh::Renderer& renderer, const PlayArgs& a, Phases& phases) {
     std::string error;
     mh::Input::setScreenSize({static_cast<float>(a.width), static_cast<float>(a.height)});
     if (!renderer.useOffscreenTarget(a.width, a.height, error)) return fail(error);
@@ -265,9 +299,8 @@ int takeScreenshot(mh::Harness& h, mh::Renderer& renderer, const PlayArgs& a, co
     std::string layout = std::filesystem::path(a.screenshot).replace_extension(".layout.json").string();
     if (!writeLayout(layout, renderer, h.scene().name(), a.width, a.height, error)) return fail(error);
     if (a.stats)
-        std::printf("screenshot %s at %.2f s of %s (%d draw calls), %.1f ms\n", a.screenshot.c_str(),
-                    mh::Time::time(), h.scene().name().c_str(), renderer.stats().drawCalls,
-                    secondsSince(phases.started) * 1000);
+        std::printf("screenshot %s at %.2f s of %s (%d draw calls), %.1f ms\n", a.screenshot.c_str(), mh::Time::time(),
+                    h.scene().name().c_str(), renderer.stats().drawCalls, secondsSince(phases.started) * 1000);
     return 0;
 }
 
@@ -292,6 +325,7 @@ struct FrameStats {
     long rendered = 0;
     double firstFrameMs = 0, firstFrameSinceStart = 0;
     double cpuStart = 0, wallStart = 0, threadStart = 0;
+    std::string startup;  // the phases up to the first swap
     RecentSamples cpuPerFrame, gamePerFrame, gpuPerFrame;
 
     // gameMs: the engine's own frame (game code, physics, UI); gpuMs: the
@@ -305,20 +339,23 @@ struct FrameStats {
         }
         firstFrameMs = secondsSince(phases.started) * 1000;
         firstFrameSinceStart = msSinceProcessStart();
-        phases.mark("first frame");
-        if (verbose) std::fprintf(stderr, "minihaul play: start-up: %s\n", phases.text.c_str());
+        phases.mark("first swap");
+        startup = phases.text();
+        if (verbose)
+            std::fprintf(stderr, "minihaul play: start-up (ms after the process started): %s\n", startup.c_str());
         cpuStart = cpu1;
         threadStart = threadCpuSeconds();
         wallStart = secondsSince(phases.started);
     }
 
-    void print(mh::Harness& h, const mh::Renderer& renderer, const Phases& phases) const {
+    void print(mh::Harness& h, const mh::Renderer& renderer, Phases& phases) const {
         if (rendered <= 1) return;
         std::vector<double> sorted = cpuPerFrame.values;
         std::sort(sorted.begin(), sorted.end());
         double wall = secondsSince(phases.started) - wallStart;
         std::printf("first frame: %.1f ms after the process started (%.1f ms after play began)\n", firstFrameSinceStart,
                     firstFrameMs);
+        std::printf("start-up, ms after the process started: %s\n", startup.c_str());
         const double frames = static_cast<double>(rendered - 1);
         std::printf(
             "%ld frames of %s: CPU per rendered frame median %.2f ms, mean %.2f ms (game thread %.2f ms); "
@@ -349,8 +386,8 @@ void saveSnapshot(mh::Renderer& renderer, mh::Vec2 size, int number) {
 }
 
 // The window's loop: events, one paced frame, draw, swap, until quit or --seconds.
-void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& renderer, const PlayArgs& a,
-                Phases& phases, FrameStats& stats) {
+void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& renderer, const PlayArgs& a, Phases& phases,
+                FrameStats& stats, PendingSound& sound) {
     mh::FramePacer pacer;
     bool snap = false;
     int snaps = 0;
@@ -368,39 +405,77 @@ void windowLoop(mh::Harness& h, mh::DesktopWindow& window, mh::Renderer& rendere
         if (h.engine().quitRequested()) break;
         renderer.observe(h.scene());
         mh::Vec2 size = window.drawableSize();
+        if (stats.rendered == 0) phases.mark("first step");
         renderer.draw(h.scene(), static_cast<int>(size.x), static_cast<int>(size.y));
+        if (stats.rendered == 0) phases.mark("first frame drawn");
         if (snap) {
             snap = false;
             saveSnapshot(renderer, size, ++snaps);
         }
         window.swap();
         stats.frameDone(cpu0, processCpuSeconds(), gameMs, renderer.stats().gpuMs, phases, a.verbose);
+        sound.installWhenReady(h);
         if (a.seconds >= 0 && mh::Time::time() >= a.seconds) break;
     }
+}
+
+// What the worker thread builds while the window comes up: the engine, the
+// content's build list, the preferences, the script and the first scene.
+struct GameStart {
+    std::unique_ptr<mh::Harness> harness;
+    int rc = 0;  // non-zero: the exit status (the message is already out)
+};
+
+GameStart startGame(const PlayArgs& a, bool shot, Phases& phases) {
+    GameStart g;
+    mh::registerGameTypes();
+    g.harness = std::make_unique<mh::Harness>(a.content);
+    // The window's size as asked until the window says what it got (a HiDPI
+    // drawable is bigger), so the scene loads at the size it will be shown.
+    mh::Input::setScreenSize({static_cast<float>(a.width), static_cast<float>(a.height)});
+    phases.mark("engine");
+    g.rc = prepareHarness(*g.harness, a, shot);
+    if (g.rc) return g;
+    phases.mark("prefs");
+    g.rc = loadFirstScene(*g.harness, a);
+    if (!g.rc) phases.mark("scene");
+    return g;
 }
 
 }  // namespace
 
 int commandPlay(int argc, char** argv) {
-    Phases phases{std::chrono::steady_clock::now(), {}};
+    Phases phases;
+    phases.started = std::chrono::steady_clock::now();
+    phases.mark("main");
     PlayArgs a;
     if (int rc = parseArgs(argc, argv, a)) return rc;
     const bool shot = !a.screenshot.empty();
     if (int rc = checkDisplay(shot)) return rc;
 
+    // Process-wide settings first, then the threads: the engine and its first
+    // scene, the text atlases and the sound device come up on their own
+    // threads while this one opens the window and the GL context (GL stays on
+    // this thread). Each is joined where its result is first needed.
     mh::Log::setEcho(a.verbose);
     mh::Random::seed(a.seed);
     mh::RunSettings::get().headless = false;
-    mh::registerGameTypes();
-    mh::Harness h(a.content);
-    if (int rc = prepareHarness(h, a, shot)) return rc;
+    GameStart started;  // here, so the engine outlives the renderer and the window, as they expect
+    PendingSound sound;
+    if (!shot) sound.open(phases);
+    std::future<GameStart> game = std::async(std::launch::async, startGame, std::cref(a), shot, std::ref(phases));
+    std::future<mh::RendererAssets> atlases = std::async(std::launch::async, [&phases] {
+        mh::RendererAssets assets = mh::RendererAssets::load();
+        phases.mark("atlases baked");
+        return assets;
+    });
 
-    phases.mark("engine");
     mh::WindowOptions wo;
     wo.width = a.width;
     wo.height = a.height;
     wo.visible = !shot;
     wo.vsync = a.vsync;
+    wo.mark = [&phases](const char* step) { phases.mark(step); };
     std::string error;
     auto window = mh::DesktopWindow::open(wo, error);
     if (!window) {
@@ -408,24 +483,27 @@ int commandPlay(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    phases.mark("window");
-    auto renderer = mh::Renderer::create(a.content, error);
-    phases.mark("renderer");
+    mh::RendererStart rs;
+    rs.contentDir = a.content;
+    rs.assets = [&atlases] { return atlases.get(); };
+    rs.mark = wo.mark;
+    auto renderer = mh::Renderer::start(rs, error);
     if (!renderer) return fail("the renderer could not start: " + error);
     if (a.verbose)
         std::fprintf(stderr, "minihaul play: %s on %s\n", renderer->description().c_str(),
                      window->videoDriver().c_str());
-    openSound(h, shot);
-    phases.mark("sound");
-    if (int rc = loadFirstScene(h, a)) return rc;
-    phases.mark("scene");
+    started = game.get();
+    if (started.rc) return started.rc;
+    mh::Harness& h = *started.harness;
+    phases.mark("joined");
+    window->syncScreenSize();
     if (shot) {
         if (int rc = takeScreenshot(h, *renderer, a, phases)) return rc;
         return mh::finishRun(h);
     }
 
     FrameStats stats;
-    windowLoop(h, *window, *renderer, a, phases, stats);
+    windowLoop(h, *window, *renderer, a, phases, stats, sound);
     if (a.verbose) {
         std::string loads;
         for (const auto& l : h.engine().loads()) loads += (loads.empty() ? "" : ", ") + l;

@@ -55,6 +55,7 @@ public:
         std::string source;
         bool oneShot = false;
         VoiceSettings settings;
+        float offset = 0;  // seconds into the clip a voice started at
     };
 
     void playOneShot(const AudioClip& clip, const VoiceSettings& settings, const std::string& source) override;

@@ -116,6 +116,11 @@ void AudioSource::advance(double now) {
     if (AudioSystem* system = systemOf(*this)) system->backend().updateVoice(voice_, s);
 }
 
+void AudioSource::moveVoiceTo(AudioBackend& backend) {
+    if (!playing_ || !clip) return;
+    voice_ = backend.startVoice(*clip, settings(), time_, object().name());
+}
+
 void AudioSource::onDisable() {
     stop();
 }

@@ -46,6 +46,8 @@ private:
     void Stop() { stop(); }
     // Called once a frame by the audio system while playing.
     void advance(double now);
+    // The own voice again on `backend` (the system's new one), at the current time.
+    void moveVoiceTo(AudioBackend& backend);
 
     bool playing_ = false;
     float time_ = 0;

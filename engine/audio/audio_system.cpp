@@ -23,8 +23,7 @@ void RecordingBackend::playOneShot(const AudioClip& clip, const VoiceSettings& s
 
 VoiceId RecordingBackend::startVoice(const AudioClip& clip, const VoiceSettings& settings, float offset,
                                      const std::string& source) {
-    (void)offset;
-    played_.push_back({Clock::get().time, clip.name(), source, false, settings});
+    played_.push_back({Clock::get().time, clip.name(), source, false, settings, offset});
     voices_.push_back({next_, settings});
     return next_++;
 }
@@ -74,6 +73,11 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->stopAll();
     backend_ = std::move(backend);
     backend_->setMuted(muted_);
+    // A device that arrives mid-game (the desktop build opens it while the
+    // first frames run) takes over what is playing, each from where it is;
+    // the voices of the old backend mean nothing to the new one.
+    for (const auto& r : playing_)
+        if (AudioSource* s = r.get(); s && s->isPlaying()) s->moveVoiceTo(*backend_);
 }
 
 void AudioSystem::setMuted(bool muted) {

@@ -20,10 +20,16 @@ bool displayAvailable(std::string& why) {
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::string& error) {
+    auto mark = [&o](const char* step) {
+        if (o.mark) o.mark(step);
+    };
+    // Video and events only: audio goes through OpenAL, and joystick or game
+    // controller start-up would only delay the window.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL's video: ") + SDL_GetError();
         return nullptr;
     }
+    mark("SDL video");
     // A finger is a finger, not also a mouse: the input layer maps fingers itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -45,6 +51,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 180, 320);
+    mark("window");
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -54,7 +61,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive when offered
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     w->focused_ = true;  // a window just opened counts as in front until told otherwise
-    w->syncScreenSize();
+    mark("GL context");
     return w;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, vsync, and its
 // events fed to the engine's input. Nothing of SDL or GL crosses this header.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@ struct WindowOptions {
     bool visible = true;  // false: a hidden window, for screenshots
     bool vsync = true;
     std::string title = "minihaul";
+    // Called after each step of opening ("SDL video", "window", "GL context"),
+    // for the start-up timings; may be empty.
+    std::function<void(const char* step)> mark;
 };
 
 // Whether SDL can open a window here; `why` says what is missing.
@@ -24,6 +28,8 @@ bool displayAvailable(std::string& why);
 
 class DesktopWindow {
 public:
+    // Leaves Input alone, so the engine may be starting on another thread
+    // meanwhile; call syncScreenSize() once it is up.
     static std::unique_ptr<DesktopWindow> open(const WindowOptions& options, std::string& error);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
@@ -38,10 +44,11 @@ public:
     Vec2 drawableSize() const;
     void swap();
     std::string videoDriver() const;
+    // Input::screenSize() becomes the drawable size (and stays it through resizes).
+    void syncScreenSize();
 
 private:
     DesktopWindow() = default;
-    void syncScreenSize();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     SdlInput input_;

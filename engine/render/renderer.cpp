@@ -80,8 +80,8 @@ void Renderer::Impl::release() {
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &fontTexture);
     if (iconTexture) glDeleteTextures(1, &iconTexture);
-    glDeleteTextures(1, &shadowTexture);
-    glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     glDeleteVertexArrays(1, &dynVao);
     glDeleteBuffers(1, &dynVbo);
     glDeleteVertexArrays(1, &uiVao);
@@ -91,15 +91,39 @@ void Renderer::Impl::release() {
         if (*f) glDeleteFramebuffers(1, f);
     for (GLuint* rb : {&fboColor, &fboDepth, &msColor, &msDepth})
         if (*rb) glDeleteRenderbuffers(1, rb);
-    glDeleteProgram(worldProgram);
-    glDeleteProgram(uiProgram);
-    glDeleteProgram(shadowProgram);
+    for (GLuint program : {worldProgram, uiProgram, shadowProgram})
+        if (program) glDeleteProgram(program);
+}
+
+RendererAssets::RendererAssets() = default;
+RendererAssets::RendererAssets(RendererAssets&&) noexcept = default;
+RendererAssets& RendererAssets::operator=(RendererAssets&&) noexcept = default;
+RendererAssets::~RendererAssets() = default;
+
+RendererAssets RendererAssets::load() {
+    RendererAssets a;
+    a.font = Font::load({}, a.fontError);
+    a.icons = IconAtlas::load({}, a.iconError);
+    return a;
 }
 
 std::unique_ptr<Renderer> Renderer::create(const std::string& contentDir, std::string& error) {
+    RendererStart start;
+    start.contentDir = contentDir;
+    return Renderer::start(start, error);
+}
+
+std::unique_ptr<Renderer> Renderer::start(const RendererStart& start, std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer);
-    r->impl_->contentDir = contentDir.empty() ? std::string(MINIHAUL_CONTENT_DIR) : contentDir;
-    if (!r->impl_->init(error)) return nullptr;
+    r->impl_->contentDir = start.contentDir.empty() ? std::string(MINIHAUL_CONTENT_DIR) : start.contentDir;
+    auto mark = [&start](const char* step) {
+        if (start.mark) start.mark(step);
+    };
+    if (!r->impl_->initGl(error, mark)) return nullptr;
+    RendererAssets assets = start.assets ? start.assets() : RendererAssets::load();
+    mark("atlases ready");
+    if (!r->impl_->uploadAtlases(std::move(assets), error)) return nullptr;
+    mark("atlases uploaded");
     return r;
 }
 
@@ -122,27 +146,21 @@ void Renderer::setSamples(int samples) {
     impl_->samples = std::clamp(samples, 0, 16);
 }
 
-bool Renderer::Impl::init(std::string& error) {
+// Everything but the atlases: the programs, the built-in meshes, the buffers,
+// the white texture, the shadow map and the GPU timers.
+bool Renderer::Impl::initGl(std::string& error, const std::function<void(const char*)>& mark) {
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    worldProgram = shaders::link(shaders::kWorldVertex, shaders::kWorldFragment, error);
-    if (!worldProgram) return false;
-    uiProgram = shaders::link(shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!uiProgram) return false;
-    shadowProgram = shaders::link(shaders::kShadowVertex, shaders::kShadowFragment, error);
-    if (!shadowProgram) return false;
-    auto u = [this](const char* name) { return glGetUniformLocation(worldProgram, name); };
-    wu = {u("uMvp"),       u("uModel"),      u("uLightMvp"),   u("uNormalMatrix"),  u("uColor"),
-          u("uLightDir"),  u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
-          u("uFog"),       u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
-          u("uFlat"),      u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
-          u("uHalfWidth"), u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel")};
-    uShadowLightMvp = glGetUniformLocation(shadowProgram, "uLightMvp");
-    uProjection = glGetUniformLocation(uiProgram, "uProjection");
-    uTex = glGetUniformLocation(uiProgram, "uTex");
+    mark("GL functions");  // libepoxy's first look-ups, which load the GL libraries it wants
+    // Only the UI's program: it draws every frame, the sky included. The
+    // world's come with the first frame that has a world (worldReady()). It
+    // is started before the uploads below and asked about after them, so a
+    // driver that compiles in the background overlaps the two.
+    uiProgram = shaders::start(shaders::kUiVertex, shaders::kUiFragment);
+    mark("shaders compiled");
 
     meshes[static_cast<int>(ShapeKind::Box)] = upload(boxMesh());
     meshes[static_cast<int>(ShapeKind::Sphere)] = upload(sphereMesh());
@@ -168,13 +186,36 @@ bool Renderer::Impl::init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenQueries(2, queries);
+    mark("buffers and textures");
+    uiProgram = shaders::finish(uiProgram, error);
+    if (!uiProgram) return false;
+    uProjection = glGetUniformLocation(uiProgram, "uProjection");
+    uTex = glGetUniformLocation(uiProgram, "uTex");
+    mark("shaders linked");
 
-    std::string fontError;
-    font = Font::load({}, fontError);
-    if (!font) {
-        error = fontError;
+    // A software rasteriser (Mesa's llvmpipe, CI's Xvfb) pays twice the frame
+    // for 4x multisampling; there the UI's own edge smoothing has to do.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string driver = name ? name : "";
+    if (driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos) samples = 0;
+    return glOk("setting up the renderer", error);
+}
+
+bool Renderer::Impl::glOk(const char* during, std::string& error) {
+    GLenum err = glGetError();
+    if (err == GL_NO_ERROR) return true;
+    error = "OpenGL error " + std::to_string(err) + " while " + during;
+    return false;
+}
+
+// The font atlas (the renderer cannot do without) and the icons (it can).
+bool Renderer::Impl::uploadAtlases(RendererAssets assets, std::string& error) {
+    if (!assets.font) {
+        error = assets.fontError;
         return false;
     }
+    font = std::move(assets.font);
     glGenTextures(1, &fontTexture);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -185,25 +226,13 @@ bool Renderer::Impl::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    uploadIcons();
-    if (!initTargets(error)) return false;
-    // A software rasteriser (Mesa's llvmpipe, CI's Xvfb) pays twice the frame
-    // for 4x multisampling; there the UI's own edge smoothing has to do.
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string driver = name ? name : "";
-    if (driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos) samples = 0;
-    GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        error = "OpenGL error " + std::to_string(err) + " while setting up the renderer";
-        return false;
-    }
-    return true;
+    icons = std::move(assets.icons);
+    uploadIcons(assets.iconError);
+    return glOk("uploading the text atlases", error);
 }
 
 // Button icons: a missing icon font is said once and the buttons go without.
-void Renderer::Impl::uploadIcons() {
-    std::string iconError;
-    icons = IconAtlas::load({}, iconError);
+void Renderer::Impl::uploadIcons(const std::string& iconError) {
     if (icons) {
         glGenTextures(1, &iconTexture);
         glBindTexture(GL_TEXTURE_2D, iconTexture);
@@ -218,13 +247,44 @@ void Renderer::Impl::uploadIcons() {
     }
 }
 
-// The shadow map (a depth texture compared in the shader) and the GPU timers.
-bool Renderer::Impl::initTargets(std::string& error) {
+// The world's programs and the shadow map (a depth texture compared in the
+// shader), made the first time a frame has a world to draw: a menu's first
+// frame needs none of them. A driver that cannot build them is said once and
+// the world goes undrawn; the UI still works.
+bool Renderer::Impl::worldReady() {
+    if (world != WorldSetup::NotYet) return world == WorldSetup::Ready;
+    worldProgram = shaders::start(shaders::kWorldVertex, shaders::kWorldFragment);
+    shadowProgram = shaders::start(shaders::kShadowVertex, shaders::kShadowFragment);
+    std::string error;
+    bool ok = initShadowMap(error);
+    // Each is finished, failed or not, so none keeps its shaders.
+    for (GLuint* program : {&worldProgram, &shadowProgram}) {
+        std::string why;
+        *program = shaders::finish(*program, why);
+        if (!*program && ok) error = why;
+        ok = ok && *program;
+    }
+    world = ok ? WorldSetup::Ready : WorldSetup::Failed;
+    if (!ok) {
+        Log::error("render: " + error + "; the world is not drawn");
+        return false;
+    }
+    auto u = [this](const char* name) { return glGetUniformLocation(worldProgram, name); };
+    wu = {u("uMvp"),       u("uModel"),      u("uLightMvp"),   u("uNormalMatrix"),  u("uColor"),
+          u("uLightDir"),  u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
+          u("uFog"),       u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
+          u("uFlat"),      u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
+          u("uHalfWidth"), u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel")};
+    uShadowLightMvp = glGetUniformLocation(shadowProgram, "uLightMvp");
+    return true;
+}
+
+bool Renderer::Impl::initShadowMap(std::string& error) {
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     // GL_UNSIGNED_INT: the one type GLES 3 (WebGL2) takes with a 24-bit depth texture; desktop GL takes it too.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -237,13 +297,9 @@ bool Renderer::Impl::initTargets(std::string& error) {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
-        error = "the driver cannot draw a shadow map";
-        return false;
-    }
-    glGenQueries(2, queries);
-    return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (!ok) error = "the driver cannot draw a shadow map";
+    return ok;
 }
 
 GpuMesh Renderer::Impl::upload(const MeshData& data) {

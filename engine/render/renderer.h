@@ -7,6 +7,7 @@
 //   auto renderer = Renderer::create(contentDir, error);
 //   renderer->observe(scene);            // after every engine frame
 //   renderer->draw(scene, width, height);  // then swap
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +18,41 @@
 namespace mh {
 
 class Scene;
+class Font;
+class IconAtlas;
+
+// What the renderer bakes on the CPU before it can draw text: the font and
+// icon atlases. Making them needs no GL context, so any thread can, while the
+// window comes up on another.
+struct RendererAssets {
+    static RendererAssets load();
+    RendererAssets();
+    RendererAssets(RendererAssets&&) noexcept;
+    RendererAssets& operator=(RendererAssets&&) noexcept;
+    ~RendererAssets();
+
+    std::unique_ptr<Font> font;  // null: `fontError` says why (the renderer cannot start)
+    std::string fontError;
+    std::unique_ptr<IconAtlas> icons;  // null: buttons go without icons (`iconError`)
+    std::string iconError;
+};
+
+// How Renderer::start comes by its assets and reports its steps.
+struct RendererStart {
+    std::string contentDir;  // where Image sprites are looked up (empty: the built-in content/)
+    // Called once the GL-only set-up (shaders, meshes, targets) is done, when
+    // the atlases are needed; empty: RendererAssets::load() on this thread.
+    std::function<RendererAssets()> assets;
+    // Called after each step of the set-up ("shaders", "font atlas", …), for the start-up timings.
+    std::function<void(const char* step)> mark;
+};
 
 class Renderer {
 public:
     // contentDir: where Image sprites are looked up (empty: the built-in content/).
     static std::unique_ptr<Renderer> create(const std::string& contentDir, std::string& error);
+    // The same, with the atlases from elsewhere (a worker thread) and the steps timed.
+    static std::unique_ptr<Renderer> start(const RendererStart& how, std::string& error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -4,6 +4,7 @@
 // and the advert). Only engine/render includes this.
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,9 +108,14 @@ struct Renderer::Impl {
     const Palette* palette = nullptr;
     Vec2 screen;
 
-    bool init(std::string& error);
-    bool initTargets(std::string& error);
-    void uploadIcons();
+    // `mark` is told each step's end, for the start-up timings.
+    bool initGl(std::string& error, const std::function<void(const char*)>& mark);
+    bool uploadAtlases(RendererAssets assets, std::string& error);
+    enum class WorldSetup { NotYet, Ready, Failed } world = WorldSetup::NotYet;
+    bool worldReady();
+    bool initShadowMap(std::string& error);
+    void uploadIcons(const std::string& iconError);
+    bool glOk(const char* during, std::string& error);
     GpuMesh upload(const MeshData& data);
     GpuMesh upload(const ModelPrimitive& prim);
     const GpuMesh& shapeMesh(const ShapeMeshChoice& choice);
@@ -126,6 +132,7 @@ struct Renderer::Impl {
         std::vector<const Component*> lines;
         Mat4 sun;
         bool shadows = false;
+        bool drawn = false;  // anything for the world pass at all (and its programs built)
     } frame;
     void prepareWorld(const Scene& scene, const Camera& camera);
     void drawWorld(const Camera& camera);

@@ -199,49 +199,73 @@ std::string forThisGl(const char* source) {
     return text;
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
     const std::string text = forThisGl(source);
     const char* body = text.c_str();
     glShaderSource(s, 1, &body, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
+}
+
+// The first of the program's shaders that did not compile, with its log; empty when all did.
+std::string compileErrors(GLuint program) {
+    GLuint attached[2] = {0, 0};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 2, &count, attached);
+    for (GLsizei i = 0; i < count; ++i) {
+        GLint ok = 0;
+        glGetShaderiv(attached[i], GL_COMPILE_STATUS, &ok);
+        if (ok) continue;
+        char log[1024] = {};
+        glGetShaderInfoLog(attached[i], sizeof log, nullptr, log);
+        return std::string("shader: ") + log;
+    }
+    return {};
+}
+
+void dropShaders(GLuint program) {
+    GLuint attached[2] = {0, 0};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 2, &count, attached);
+    for (GLsizei i = 0; i < count; ++i) {
+        glDetachShader(program, attached[i]);
+        glDeleteShader(attached[i]);
+    }
 }
 }  // namespace
 
-unsigned link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
+unsigned start(const char* vs, const char* fs) {
     GLuint p = glCreateProgram();
+    GLuint v = compile(GL_VERTEX_SHADER, vs);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
+    return p;
+}
+
+unsigned finish(unsigned program, std::string& error) {
     GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader link: ") + log;
-        glDeleteProgram(p);
+        error = compileErrors(program);
+        if (error.empty()) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            error = std::string("shader link: ") + log;
+        }
+    }
+    dropShaders(program);
+    if (!ok) {
+        glDeleteProgram(program);
         return 0;
     }
-    return p;
+    return program;
+}
+
+unsigned link(const char* vs, const char* fs, std::string& error) {
+    return finish(start(vs, fs), error);
 }
 
 }  // namespace mh::shaders

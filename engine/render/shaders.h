@@ -16,4 +16,11 @@ extern const char* const kUiFragment;
 // filled (the driver's log). Returns a GLuint.
 unsigned link(const char* vertex, const char* fragment, std::string& error);
 
+// The same in two halves. start() issues the compiles and the link without
+// asking how they went, so a driver that compiles in the background works on
+// every program started before the first finish(); finish() asks, and returns
+// the program or 0 with `error` filled (the program is then deleted).
+unsigned start(const char* vertex, const char* fragment);
+unsigned finish(unsigned program, std::string& error);
+
 }  // namespace mh::shaders

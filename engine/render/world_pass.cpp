@@ -257,6 +257,15 @@ void Renderer::Impl::prepareWorld(const Scene& scene, const Camera& camera) {
     frame.items.clear();
     frame.lines.clear();
     collectWorld(scene, camera, frame.items, frame.lines);
+    // A frame with no world (a menu) needs neither the world's programs nor the shadow map.
+    const bool any = !frame.items.empty() || !frame.lines.empty() || particles.activeBursts() > 0;
+    frame.drawn = any && worldReady();
+    if (!frame.drawn) {
+        frame.items.clear();
+        frame.lines.clear();
+        frame.shadows = false;
+        return;
+    }
     // A flat layout seen straight on (an orthographic camera: the puzzles) has
     // its sprites unlit, so nothing would show a shadow: no map for it.
     frame.shadows = !camera.orthographic && std::any_of(frame.items.begin(), frame.items.end(),
@@ -265,6 +274,7 @@ void Renderer::Impl::prepareWorld(const Scene& scene, const Camera& camera) {
 }
 
 void Renderer::Impl::drawWorld(const Camera& camera) {
+    if (!frame.drawn) return;
     const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
     const Mat4 viewProj = projectionMatrix(camera, aspect) * viewMatrix(camera);
     glEnable(GL_DEPTH_TEST);

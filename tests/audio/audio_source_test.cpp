@@ -139,6 +139,33 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveTheVoiceAlone) {
     EXPECT_EQ(rec(h).played().size(), 2u);
 }
 
+// The desktop build's sound device can open after the first frames: the new
+// backend takes over the playing voices from where they are, and the run's
+// list of sounds is not touched.
+TEST_F(AudioSourceTest, ABackendSetMidGameTakesOverThePlayingVoices) {
+    Harness h(dir.string());
+    ASSERT_TRUE(load(h, source("Engine", R"("clip": {"clip": "tone"}, "playOnStart": true, "loop": true)") + "," +
+                            source("Horn", R"("clip": {"clip": "tone"}, "playOnStart": true)") + "," +
+                            source("Idle", R"("clip": {"clip": "blip"})")));
+    h.step(19);  // 0.3 s into both clips
+    AudioSystem& audio = *h.engine().system<AudioSystem>();
+    const std::size_t soundsBefore = audio.sounds().size();
+    auto device = std::make_unique<RecordingBackend>();
+    RecordingBackend& now = *device;
+    audio.setBackend(std::move(device));
+    ASSERT_EQ(now.played().size(), 2u);
+    EXPECT_EQ(now.played()[0].source, "Engine");
+    EXPECT_NEAR(now.played()[0].offset, 0.3, 1e-4);
+    EXPECT_TRUE(now.played()[0].settings.loop);
+    EXPECT_EQ(now.played()[1].source, "Horn");
+    EXPECT_EQ(now.liveVoices(), 2u);
+    EXPECT_EQ(audio.sounds().size(), soundsBefore);
+    h.step(15);  // the horn ends on the new backend; the loop goes on there
+    EXPECT_EQ(now.liveVoices(), 1u);
+    src(h, "Engine")->stop();
+    EXPECT_EQ(now.liveVoices(), 0u);
+}
+
 TEST_F(AudioSourceTest, TheDumpListsEveryOneShotAndStartedSourceWithTimeClipAndObject) {
     Harness h(dir.string());
     ASSERT_TRUE(load(h, source("Music", R"("clip": {"clip": "tone"}, "playOnStart": true)") + "," +
