@@ -167,6 +167,52 @@ TEST(HostileInput, NumbersOutOfRangeAreRefused) {
     expectAll({{"run --frames 1 --scene-file " + format, 2, "unsupported format 4294967297"}});
 }
 
+// Sizes, radii, lengths and masses below 0, and a loop's step of 0, are
+// refused where they are written: the engine's components and a game's alike.
+TEST(HostileInput, NegativeSizesAreRefused) {
+    auto dir = test::freshDir();
+    struct Case {
+        std::string type, field, value, message;
+    } cases[] = {
+        {"BoxCollider", "size", "[1, -1, 1]", "must not be negative, got [1,-1,1]"},
+        {"SphereCollider", "radius", "-0.5", "must not be negative, got -0.5"},
+        {"CapsuleCollider", "radius", "-1", "must not be negative, got -1"},
+        {"CapsuleCollider", "height", "-2", "must not be negative, got -2"},
+        {"WheelCollider", "radius", "-0.3", "must not be negative, got -0.3"},
+        {"WheelCollider", "suspensionDistance", "-0.1", "must not be negative, got -0.1"},
+        {"WheelCollider", "mass", "-20", "must not be negative, got -20"},
+        {"RigidBody", "mass", "-1", "must not be negative, got -1"},
+        {"BoxCollider2D", "size", "[-1, 1]", "must not be negative, got [-1,1]"},
+        {"CircleCollider2D", "radius", "-1e-3", "must not be negative, got -0.001"},
+        {"TextLabel", "fontSize", "-12", "must not be negative, got -12"},
+        {"Camera", "orthographicSize", "-5", "must not be negative, got -5"},
+        {"Shape", "size", "[1, 1, -1]", "must not be negative, got [1,1,-1]"},
+        {"AudioSource", "maxDistance", "-500", "must not be negative, got -500"},
+        {"CameraOrbit", "minDistance", "-1", "must not be negative, got -1"},
+        {"Waypoints", "waypointSize", "-1", "must not be negative, got -1"},
+        {"CarObject", "brushExplanationDistance", "0", "must be above 0, got 0"},
+    };
+    std::string objects;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        objects += (i ? ", " : "") + std::string(R"({"name": "O)") + std::to_string(i) + R"(", "components": [{"type": ")" +
+                   cases[i].type + R"(", "fields": {")" + cases[i].field + R"(": )" + cases[i].value + "}}]}";
+    const std::string file = test::writeFile(dir / "negative.json", test::sceneJson(objects));
+    Result r = run("run --frames 1 --scene-file " + file);
+    EXPECT_EQ(r.status, 2) << r.out;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_THAT(r.out, HasSubstr(file + ": object 'O" + std::to_string(i) + "', component '" + cases[i].type +
+                                     "', field '" + cases[i].field + "': " + cases[i].message))
+            << cases[i].type;
+
+    const auto content = dir / "content";
+    test::writeFile(content / "build.json", R"({"scenes": ["S"]})");
+    test::writeFile(content / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
+    test::writeFile(content / "templates" / "ball.json",
+                    R"({"format": 1, "root": {"name": "b", "components": [{"type": "SphereCollider", "fields": {"radius": -1}}]}})");
+    expectAll({{"validate --content " + content.string(), 1,
+                "templates/ball.json: object 'b', component 'SphereCollider', field 'radius': must not be negative, got -1"}});
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
