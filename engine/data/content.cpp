@@ -1,5 +1,4 @@
 #include "engine/data/content.h"
-#include "engine/data/json_depth.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -277,37 +276,6 @@ void applyFields(const ObjectDesc& d, std::vector<SceneObject*>::const_iterator&
 }
 
 }  // namespace
-
-bool parseJsonText(const std::string& text, const std::string& file, json& out, std::vector<DataError>& errors) {
-    if (std::string deep = jsonNestingError(text); !deep.empty()) {
-        errors.push_back({file, "", "", "", deep});
-        return false;
-    }
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into line and column for the author.
-        std::size_t line = 1, col = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        errors.push_back({file, "", "", "", "line " + std::to_string(line) + ", column " + std::to_string(col) +
-                                                ": JSON " + what});
-        return false;
-    } catch (const json::exception& e) {
-        // A number too large for a double, for one.
-        errors.push_back({file, "", "", "", std::string("JSON error: ") + e.what()});
-        return false;
-    }
-}
 
 bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
     if (!checkFormat(doc, ctx)) return false;

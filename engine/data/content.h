@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/data/json_parse.h"
 #include "engine/data/scene_data.h"
 
 namespace mh {
@@ -89,7 +90,5 @@ bool compileTemplateJson(const nlohmann::json& doc, CompileContext& ctx, PrefabD
 // Reads and parses one content file ("cannot read the file", or the syntax
 // error with its line and column).
 bool readJsonFile(const std::string& file, nlohmann::json& doc, std::vector<DataError>& errors);
-// Parses text, reporting a syntax error with its line and column.
-bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out, std::vector<DataError>& errors);
 
 }  // namespace mh

@@ -213,6 +213,46 @@ TEST(HostileInput, NegativeSizesAreRefused) {
                 "templates/ball.json: object 'b', component 'SphereCollider', field 'radius': must not be negative, got -1"}});
 }
 
+// nlohmann::json keeps the last of two equal keys; every file the game reads
+// refuses the second instead, naming the file and the key's JSON path.
+TEST(HostileInput, ADuplicatedKeyIsRefusedInEveryFile) {
+    const std::string scene = test::sceneJson(R"({"name": "A"})");
+    const std::string clip = R"({"format": 1, "layers": [{"wave": "sine", "duration": 0.1}]})";
+    struct Case {
+        std::string file, text;
+        int status;  // of `validate`: 2 when the build list cannot be read, 1 for any other file
+        std::string message;
+    } cases[] = {
+        {"build.json", R"({"scenes": ["S"], "scenes": ["S"]})", 2, "build.json: at /scenes: the key \"scenes\" is written twice in one object"},
+        {"build.json", R"({"scenes": ["S"], "layers": {"Ground": 8, "Ground": 9}})", 2, "build.json: at /layers/Ground: the key \"Ground\""},
+        {"scenes/S.json", R"({"format": 1, "objects": [{"name": "A", "name": "B"}]})", 1, "scenes/S.json: at /objects/0/name: the key \"name\" is written twice"},
+        {"scenes/S.json", R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Shape", "fields": {"size": [1, 1, 1], "color": [1, 0, 0], "size": [2, 2, 2]}}]}]}]})",
+         1, "scenes/S.json: at /objects/0/children/0/components/0/fields/size: the key \"size\" is written twice"},
+        {"scenes/S.json", R"({"format": 1, "objects": [], "ab": 1, "a\u0062": 2})", 1, "scenes/S.json: at /ab: the key \"ab\" is written twice"},
+        {"templates/t.json", R"({"format": 1, "root": {"name": "t", "active": true, "active": false}})", 1, "templates/t.json: at /root/active: the key \"active\""},
+        {"audio/beep.json", R"({"format": 1, "layers": [{"wave": "sine", "duration": 0.1, "wave": "noise"}]})", 1, "audio/beep.json: at /layers/0/wave: the key \"wave\""},
+        {"scenes/S.json", R"({"format": 1, "objects": [], ")" + std::string(5000, 'k') + R"(": 1, ")" + std::string(5000, 'k') + R"(": 2})",
+         1, "scenes/S.json: at /" + std::string(37, 'k') + "...: the key \"" + std::string(37, 'k') + "...\" is written twice"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const auto content = test::freshDir() / std::to_string(i);
+        test::writeFile(content / "build.json", R"({"scenes": ["S"]})");
+        test::writeFile(content / "scenes" / "S.json", scene);
+        test::writeFile(content / "templates" / "t.json", R"({"format": 1, "root": {"name": "t"}})");
+        test::writeFile(content / "audio" / "beep.json", clip);
+        test::writeFile(content / c.file, c.text);
+        Result r = run("validate --content " + content.string());
+        EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr((content / c.message).string())) << c.file;
+        if (c.file == "scenes/S.json") {
+            r = run("run --frames 1 --content " + content.string() + " --scene S");
+            EXPECT_EQ(r.status, 2) << r.out;
+            EXPECT_THAT(r.out, HasSubstr(c.message)) << c.file;
+        }
+    }
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
