@@ -431,16 +431,29 @@ bool ContentLibrary::loadBuildList(std::string& error) {
         error = errors.front().text();
         return false;
     }
+    if (doc.is_object())
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "scenes" && it.key() != "layers") {
+                error = file + ": field '" + it.key() + "': unknown key (the build list has scenes and layers)";
+                return false;
+            }
     auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
     if (scenes == doc.end() || !scenes->is_array() || scenes->empty()) {
         error = file + ": field 'scenes': expected a non-empty list of scene names";
         return false;
     }
     buildScenes_.clear();
+    std::map<std::string, std::size_t> seen;  // name to its first index
     for (const auto& s : *scenes) {
         if (!s.is_string() || s.get<std::string>().empty() ||
             s.get<std::string>().find_first_of("/\\.") != std::string::npos) {
             error = file + ": field 'scenes': expected plain scene names, got " + s.dump();
+            return false;
+        }
+        // A second entry would be a build index that no load by name reaches.
+        if (auto [first, fresh] = seen.try_emplace(s.get<std::string>(), buildScenes_.size()); !fresh) {
+            error = file + ": field 'scenes[" + std::to_string(buildScenes_.size()) + "]': scene " + s.dump() +
+                    " is listed twice (first at scenes[" + std::to_string(first->second) + "])";
             return false;
         }
         buildScenes_.push_back(s.get<std::string>());

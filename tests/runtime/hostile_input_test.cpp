@@ -253,6 +253,29 @@ TEST(HostileInput, ADuplicatedKeyIsRefusedInEveryFile) {
     }
 }
 
+// The build list names each scene once and has no keys but its own.
+TEST(HostileInput, TheBuildListRefusesATwiceListedSceneAndUnknownKeys) {
+    auto dir = test::freshDir();
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {R"({"scenes": ["S", "T", "S"]})", "build.json: field 'scenes[2]': scene \"S\" is listed twice (first at scenes[0])"},
+        {R"({"scenes": ["S"], "sceens": ["T"]})", "build.json: field 'sceens': unknown key (the build list has scenes and layers)"},
+        {R"({"scenes": ["S"], "layers": {"Ground": 8}, "format": 1})", "build.json: field 'format': unknown key"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto content = dir / std::to_string(i);
+        test::writeFile(content / "build.json", cases[i].text);
+        test::writeFile(content / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
+        test::writeFile(content / "scenes" / "T.json", test::sceneJson(R"({"name": "A"})"));
+        const std::string message = (content / cases[i].message).string();
+        expectAll({
+            {"validate --content " + content.string(), 2, message},
+            {"run --frames 1 --content " + content.string() + " --scene S", 2, message},
+        });
+    }
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
