@@ -56,8 +56,18 @@ public:
     std::string field;
     std::vector<DataError>* errors = nullptr;
     std::vector<RefCheck> refs;
-    // Loads (or finds loaded) a template by its path under templates/.
-    std::function<std::shared_ptr<const PrefabDesc>(const std::string& path, std::string& error)> loadTemplate;
+    // How deep the object being read is, counting through the templates that
+    // led to this file (ContentLibrary's nesting limit), and the deepest any
+    // object of this file or of a template it names reaches; `through` is the
+    // template that deepest one is in, if any.
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    std::shared_ptr<const PrefabDesc> through;
+    bool tooDeep = false;  // an object of this file lay past the limit
+    // Loads (or finds loaded) a template by its path under templates/, for a
+    // field of an object `depth` deep.
+    std::function<std::shared_ptr<const PrefabDesc>(const std::string& path, std::size_t depth, std::string& error)>
+        loadTemplate;
     // Turns a clip reference into its name; fails if no such clip exists.
     std::function<bool(const std::string& ref, std::string& error)> checkClip;
 

@@ -170,6 +170,46 @@ TEST_F(LoaderTest, SignRulesTakeZeroAndRefuseWhatIsBelow) {
     EXPECT_EQ(load(probe(R"("sizes": [0, -0.0, 2.5], "step": 1e-3)")), "");
 }
 
+// Objects nest at most kMaxObjectNesting deep counting through templates,
+// with the same answer whether a template was read before or is read now.
+TEST_F(LoaderTest, TheNestingLimitThroughTemplatesHoldsWhateverLoadedFirst) {
+    // 60 generations, the last naming `next`.
+    const auto deep = [](const std::string& next) {
+        std::string open, close;
+        for (int i = 0; i < 59; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return R"({"format": 1, "root": )" + open + R"({"name": "n", "components": [{"type": "Probe", "fields": {"levels": [)" +
+               (next.empty() ? "null" : R"({"template": ")" + next + R"("})") + "]}}]}" + close + "}";
+    };
+    test::writeFile(dir / "templates" / "deep" / "a.json", deep("deep/b"));
+    test::writeFile(dir / "templates" / "deep" / "b.json", deep("deep/c"));
+    test::writeFile(dir / "templates" / "deep" / "c.json", deep(""));
+    test::writeFile(dir / "build.json", R"({"scenes": ["S", "B"]})");
+    test::writeFile(dir / "scenes" / "B.json", probe(R"("levels": [{"template": "deep/b"}])"));
+    const std::string error =
+        "scenes/S.json: object 'Root/Box', component 'Probe', field 'levels[0]': nested deeper than 128 levels of objects "
+        "through templates (the limit): deep/a → deep/b → deep/c";
+    EXPECT_THAT(load(probe(R"("levels": [{"template": "deep/a"}])")), HasSubstr(error));
+    {
+        Harness h(dir.string());
+        ASSERT_TRUE(h.loadScene("B"));  // deep/b and deep/c are read and kept
+        Log::clear();
+        EXPECT_FALSE(h.loadScene("S"));
+        ASSERT_FALSE(Log::lines().empty());
+        EXPECT_THAT(Log::lines().front(), HasSubstr(error));
+    }
+
+    // A hundred templates in a chain stay within it.
+    for (int i = 0; i < 100; ++i)
+        test::writeFile(dir / "templates" / "c" / (std::to_string(i) + ".json"),
+                        R"({"format": 1, "root": {"name": "c", "components": [{"type": "Probe", "fields": {"levels": [)" +
+                            (i == 99 ? std::string("null") : R"({"template": "c/)" + std::to_string(i + 1) + R"("})") +
+                            "]}}]}}");
+    EXPECT_EQ(load(probe(R"("levels": [{"template": "c/0"}])")), "");
+}
+
 TEST_F(LoaderTest, AFailedLoadKeepsTheSceneThatWasThere) {
     test::writeFile(dir / "build.json", R"({"scenes": ["S", "Bad"]})");
     test::writeFile(dir / "scenes" / "S.json", test::sceneJson(R"({"name": "Keep"})"));

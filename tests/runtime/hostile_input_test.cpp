@@ -276,6 +276,30 @@ TEST(HostileInput, TheBuildListRefusesATwiceListedSceneAndUnknownKeys) {
     }
 }
 
+// Templates naming templates, ten thousand deep, stop at the nesting limit
+// with the chain that led there, rather than recursing until the stack ends.
+TEST(HostileInput, TemplatesNamingTemplatesStopAtTheNestingLimit) {
+    auto dir = test::freshDir();
+    const auto bullet = [](const std::string& next) {
+        return R"({"type": "Tovrik.Bullet", "fields": {"exp": {"template": ")" + next + R"("}}})";
+    };
+    for (int i = 0; i < 10000; ++i)
+        test::writeFile(dir / "templates" / ("t" + std::to_string(i) + ".json"),
+                        R"({"format": 1, "root": {"name": "x", "components": [)" + bullet("t" + std::to_string(i + 1)) + "]}}");
+    test::writeFile(dir / "templates" / "loopA.json", R"({"format": 1, "root": {"name": "a", "components": [)" + bullet("loopB") + "]}}");
+    test::writeFile(dir / "templates" / "loopB.json", R"({"format": 1, "root": {"name": "b", "components": [)" + bullet("loopA") + "]}}");
+    const auto sceneNaming = [&](const std::string& name, const std::string& first) {
+        return test::writeFile(dir / (name + ".json"), test::sceneJson(R"({"name": "A", "components": [)" + bullet(first) + "]}"));
+    };
+    const std::string chain = sceneNaming("chain", "t0"), loop = sceneNaming("loop", "loopA");
+    expectAll({
+        {"run --frames 1 --scene-file " + chain, 2,
+         chain + ": object 'A', component 'Tovrik.Bullet', field 'exp': nested deeper than 128 levels of objects through "
+                 "templates (the limit): t0 → t1 → t2 → t3 → … → t124 → t125 → t126 → t127"},
+        {"run --frames 1 --scene-file " + loop, 2, "template \"loopA\" contains itself: loopA → loopB → loopA"},
+    });
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
