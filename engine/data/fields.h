@@ -110,8 +110,8 @@ inline bool finiteFloat(const nlohmann::json& j, float& out) {
 enum class Sign { NotNegative, Positive };
 
 template <class T>
-struct SignedField : std::bool_constant<std::is_same_v<T, int> || std::is_same_v<T, float> ||
-                                        std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3>> {};
+struct SignedField : std::bool_constant<std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
+                                        std::is_same_v<T, Vec3>> {};
 template <class T>
 struct SignedField<std::vector<T>> : SignedField<T> {};
 

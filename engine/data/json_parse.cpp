@@ -30,8 +30,8 @@ public:
         Level& top = levels_.back();
         auto [at, fresh] = top.value->get_ref<json::object_t&>().try_emplace(std::move(k));
         if (!fresh) {
-            error_ = "at " + pathTo(at->first) + ": the key \"" + shortened(at->first) +
-                     "\" is written twice in one object";
+            error_ =
+                "at " + pathTo(at->first) + ": the key \"" + shortened(at->first) + "\" is written twice in one object";
             return false;
         }
         top.key = &at->first;
@@ -90,9 +90,7 @@ private:
     }
 
     // A key as long as a file would fill the message; its start names it.
-    static std::string shortened(const std::string& key) {
-        return key.size() > 40 ? key.substr(0, 37) + "..." : key;
-    }
+    static std::string shortened(const std::string& key) { return key.size() > 40 ? key.substr(0, 37) + "..." : key; }
 
     std::string pathTo(const std::string& key) const {
         std::string out;

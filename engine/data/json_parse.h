@@ -14,6 +14,7 @@ namespace mh {
 // Parses text; an error names the file and the line and column of a syntax
 // error, or the JSON path of a nesting too deep or a duplicated key:
 // "at /objects/0/components/0/fields/size: the key "size" is written twice in one object".
-bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out, std::vector<DataError>& errors);
+bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
+                   std::vector<DataError>& errors);
 
 }  // namespace mh

@@ -180,7 +180,8 @@ TEST_F(LoaderTest, TheNestingLimitThroughTemplatesHoldsWhateverLoadedFirst) {
             open += R"({"name": "n", "children": [)";
             close += "]}";
         }
-        return R"({"format": 1, "root": )" + open + R"({"name": "n", "components": [{"type": "Probe", "fields": {"levels": [)" +
+        return R"({"format": 1, "root": )" + open +
+               R"({"name": "n", "components": [{"type": "Probe", "fields": {"levels": [)" +
                (next.empty() ? "null" : R"({"template": ")" + next + R"("})") + "]}}]}" + close + "}";
     };
     test::writeFile(dir / "templates" / "deep" / "a.json", deep("deep/b"));
@@ -189,8 +190,8 @@ TEST_F(LoaderTest, TheNestingLimitThroughTemplatesHoldsWhateverLoadedFirst) {
     test::writeFile(dir / "build.json", R"({"scenes": ["S", "B"]})");
     test::writeFile(dir / "scenes" / "B.json", probe(R"("levels": [{"template": "deep/b"}])"));
     const std::string error =
-        "scenes/S.json: object 'Root/Box', component 'Probe', field 'levels[0]': nested deeper than 128 levels of objects "
-        "through templates (the limit): deep/a → deep/b → deep/c";
+        "scenes/S.json: object 'Root/Box', component 'Probe', field 'levels[0]': nested deeper than 128 levels of "
+        "objects through templates (the limit): deep/a → deep/b → deep/c";
     EXPECT_THAT(load(probe(R"("levels": [{"template": "deep/a"}])")), HasSubstr(error));
     {
         Harness h(dir.string());
@@ -203,10 +204,10 @@ TEST_F(LoaderTest, TheNestingLimitThroughTemplatesHoldsWhateverLoadedFirst) {
 
     // A hundred templates in a chain stay within it.
     for (int i = 0; i < 100; ++i)
-        test::writeFile(dir / "templates" / "c" / (std::to_string(i) + ".json"),
-                        R"({"format": 1, "root": {"name": "c", "components": [{"type": "Probe", "fields": {"levels": [)" +
-                            (i == 99 ? std::string("null") : R"({"template": "c/)" + std::to_string(i + 1) + R"("})") +
-                            "]}}]}}");
+        test::writeFile(
+            dir / "templates" / "c" / (std::to_string(i) + ".json"),
+            R"({"format": 1, "root": {"name": "c", "components": [{"type": "Probe", "fields": {"levels": [)" +
+                (i == 99 ? std::string("null") : R"({"template": "c/)" + std::to_string(i + 1) + R"("})") + "]}}]}}");
     EXPECT_EQ(load(probe(R"("levels": [{"template": "c/0"}])")), "");
 }
 
@@ -235,16 +236,16 @@ TEST(FieldRules, FieldsNamedAsSizesRefuseNegativeValues) {
     registerEngineTypes();
     registerGameTypes();
     const std::set<std::string> mayBeNegative = {
-        "UiRect.size",                     // with anchors apart, added to their span: negative shrinks
-        "CarObject.height",                // heights above the ground to drive and draw at
+        "UiRect.size",       // with anchors apart, added to their span: negative shrinks
+        "CarObject.height",  // heights above the ground to drive and draw at
         "CarObject.lineHeight",
         "CarObject.brushHeight",
         "TouchHoldAccelerate.deadHeight",  // heights below which a fall puts the player back
         "CourseCharacter.deadHeight",
-        "RigidBody.centerOfMass",          // an offset from the object's origin
-        "CarScriptCgcs.t_CenterOfMass",    // the object that marks it
+        "RigidBody.centerOfMass",        // an offset from the object's origin
+        "CarScriptCgcs.t_CenterOfMass",  // the object that marks it
         "CarScriptCgcsHummer.t_CenterOfMass",
-        "CarScriptCgcs.gearLength",        // turns speed into the shown speed: a factor
+        "CarScriptCgcs.gearLength",  // turns speed into the shown speed: a factor
         "CarScriptCgcsHummer.gearLength",
     };
     const std::string words[] = {"size", "radius", "mass", "width", "height", "distance", "length"};
@@ -256,7 +257,8 @@ TEST(FieldRules, FieldsNamedAsSizesRefuseNegativeValues) {
             const bool sizeLike = std::any_of(std::begin(words), std::end(words), [&](const std::string& w) {
                 return lower.size() >= w.size() && lower.compare(lower.size() - w.size(), w.size(), w) == 0;
             });
-            if (sizeLike && !f.sign && !mayBeNegative.count(name + "." + f.name)) unchecked.push_back(name + "." + f.name);
+            if (sizeLike && !f.sign && !mayBeNegative.count(name + "." + f.name))
+                unchecked.push_back(name + "." + f.name);
         }
     EXPECT_THAT(unchecked, ::testing::IsEmpty());
 }

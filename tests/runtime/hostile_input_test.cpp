@@ -194,8 +194,9 @@ TEST(HostileInput, NegativeSizesAreRefused) {
     };
     std::string objects;
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        objects += (i ? ", " : "") + std::string(R"({"name": "O)") + std::to_string(i) + R"(", "components": [{"type": ")" +
-                   cases[i].type + R"(", "fields": {")" + cases[i].field + R"(": )" + cases[i].value + "}}]}";
+        objects += (i ? ", " : "") + std::string(R"({"name": "O)") + std::to_string(i) +
+                   R"(", "components": [{"type": ")" + cases[i].type + R"(", "fields": {")" + cases[i].field +
+                   R"(": )" + cases[i].value + "}}]}";
     const std::string file = test::writeFile(dir / "negative.json", test::sceneJson(objects));
     Result r = run("run --frames 1 --scene-file " + file);
     EXPECT_EQ(r.status, 2) << r.out;
@@ -207,10 +208,12 @@ TEST(HostileInput, NegativeSizesAreRefused) {
     const auto content = dir / "content";
     test::writeFile(content / "build.json", R"({"scenes": ["S"]})");
     test::writeFile(content / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
-    test::writeFile(content / "templates" / "ball.json",
-                    R"({"format": 1, "root": {"name": "b", "components": [{"type": "SphereCollider", "fields": {"radius": -1}}]}})");
+    test::writeFile(
+        content / "templates" / "ball.json",
+        R"({"format": 1, "root": {"name": "b", "components": [{"type": "SphereCollider", "fields": {"radius": -1}}]}})");
     expectAll({{"validate --content " + content.string(), 1,
-                "templates/ball.json: object 'b', component 'SphereCollider', field 'radius': must not be negative, got -1"}});
+                "templates/ball.json: object 'b', component 'SphereCollider', field 'radius': must not be negative, "
+                "got -1"}});
 }
 
 // nlohmann::json keeps the last of two equal keys; every file the game reads
@@ -223,16 +226,27 @@ TEST(HostileInput, ADuplicatedKeyIsRefusedInEveryFile) {
         int status;  // of `validate`: 2 when the build list cannot be read, 1 for any other file
         std::string message;
     } cases[] = {
-        {"build.json", R"({"scenes": ["S"], "scenes": ["S"]})", 2, "build.json: at /scenes: the key \"scenes\" is written twice in one object"},
-        {"build.json", R"({"scenes": ["S"], "layers": {"Ground": 8, "Ground": 9}})", 2, "build.json: at /layers/Ground: the key \"Ground\""},
-        {"scenes/S.json", R"({"format": 1, "objects": [{"name": "A", "name": "B"}]})", 1, "scenes/S.json: at /objects/0/name: the key \"name\" is written twice"},
-        {"scenes/S.json", R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Shape", "fields": {"size": [1, 1, 1], "color": [1, 0, 0], "size": [2, 2, 2]}}]}]}]})",
+        {"build.json", R"({"scenes": ["S"], "scenes": ["S"]})", 2,
+         "build.json: at /scenes: the key \"scenes\" is written twice in one object"},
+        {"build.json", R"({"scenes": ["S"], "layers": {"Ground": 8, "Ground": 9}})", 2,
+         "build.json: at /layers/Ground: the key \"Ground\""},
+        {"scenes/S.json", R"({"format": 1, "objects": [{"name": "A", "name": "B"}]})", 1,
+         "scenes/S.json: at /objects/0/name: the key \"name\" is written twice"},
+        {"scenes/S.json",
+         R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Shape", "fields": {"size": [1, 1, 1], "color": [1, 0, 0], "size": [2, 2, 2]}}]}]}]})",
          1, "scenes/S.json: at /objects/0/children/0/components/0/fields/size: the key \"size\" is written twice"},
-        {"scenes/S.json", R"({"format": 1, "objects": [], "ab": 1, "a\u0062": 2})", 1, "scenes/S.json: at /ab: the key \"ab\" is written twice"},
-        {"templates/t.json", R"({"format": 1, "root": {"name": "t", "active": true, "active": false}})", 1, "templates/t.json: at /root/active: the key \"active\""},
-        {"audio/beep.json", R"({"format": 1, "layers": [{"wave": "sine", "duration": 0.1, "wave": "noise"}]})", 1, "audio/beep.json: at /layers/0/wave: the key \"wave\""},
-        {"scenes/S.json", R"({"format": 1, "objects": [], ")" + std::string(5000, 'k') + R"(": 1, ")" + std::string(5000, 'k') + R"(": 2})",
-         1, "scenes/S.json: at /" + std::string(37, 'k') + "...: the key \"" + std::string(37, 'k') + "...\" is written twice"},
+        {"scenes/S.json", R"({"format": 1, "objects": [], "ab": 1, "a\u0062": 2})", 1,
+         "scenes/S.json: at /ab: the key \"ab\" is written twice"},
+        {"templates/t.json", R"({"format": 1, "root": {"name": "t", "active": true, "active": false}})", 1,
+         "templates/t.json: at /root/active: the key \"active\""},
+        {"audio/beep.json", R"({"format": 1, "layers": [{"wave": "sine", "duration": 0.1, "wave": "noise"}]})", 1,
+         "audio/beep.json: at /layers/0/wave: the key \"wave\""},
+        {"scenes/S.json",
+         R"({"format": 1, "objects": [], ")" + std::string(5000, 'k') + R"(": 1, ")" + std::string(5000, 'k') +
+             R"(": 2})",
+         1,
+         "scenes/S.json: at /" + std::string(37, 'k') + "...: the key \"" + std::string(37, 'k') +
+             "...\" is written twice"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -259,8 +273,10 @@ TEST(HostileInput, TheBuildListRefusesATwiceListedSceneAndUnknownKeys) {
     struct Case {
         std::string text, message;
     } cases[] = {
-        {R"({"scenes": ["S", "T", "S"]})", "build.json: field 'scenes[2]': scene \"S\" is listed twice (first at scenes[0])"},
-        {R"({"scenes": ["S"], "sceens": ["T"]})", "build.json: field 'sceens': unknown key (the build list has scenes and layers)"},
+        {R"({"scenes": ["S", "T", "S"]})",
+         "build.json: field 'scenes[2]': scene \"S\" is listed twice (first at scenes[0])"},
+        {R"({"scenes": ["S"], "sceens": ["T"]})",
+         "build.json: field 'sceens': unknown key (the build list has scenes and layers)"},
         {R"({"scenes": ["S"], "layers": {"Ground": 8}, "format": 1})", "build.json: field 'format': unknown key"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -284,18 +300,23 @@ TEST(HostileInput, TemplatesNamingTemplatesStopAtTheNestingLimit) {
         return R"({"type": "Tovrik.Bullet", "fields": {"exp": {"template": ")" + next + R"("}}})";
     };
     for (int i = 0; i < 10000; ++i)
-        test::writeFile(dir / "templates" / ("t" + std::to_string(i) + ".json"),
-                        R"({"format": 1, "root": {"name": "x", "components": [)" + bullet("t" + std::to_string(i + 1)) + "]}}");
-    test::writeFile(dir / "templates" / "loopA.json", R"({"format": 1, "root": {"name": "a", "components": [)" + bullet("loopB") + "]}}");
-    test::writeFile(dir / "templates" / "loopB.json", R"({"format": 1, "root": {"name": "b", "components": [)" + bullet("loopA") + "]}}");
+        test::writeFile(
+            dir / "templates" / ("t" + std::to_string(i) + ".json"),
+            R"({"format": 1, "root": {"name": "x", "components": [)" + bullet("t" + std::to_string(i + 1)) + "]}}");
+    test::writeFile(dir / "templates" / "loopA.json",
+                    R"({"format": 1, "root": {"name": "a", "components": [)" + bullet("loopB") + "]}}");
+    test::writeFile(dir / "templates" / "loopB.json",
+                    R"({"format": 1, "root": {"name": "b", "components": [)" + bullet("loopA") + "]}}");
     const auto sceneNaming = [&](const std::string& name, const std::string& first) {
-        return test::writeFile(dir / (name + ".json"), test::sceneJson(R"({"name": "A", "components": [)" + bullet(first) + "]}"));
+        return test::writeFile(dir / (name + ".json"),
+                               test::sceneJson(R"({"name": "A", "components": [)" + bullet(first) + "]}"));
     };
     const std::string chain = sceneNaming("chain", "t0"), loop = sceneNaming("loop", "loopA");
     expectAll({
         {"run --frames 1 --scene-file " + chain, 2,
-         chain + ": object 'A', component 'Tovrik.Bullet', field 'exp': nested deeper than 128 levels of objects through "
-                 "templates (the limit): t0 → t1 → t2 → t3 → … → t124 → t125 → t126 → t127"},
+         chain +
+             ": object 'A', component 'Tovrik.Bullet', field 'exp': nested deeper than 128 levels of objects through "
+             "templates (the limit): t0 → t1 → t2 → t3 → … → t124 → t125 → t126 → t127"},
         {"run --frames 1 --scene-file " + loop, 2, "template \"loopA\" contains itself: loopA → loopB → loopA"},
     });
 }
