@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mh::CompileContext ctx;
     ctx.file = "fuzz.json";
     ctx.errors = &errors;
-    ctx.loadTemplate = [](const std::string&, std::string& error) -> std::shared_ptr<const mh::PrefabDesc> {
+    ctx.loadTemplate = [](const std::string&, std::size_t,
+                          std::string& error) -> std::shared_ptr<const mh::PrefabDesc> {
         error = "no templates here";
         return nullptr;
     };

@@ -16,8 +16,8 @@ void AudioSource::describe(TypeInfo<AudioSource>& t) {
     t.field("pitch", &AudioSource::pitch);
     t.field("loop", &AudioSource::loop);
     t.field("playOnStart", &AudioSource::playOnStart);
-    t.field("minDistance", &AudioSource::minDistance);
-    t.field("maxDistance", &AudioSource::maxDistance);
+    t.field("minDistance", &AudioSource::minDistance, Sign::NotNegative);
+    t.field("maxDistance", &AudioSource::maxDistance, Sign::NotNegative);
     t.field("dopplerLevel", &AudioSource::dopplerLevel);
     t.field("spatialBlend", &AudioSource::spatialBlend);
     t.method("Play", &AudioSource::Play);

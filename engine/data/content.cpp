@@ -1,5 +1,4 @@
 #include "engine/data/content.h"
-#include "engine/data/json_depth.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -94,6 +93,28 @@ bool checkRefs(CompileContext& ctx, const std::vector<FlatNode>& nodes, bool fro
     return ok;
 }
 
+std::string nestingMessage(const std::string& chain) {
+    return "nested deeper than " + std::to_string(kMaxObjectNesting) +
+           " levels of objects through templates (the limit)" + (chain.empty() ? "" : ": " + chain);
+}
+
+// One level deeper while an object and its children are read.
+class Generation {
+public:
+    explicit Generation(CompileContext& ctx) : ctx_(ctx) {
+        if (++ctx_.depth > ctx_.deepest) {
+            ctx_.deepest = ctx_.depth;
+            ctx_.through.reset();  // the deepest object is now this file's own
+        }
+    }
+    ~Generation() { --ctx_.depth; }
+    Generation(const Generation&) = delete;
+    Generation& operator=(const Generation&) = delete;
+
+private:
+    CompileContext& ctx_;
+};
+
 bool compileComponent(const json& j, CompileContext& ctx, ComponentDesc& out) {
     ctx.component.clear();
     ctx.field.clear();
@@ -161,6 +182,11 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
     out.name = name->get<std::string>();
     const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     ctx.object = path;
+    if (ctx.depth >= kMaxObjectNesting) {
+        ctx.tooDeep = true;
+        return ctx.error(nestingMessage(""));
+    }
+    Generation generation(ctx);
     ++count;
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -277,37 +303,6 @@ void applyFields(const ObjectDesc& d, std::vector<SceneObject*>::const_iterator&
 }
 
 }  // namespace
-
-bool parseJsonText(const std::string& text, const std::string& file, json& out, std::vector<DataError>& errors) {
-    if (std::string deep = jsonNestingError(text); !deep.empty()) {
-        errors.push_back({file, "", "", "", deep});
-        return false;
-    }
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into line and column for the author.
-        std::size_t line = 1, col = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        errors.push_back({file, "", "", "", "line " + std::to_string(line) + ", column " + std::to_string(col) +
-                                                ": JSON " + what});
-        return false;
-    } catch (const json::exception& e) {
-        // A number too large for a double, for one.
-        errors.push_back({file, "", "", "", std::string("JSON error: ") + e.what()});
-        return false;
-    }
-}
 
 bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
     if (!checkFormat(doc, ctx)) return false;
@@ -439,8 +434,12 @@ bool FieldTraits<Template>::compile(const json& j, CompileContext& ctx, Compiled
         return ctx.error("expected {\"template\": \"path/under/templates\"} or null, got " + j.dump());
     if (!ctx.loadTemplate) return ctx.error("templates cannot be used here");
     std::string error;
-    auto desc = ctx.loadTemplate(t->get<std::string>(), error);
+    auto desc = ctx.loadTemplate(t->get<std::string>(), ctx.depth, error);
     if (!desc) return ctx.error(error);
+    if (ctx.depth + desc->height > ctx.deepest) {
+        ctx.deepest = ctx.depth + desc->height;
+        ctx.through = desc;
+    }
     Template value(desc);
     out = [value](Template& f, const ApplyContext&) { f = value; };
     return true;
@@ -463,16 +462,29 @@ bool ContentLibrary::loadBuildList(std::string& error) {
         error = errors.front().text();
         return false;
     }
+    if (doc.is_object())
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "scenes" && it.key() != "layers") {
+                error = file + ": field '" + it.key() + "': unknown key (the build list has scenes and layers)";
+                return false;
+            }
     auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
     if (scenes == doc.end() || !scenes->is_array() || scenes->empty()) {
         error = file + ": field 'scenes': expected a non-empty list of scene names";
         return false;
     }
     buildScenes_.clear();
+    std::map<std::string, std::size_t> seen;  // name to its first index
     for (const auto& s : *scenes) {
         if (!s.is_string() || s.get<std::string>().empty() ||
             s.get<std::string>().find_first_of("/\\.") != std::string::npos) {
             error = file + ": field 'scenes': expected plain scene names, got " + s.dump();
+            return false;
+        }
+        // A second entry would be a build index that no load by name reaches.
+        if (auto [first, fresh] = seen.try_emplace(s.get<std::string>(), buildScenes_.size()); !fresh) {
+            error = file + ": field 'scenes[" + std::to_string(buildScenes_.size()) + "]': scene " + s.dump() +
+                    " is listed twice (first at scenes[" + std::to_string(first->second) + "])";
             return false;
         }
         buildScenes_.push_back(s.get<std::string>());
@@ -563,11 +575,15 @@ CompileContext ContentLibrary::makeContext(const std::string& file, std::vector<
     CompileContext ctx;
     ctx.file = file;
     ctx.errors = &errors;
-    ctx.loadTemplate = [this](const std::string& path, std::string& error) -> std::shared_ptr<const PrefabDesc> {
+    ctx.loadTemplate = [this](const std::string& path, std::size_t above,
+                              std::string& error) -> std::shared_ptr<const PrefabDesc> {
         std::vector<DataError> inner;
-        auto d = templateByPath(path, inner);
+        nestingError_.clear();
+        auto d = templateAt(path, above, inner);
         if (!d) {
-            if (inner.empty())
+            if (!nestingError_.empty())  // said as it is, not wrapped again by every template of the chain
+                error = nestingError_;
+            else if (inner.empty())
                 error = "cannot load template \"" + path + "\"";
             else if (inner.front().file.empty())
                 error = inner.front().message;
@@ -581,8 +597,30 @@ CompileContext ContentLibrary::makeContext(const std::string& file, std::vector<
     return ctx;
 }
 
+std::string ContentLibrary::chainTo(const std::vector<std::string>& more) const {
+    std::vector<const std::string*> paths;
+    for (const Loading& l : loading_) paths.push_back(&l.path);
+    for (const std::string& p : more) paths.push_back(&p);
+    std::string out;
+    const std::size_t n = paths.size(), ends = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n > 2 * ends && i == ends) {
+            out += " → …";
+            i = n - ends - 1;
+            continue;
+        }
+        out += (out.empty() ? "" : " → ") + *paths[i];
+    }
+    return out;
+}
+
 std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::string& path,
                                                                  std::vector<DataError>& errors) {
+    return templateAt(path, 0, errors);
+}
+
+std::shared_ptr<const PrefabDesc> ContentLibrary::templateAt(const std::string& path, std::size_t above,
+                                                             std::vector<DataError>& errors) {
     if (!isSafeRelativePath(path)) {
         errors.push_back({"", "", "", "", "bad template reference \"" + path + "\""});
         return nullptr;
@@ -599,22 +637,39 @@ std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::stri
         errors.push_back({"", "", "", "", "no template \"" + path + "\" (looked for templates/" + path + ".json in " + searchedFolders() + ")"});
         return nullptr;
     }
+    // The same limit whether the template is read now or was read before from
+    // higher up, so what loads does not depend on what loaded first.
+    const auto tooDeep = [&](std::vector<std::string> chain) {
+        nestingError_ = nestingMessage(chainTo(chain));
+        errors.push_back({file, "", "", "", nestingError_});
+        return nullptr;
+    };
     const long long stamp = fileStamp(file);
-    if (const Cached* c = fresh(templates_, file, stamp)) return c->prefab;
-    if (loadingTemplates_.count(file)) {
-        errors.push_back({file, "", "", "", "template \"" + path + "\" contains itself"});
+    if (const Cached* c = fresh(templates_, file, stamp)) {
+        if (above + c->prefab->height <= kMaxObjectNesting) return c->prefab;
+        std::vector<std::string> chain;
+        for (const PrefabDesc* d = c->prefab.get(); d; d = d->through.get()) chain.push_back(d->path);
+        return tooDeep(std::move(chain));
+    }
+    if (std::any_of(loading_.begin(), loading_.end(), [&](const Loading& l) { return l.file == file; })) {
+        errors.push_back({file, "", "", "", "template \"" + path + "\" contains itself: " + chainTo({path})});
         return nullptr;
     }
+    if (above >= kMaxObjectNesting) return tooDeep({path});
     json doc;
     if (!readJsonFile(file, doc, errors)) return nullptr;
     auto desc = std::make_shared<PrefabDesc>();
     desc->path = path;
     desc->file = file;
-    loadingTemplates_.insert(file);
+    loading_.push_back({file, path});
     CompileContext ctx = makeContext(file, errors);
+    ctx.depth = ctx.deepest = above;
     bool ok = compileTemplateJson(doc, ctx, *desc);
-    loadingTemplates_.erase(file);
+    loading_.pop_back();
+    if (ctx.tooDeep) return tooDeep({path});
     if (!ok) return nullptr;
+    desc->height = ctx.deepest - above;
+    desc->through = ctx.through;
     // The root carries the template's own name, whatever the file says.
     desc->root.name = fs::path(path).filename().string();
     templates_[file] = {nullptr, desc, stamp};

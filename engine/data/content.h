@@ -5,14 +5,20 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/data/json_parse.h"
 #include "engine/data/scene_data.h"
 
 namespace mh {
+
+// How deep objects may nest, counting through templates: a template named by
+// a field of an object N deep puts its root at N + 1. One file alone cannot
+// reach it (kMaxJsonDepth allows about 60 generations); a chain of templates
+// naming templates stops here rather than recursing without end.
+constexpr std::size_t kMaxObjectNesting = 128;
 
 class ContentLibrary final : public SceneProvider {
 public:
@@ -61,6 +67,11 @@ private:
     static const Cached* fresh(const std::map<std::string, Cached>& cache, const std::string& file, long long stamp);
     bool isActiveFileScene(const SceneRequest& request, const Scene* active) const;
     bool findClip(const std::string& ref, std::string& error) const;
+    // A template named by a field of an object `above` deep (0: from nowhere).
+    std::shared_ptr<const PrefabDesc> templateAt(const std::string& path, std::size_t above,
+                                                 std::vector<DataError>& errors);
+    // The templates being read and then `more`, for messages: "a → b → c".
+    std::string chainTo(const std::vector<std::string>& more) const;
     CompileContext makeContext(const std::string& file, std::vector<DataError>& errors);
 
     std::string contentDir_;
@@ -68,7 +79,11 @@ private:
     std::vector<std::string> buildScenes_;
     std::map<std::string, Cached> scenes_;     // by file path
     std::map<std::string, Cached> templates_;  // by file path
-    std::set<std::string> loadingTemplates_;   // for cycles
+    struct Loading {
+        std::string file, path;
+    };
+    std::vector<Loading> loading_;  // the templates being read, outermost first: for cycles and the chain
+    std::string nestingError_;      // the last load that went past kMaxObjectNesting, said once
     std::shared_ptr<const SceneDesc> prepared_;
 };
 
@@ -89,7 +104,5 @@ bool compileTemplateJson(const nlohmann::json& doc, CompileContext& ctx, PrefabD
 // Reads and parses one content file ("cannot read the file", or the syntax
 // error with its line and column).
 bool readJsonFile(const std::string& file, nlohmann::json& doc, std::vector<DataError>& errors);
-// Parses text, reporting a syntax error with its line and column.
-bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out, std::vector<DataError>& errors);
 
 }  // namespace mh

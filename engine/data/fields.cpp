@@ -1,5 +1,6 @@
 #include "engine/data/fields.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/data/registry.h"
@@ -46,6 +47,16 @@ bool readFloats(const nlohmann::json& j, CompileContext& ctx, float* out, std::s
             return ctx.error(std::string("expected ") + what + " within the float range (about 3.4e38), got " + j.dump());
     }
     return true;
+}
+
+bool checkSign(const nlohmann::json& j, Sign sign, CompileContext& ctx) {
+    const auto wrong = [sign](const nlohmann::json& n) {
+        const float v = n.get<float>();
+        return sign == Sign::Positive ? !(v > 0) : v < 0;
+    };
+    if (j.is_array() ? std::none_of(j.begin(), j.end(), wrong) : !wrong(j)) return true;
+    return ctx.error(std::string(sign == Sign::Positive ? "must be above 0" : "must not be negative") + ", got " +
+                     j.dump());
 }
 
 bool compileRef(const nlohmann::json& j, CompileContext& ctx, std::type_index component,

@@ -56,8 +56,18 @@ public:
     std::string field;
     std::vector<DataError>* errors = nullptr;
     std::vector<RefCheck> refs;
-    // Loads (or finds loaded) a template by its path under templates/.
-    std::function<std::shared_ptr<const PrefabDesc>(const std::string& path, std::string& error)> loadTemplate;
+    // How deep the object being read is, counting through the templates that
+    // led to this file (ContentLibrary's nesting limit), and the deepest any
+    // object of this file or of a template it names reaches; `through` is the
+    // template that deepest one is in, if any.
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    std::shared_ptr<const PrefabDesc> through;
+    bool tooDeep = false;  // an object of this file lay past the limit
+    // Loads (or finds loaded) a template by its path under templates/, for a
+    // field of an object `depth` deep.
+    std::function<std::shared_ptr<const PrefabDesc>(const std::string& path, std::size_t depth, std::string& error)>
+        loadTemplate;
     // Turns a clip reference into its name; fails if no such clip exists.
     std::function<bool(const std::string& ref, std::string& error)> checkClip;
 
@@ -92,6 +102,41 @@ inline bool finiteFloat(const nlohmann::json& j, float& out) {
     out = j.get<float>();
     return std::isfinite(out);
 }
+
+// A rule on a field's sign, given where the field is registered:
+// `t.field("radius", &SphereCollider::radius, Sign::NotNegative)`. Sizes,
+// radii, lengths and masses may not be negative; a step that a loop advances
+// by must be above 0.
+enum class Sign { NotNegative, Positive };
+
+template <class T>
+struct SignedField : std::bool_constant<std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
+                                        std::is_same_v<T, Vec3>> {};
+template <class T>
+struct SignedField<std::vector<T>> : SignedField<T> {};
+
+// A number or a list of numbers, already compiled: each number, as the field
+// will hold it, against the rule.
+bool checkSign(const nlohmann::json& j, Sign sign, CompileContext& ctx);
+
+template <class T>
+struct SignCheck {
+    static bool check(const nlohmann::json& j, Sign sign, CompileContext& ctx) { return checkSign(j, sign, ctx); }
+};
+
+template <class T>
+struct SignCheck<std::vector<T>> {
+    static bool check(const nlohmann::json& j, Sign sign, CompileContext& ctx) {
+        bool ok = true;
+        const std::string field = ctx.field;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.field = field + "[" + std::to_string(i) + "]";
+            ok = SignCheck<T>::check(j[i], sign, ctx) && ok;
+        }
+        ctx.field = field;
+        return ok;
+    }
+};
 
 template <class T, class = void>
 struct FieldTraits;

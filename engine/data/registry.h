@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -26,6 +27,7 @@ namespace mh {
 class FieldDesc {
 public:
     std::string name;
+    std::optional<Sign> sign;  // a size, radius, length or mass
     // Checks a scene-data value and turns it into an applier; errors go to the context.
     std::function<bool(const nlohmann::json&, CompileContext&, FieldApplier&)> compile;
 };
@@ -65,7 +67,15 @@ public:
     explicit TypeInfo(TypeDesc& d) : d_(d) {}
 
     template <class M>
-    void field(std::string name, M C::*member);
+    void field(std::string name, M C::*member) {
+        addField(std::move(name), member, std::nullopt);
+    }
+    // A size, radius, length or mass: its sign is checked when the data is read.
+    template <class M>
+    void field(std::string name, M C::*member, Sign sign) {
+        static_assert(SignedField<M>::value, "a sign rule is for numbers, vectors and lists of them");
+        addField(std::move(name), member, sign);
+    }
 
     void method(std::string name, void (C::*m)()) {
         add(std::move(name), MethodDesc::Param::None, [m](Component& c, const MethodArg&) { (static_cast<C&>(c).*m)(); });
@@ -98,6 +108,8 @@ public:
     TypeDesc& desc() { return d_; }
 
 private:
+    template <class M>
+    void addField(std::string name, M C::*member, std::optional<Sign> sign);
     void add(std::string name, MethodDesc::Param p, std::function<void(Component&, const MethodArg&)> f) {
         MethodDesc m;
         m.name = std::move(name);
@@ -134,12 +146,15 @@ TypeDesc& TypeRegistry::add(std::string name) {
 
 template <class C>
 template <class M>
-void TypeInfo<C>::field(std::string name, M C::*member) {
+void TypeInfo<C>::addField(std::string name, M C::*member, std::optional<Sign> sign) {
     FieldDesc f;
     f.name = name;
-    f.compile = [member](const nlohmann::json& value, CompileContext& ctx, FieldApplier& out) {
+    f.sign = sign;
+    f.compile = [member, sign](const nlohmann::json& value, CompileContext& ctx, FieldApplier& out) {
         Compiled<M> compiled;
         if (!FieldTraits<M>::compile(value, ctx, compiled)) return false;
+        if constexpr (SignedField<M>::value)
+            if (sign && !SignCheck<M>::check(value, *sign, ctx)) return false;
         out = [member, compiled = std::move(compiled)](Component& c, const ApplyContext& a) {
             compiled(static_cast<C&>(c).*member, a);
         };

@@ -40,6 +40,10 @@ struct PrefabDesc {
     std::string file;
     ObjectDesc root;
     std::size_t objectCount = 0;
+    // Objects deep, the root being 1, counting through the templates its
+    // fields name; `through` is the one the deepest object is in, if any.
+    std::size_t height = 1;
+    std::shared_ptr<const PrefabDesc> through;
 };
 
 struct SceneDesc {

@@ -6,8 +6,8 @@ namespace mh {
 
 void Camera::describe(TypeInfo<Camera>& t) {
     t.field("orthographic", &Camera::orthographic);
-    t.field("orthographicSize", &Camera::orthographicSize);
-    t.field("minWidth", &Camera::minWidth);
+    t.field("orthographicSize", &Camera::orthographicSize, Sign::NotNegative);
+    t.field("minWidth", &Camera::minWidth, Sign::NotNegative);
     t.field("fieldOfView", &Camera::fieldOfView);
     t.field("minAspect", &Camera::minAspect);
     t.field("near", &Camera::near);

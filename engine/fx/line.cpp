@@ -9,7 +9,7 @@ namespace mh {
 
 void Line::describe(TypeInfo<Line>& t) {
     t.field("points", &Line::points);
-    t.field("width", &Line::width);
+    t.field("width", &Line::width, Sign::NotNegative);
     t.field("color", &Line::color);
     t.field("useWorldSpace", &Line::useWorldSpace);
     t.method("SetPositionCount", &Line::setPositionCount);

@@ -33,7 +33,7 @@ void Shape::describe(TypeInfo<Shape>& t) {
     for (const auto& [name, k] : kKinds) names.emplace_back(name, k);
     registerEnum<ShapeKind>(std::move(names));
     t.field("kind", &Shape::kind);
-    t.field("size", &Shape::size);
+    t.field("size", &Shape::size, Sign::NotNegative);
     t.field("color", &Shape::color);
     std::vector<std::pair<std::string, GroundMaterial>> grounds;
     for (const auto& [name, g] : kGrounds) grounds.emplace_back(name, g);

@@ -6,7 +6,7 @@
 namespace mh {
 
 void Sprite::describe(TypeInfo<Sprite>& t) {
-    t.field("size", &Sprite::size);
+    t.field("size", &Sprite::size, Sign::NotNegative);
     t.field("color", &Sprite::color);
     t.field("sortingOrder", &Sprite::sortingOrder);
     t.field("flipX", &Sprite::flipX);

@@ -59,7 +59,7 @@ Bounds Collider::bounds() const {
 
 void BoxCollider::describe(TypeInfo<BoxCollider>& t) {
     describeCollider(t);
-    t.field("size", &BoxCollider::size);
+    t.field("size", &BoxCollider::size, Sign::NotNegative);
 }
 
 ColliderShape BoxCollider::shape() const {
@@ -72,7 +72,7 @@ ColliderShape BoxCollider::shape() const {
 
 void SphereCollider::describe(TypeInfo<SphereCollider>& t) {
     describeCollider(t);
-    t.field("radius", &SphereCollider::radius);
+    t.field("radius", &SphereCollider::radius, Sign::NotNegative);
 }
 
 ColliderShape SphereCollider::shape() const {
@@ -85,8 +85,8 @@ ColliderShape SphereCollider::shape() const {
 
 void CapsuleCollider::describe(TypeInfo<CapsuleCollider>& t) {
     describeCollider(t);
-    t.field("radius", &CapsuleCollider::radius);
-    t.field("height", &CapsuleCollider::height);
+    t.field("radius", &CapsuleCollider::radius, Sign::NotNegative);
+    t.field("height", &CapsuleCollider::height, Sign::NotNegative);
     t.field("direction", &CapsuleCollider::direction);
 }
 

@@ -10,7 +10,7 @@ namespace mh {
 void BoxCollider2D::describe(TypeInfo<BoxCollider2D>& t) {
     t.base<Collider2D>();
     t.field<Vec2>("offset", &BoxCollider2D::offset);
-    t.field("size", &BoxCollider2D::size);
+    t.field("size", &BoxCollider2D::size, Sign::NotNegative);
 }
 
 // In the object's own space, so a turned or scaled object picks as it is drawn.
@@ -22,7 +22,7 @@ bool BoxCollider2D::overlapPoint(Vec2 worldPoint) const {
 void CircleCollider2D::describe(TypeInfo<CircleCollider2D>& t) {
     t.base<Collider2D>();
     t.field<Vec2>("offset", &CircleCollider2D::offset);
-    t.field("radius", &CircleCollider2D::radius);
+    t.field("radius", &CircleCollider2D::radius, Sign::NotNegative);
 }
 
 bool CircleCollider2D::overlapPoint(Vec2 worldPoint) const {

@@ -7,7 +7,7 @@
 namespace mh {
 
 void RigidBody::describe(TypeInfo<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass);
+    t.field("mass", &RigidBody::mass, Sign::NotNegative);
     t.field("drag", &RigidBody::drag);
     t.field("angularDrag", &RigidBody::angularDrag);
     t.field("useGravity", &RigidBody::useGravity);

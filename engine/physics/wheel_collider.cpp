@@ -7,11 +7,11 @@ namespace mh {
 void WheelCollider::describe(TypeInfo<WheelCollider>& t) {
     t.base<Collider>();
     t.field<Vec3>("center", &WheelCollider::center);
-    t.field("radius", &WheelCollider::radius);
-    t.field("suspensionDistance", &WheelCollider::suspensionDistance);
+    t.field("radius", &WheelCollider::radius, Sign::NotNegative);
+    t.field("suspensionDistance", &WheelCollider::suspensionDistance, Sign::NotNegative);
     t.field("spring", &WheelCollider::spring);
     t.field("damper", &WheelCollider::damper);
-    t.field("mass", &WheelCollider::mass);
+    t.field("mass", &WheelCollider::mass, Sign::NotNegative);
     t.field("forwardFriction", &WheelCollider::forwardFriction);
     t.field("sidewaysFriction", &WheelCollider::sidewaysFriction);
     t.field("rollingResistance", &WheelCollider::rollingResistance);

@@ -7,7 +7,7 @@
 namespace mh {
 
 void Joystick::describe(TypeInfo<Joystick>& t) {
-    t.field("radius", &Joystick::radius);
+    t.field("radius", &Joystick::radius, Sign::NotNegative);
     t.field("mode", &Joystick::mode);
 }
 

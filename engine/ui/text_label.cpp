@@ -8,7 +8,7 @@ namespace mh {
 
 void TextLabel::describe(TypeInfo<TextLabel>& t) {
     t.field("text", &TextLabel::text_);
-    t.field("fontSize", &TextLabel::fontSize);
+    t.field("fontSize", &TextLabel::fontSize, Sign::NotNegative);
     t.field("color", &TextLabel::color);
     t.field("align", &TextLabel::align);
     t.method("SetText", &TextLabel::setText);

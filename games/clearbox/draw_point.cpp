@@ -5,7 +5,7 @@
 namespace mh {
 
 void DrawPoint::describe(TypeInfo<DrawPoint>& t) {
-    t.field("waypointSize", &DrawPoint::waypointSize);
+    t.field("waypointSize", &DrawPoint::waypointSize, Sign::NotNegative);
 }
 
 }  // namespace mh

@@ -39,8 +39,8 @@ void AdsorbentPoint::describe(TypeInfo<AdsorbentPoint>& t) {
 void CameraOrbit::describe(TypeInfo<CameraOrbit>& t) {
     t.field("Enable", &CameraOrbit::Enable);
     t.field("target", &CameraOrbit::target);
-    t.field("maxDistance", &CameraOrbit::maxDistance);
-    t.field("minDistance", &CameraOrbit::minDistance);
+    t.field("maxDistance", &CameraOrbit::maxDistance, Sign::NotNegative);
+    t.field("minDistance", &CameraOrbit::minDistance, Sign::NotNegative);
     t.field("maxHeightAngle", &CameraOrbit::maxHeightAngle);
     t.field("minHeightAngle", &CameraOrbit::minHeightAngle);
     t.field("mouseSensitivity", &CameraOrbit::mouseSensitivity);
@@ -52,7 +52,7 @@ void CameraOrbit::describe(TypeInfo<CameraOrbit>& t) {
     t.field("snapPoints", &CameraOrbit::snapPoints);
     // The first view (x: yaw, y: pitch) and distance, so a level opens where the designer looks from.
     t.field("localRotation", &CameraOrbit::localRotation);
-    t.field("cameraDistance", &CameraOrbit::cameraDistance);
+    t.field("cameraDistance", &CameraOrbit::cameraDistance, Sign::NotNegative);
     t.method("ToggleEnable", &CameraOrbit::ToggleEnable);
 }
 

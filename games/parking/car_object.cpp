@@ -43,18 +43,18 @@ void CarObject::describe(TypeInfo<CarObject>& t) {
     t.field("speed", &CarObject::speed);
     t.field("turnStrength", &CarObject::turnStrength);
     t.field("height", &CarObject::height);
-    t.field("targetHitDistance", &CarObject::targetHitDistance);
+    t.field("targetHitDistance", &CarObject::targetHitDistance, Sign::NotNegative);
     t.field("obstacleSupport", &CarObject::obstacleSupport);
     t.field("onIdleModeEnter", &CarObject::onIdleModeEnter);
     t.field("onMovingModeEnter", &CarObject::onMovingModeEnter);
     t.field("fixPositionKey", &CarObject::fixPositionKey);
     t.field("showBrush", &CarObject::showBrush);
     t.field("brush", &CarObject::brush);
-    t.field("brushSize", &CarObject::brushSize);
-    t.field("brushExplanationDistance", &CarObject::brushExplanationDistance);
+    t.field("brushSize", &CarObject::brushSize, Sign::NotNegative);
+    t.field("brushExplanationDistance", &CarObject::brushExplanationDistance, Sign::Positive);  // the brush loop's step
     t.field("brushHeight", &CarObject::brushHeight);
     t.field("showLine", &CarObject::showLine);
-    t.field("lineWidth", &CarObject::lineWidth);
+    t.field("lineWidth", &CarObject::lineWidth, Sign::NotNegative);
     t.field("lineHeight", &CarObject::lineHeight);
     t.field("material", &CarObject::material);
     t.method("FixeCurrentPosition", &CarObject::FixeCurrentPosition);

@@ -30,7 +30,7 @@ void CarAudioGame4::describe(TypeInfo<CarAudioGame4>& t) {
     t.field("lowPitchMin", &CarAudioGame4::lowPitchMin);
     t.field("lowPitchMax", &CarAudioGame4::lowPitchMax);
     t.field("highPitchMultiplier", &CarAudioGame4::highPitchMultiplier);
-    t.field("maxRolloffDistance", &CarAudioGame4::maxRolloffDistance);
+    t.field("maxRolloffDistance", &CarAudioGame4::maxRolloffDistance, Sign::NotNegative);
     t.field("dopplerLevel", &CarAudioGame4::dopplerLevel);
     t.field("useDoppler", &CarAudioGame4::useDoppler);
 }

@@ -17,7 +17,7 @@ namespace mh {
 void MovePlayerTraffic::describe(TypeInfo<MovePlayerTraffic>& t) {
     t.field("moveSpeedPlayer", &MovePlayerTraffic::moveSpeedPlayer);
     t.field("speedRotationPlayer", &MovePlayerTraffic::speedRotationPlayer);
-    t.field("distanceThreshold", &MovePlayerTraffic::distanceThreshold);
+    t.field("distanceThreshold", &MovePlayerTraffic::distanceThreshold, Sign::NotNegative);
     t.field("tailLightL", &MovePlayerTraffic::tailLightL);
     t.field("tailLightR", &MovePlayerTraffic::tailLightR);
     t.method("StarMoveCar", &MovePlayerTraffic::StarMoveCar);

@@ -13,7 +13,7 @@ void MoveShipTraffic::describe(TypeInfo<MoveShipTraffic>& t) {
     t.field("waypoints", &MoveShipTraffic::waypoints);
     t.field("moveSpeedShip", &MoveShipTraffic::moveSpeedShip);
     t.field("speedRotationShip", &MoveShipTraffic::speedRotationShip);
-    t.field("distanceThreshold", &MoveShipTraffic::distanceThreshold);
+    t.field("distanceThreshold", &MoveShipTraffic::distanceThreshold, Sign::NotNegative);
 }
 
 void MoveShipTraffic::onStart() {

@@ -6,7 +6,7 @@
 namespace mh {
 
 void Waypoints::describe(TypeInfo<Waypoints>& t) {
-    t.field("waypointSize", &Waypoints::waypointSize);
+    t.field("waypointSize", &Waypoints::waypointSize, Sign::NotNegative);
 }
 
 void Waypoints::onWake() {

@@ -6,7 +6,7 @@
 namespace mh {
 
 void WaypointsPlayer::describe(TypeInfo<WaypointsPlayer>& t) {
-    t.field("waypointSize", &WaypointsPlayer::waypointSize);
+    t.field("waypointSize", &WaypointsPlayer::waypointSize, Sign::NotNegative);
 }
 
 // At start, not wake-up: the count is the path as the whole scene built it.

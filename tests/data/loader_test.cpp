@@ -2,9 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
 #include "engine/runtime/harness.h"
+#include "games/register.h"
 #include "tests/support/fixture.h"
 
 using ::testing::HasSubstr;
@@ -29,6 +34,8 @@ public:
         t.field("partner", &Probe::partner);
         t.field("levels", &Probe::levels);
         t.field("points", &Probe::points);
+        t.field("sizes", &Probe::sizes, Sign::NotNegative);
+        t.field("step", &Probe::step, Sign::Positive);
     }
     int count = 7;
     float speed = 0;
@@ -41,6 +48,8 @@ public:
     Ref<Probe> partner;
     std::vector<Template> levels;
     std::vector<Vec2> points;
+    std::vector<float> sizes;
+    float step = 1;
 };
 
 class LoaderTest : public ::testing::Test {
@@ -150,6 +159,58 @@ TEST_F(LoaderTest, ATemplateThatContainsItselfIsAnError) {
     EXPECT_THAT(error, HasSubstr("contains itself"));
 }
 
+TEST_F(LoaderTest, SignRulesTakeZeroAndRefuseWhatIsBelow) {
+    const std::string at = "scenes/S.json: object 'Root/Box', component 'Probe', field ";
+    const BadCase cases[] = {
+        {"negative list element", probe(R"("sizes": [1, 2, -3])"), "'sizes[2]': must not be negative, got -3"},
+        {"zero step", probe(R"("step": 0)"), "'step': must be above 0, got 0"},
+        {"step that is 0 as a float", probe(R"("step": 1e-50)"), "'step': must be above 0, got 1e-50"},
+    };
+    for (const BadCase& c : cases) EXPECT_THAT(load(c.text), HasSubstr(at + c.error)) << c.what;
+    EXPECT_EQ(load(probe(R"("sizes": [0, -0.0, 2.5], "step": 1e-3)")), "");
+}
+
+// Objects nest at most kMaxObjectNesting deep counting through templates,
+// with the same answer whether a template was read before or is read now.
+TEST_F(LoaderTest, TheNestingLimitThroughTemplatesHoldsWhateverLoadedFirst) {
+    // 60 generations, the last naming `next`.
+    const auto deep = [](const std::string& next) {
+        std::string open, close;
+        for (int i = 0; i < 59; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return R"({"format": 1, "root": )" + open +
+               R"({"name": "n", "components": [{"type": "Probe", "fields": {"levels": [)" +
+               (next.empty() ? "null" : R"({"template": ")" + next + R"("})") + "]}}]}" + close + "}";
+    };
+    test::writeFile(dir / "templates" / "deep" / "a.json", deep("deep/b"));
+    test::writeFile(dir / "templates" / "deep" / "b.json", deep("deep/c"));
+    test::writeFile(dir / "templates" / "deep" / "c.json", deep(""));
+    test::writeFile(dir / "build.json", R"({"scenes": ["S", "B"]})");
+    test::writeFile(dir / "scenes" / "B.json", probe(R"("levels": [{"template": "deep/b"}])"));
+    const std::string error =
+        "scenes/S.json: object 'Root/Box', component 'Probe', field 'levels[0]': nested deeper than 128 levels of "
+        "objects through templates (the limit): deep/a → deep/b → deep/c";
+    EXPECT_THAT(load(probe(R"("levels": [{"template": "deep/a"}])")), HasSubstr(error));
+    {
+        Harness h(dir.string());
+        ASSERT_TRUE(h.loadScene("B"));  // deep/b and deep/c are read and kept
+        Log::clear();
+        EXPECT_FALSE(h.loadScene("S"));
+        ASSERT_FALSE(Log::lines().empty());
+        EXPECT_THAT(Log::lines().front(), HasSubstr(error));
+    }
+
+    // A hundred templates in a chain stay within it.
+    for (int i = 0; i < 100; ++i)
+        test::writeFile(
+            dir / "templates" / "c" / (std::to_string(i) + ".json"),
+            R"({"format": 1, "root": {"name": "c", "components": [{"type": "Probe", "fields": {"levels": [)" +
+                (i == 99 ? std::string("null") : R"({"template": "c/)" + std::to_string(i + 1) + R"("})") + "]}}]}}");
+    EXPECT_EQ(load(probe(R"("levels": [{"template": "c/0"}])")), "");
+}
+
 TEST_F(LoaderTest, AFailedLoadKeepsTheSceneThatWasThere) {
     test::writeFile(dir / "build.json", R"({"scenes": ["S", "Bad"]})");
     test::writeFile(dir / "scenes" / "S.json", test::sceneJson(R"({"name": "Keep"})"));
@@ -167,6 +228,39 @@ TEST_F(LoaderTest, BuildListRefusesPathsAsNames) {
     Harness h(dir.string());
     EXPECT_FALSE(h.ok());
     EXPECT_THAT(h.error(), HasSubstr("expected plain scene names"));
+}
+
+// A field named as a size, radius, length or mass carries a sign rule, so a
+// new component cannot forget it; the few that may be negative say why.
+TEST(FieldRules, FieldsNamedAsSizesRefuseNegativeValues) {
+    registerEngineTypes();
+    registerGameTypes();
+    const std::set<std::string> mayBeNegative = {
+        "UiRect.size",       // with anchors apart, added to their span: negative shrinks
+        "CarObject.height",  // heights above the ground to drive and draw at
+        "CarObject.lineHeight",
+        "CarObject.brushHeight",
+        "TouchHoldAccelerate.deadHeight",  // heights below which a fall puts the player back
+        "CourseCharacter.deadHeight",
+        "RigidBody.centerOfMass",        // an offset from the object's origin
+        "CarScriptCgcs.t_CenterOfMass",  // the object that marks it
+        "CarScriptCgcsHummer.t_CenterOfMass",
+        "CarScriptCgcs.gearLength",  // turns speed into the shown speed: a factor
+        "CarScriptCgcsHummer.gearLength",
+    };
+    const std::string words[] = {"size", "radius", "mass", "width", "height", "distance", "length"};
+    std::vector<std::string> unchecked;
+    for (const std::string& name : TypeRegistry::instance().names())
+        for (const FieldDesc& f : TypeRegistry::instance().find(name)->fields) {
+            std::string lower = f.name;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            const bool sizeLike = std::any_of(std::begin(words), std::end(words), [&](const std::string& w) {
+                return lower.size() >= w.size() && lower.compare(lower.size() - w.size(), w.size(), w) == 0;
+            });
+            if (sizeLike && !f.sign && !mayBeNegative.count(name + "." + f.name))
+                unchecked.push_back(name + "." + f.name);
+        }
+    EXPECT_THAT(unchecked, ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -167,6 +167,160 @@ TEST(HostileInput, NumbersOutOfRangeAreRefused) {
     expectAll({{"run --frames 1 --scene-file " + format, 2, "unsupported format 4294967297"}});
 }
 
+// Sizes, radii, lengths and masses below 0, and a loop's step of 0, are
+// refused where they are written: the engine's components and a game's alike.
+TEST(HostileInput, NegativeSizesAreRefused) {
+    auto dir = test::freshDir();
+    struct Case {
+        std::string type, field, value, message;
+    } cases[] = {
+        {"BoxCollider", "size", "[1, -1, 1]", "must not be negative, got [1,-1,1]"},
+        {"SphereCollider", "radius", "-0.5", "must not be negative, got -0.5"},
+        {"CapsuleCollider", "radius", "-1", "must not be negative, got -1"},
+        {"CapsuleCollider", "height", "-2", "must not be negative, got -2"},
+        {"WheelCollider", "radius", "-0.3", "must not be negative, got -0.3"},
+        {"WheelCollider", "suspensionDistance", "-0.1", "must not be negative, got -0.1"},
+        {"WheelCollider", "mass", "-20", "must not be negative, got -20"},
+        {"RigidBody", "mass", "-1", "must not be negative, got -1"},
+        {"BoxCollider2D", "size", "[-1, 1]", "must not be negative, got [-1,1]"},
+        {"CircleCollider2D", "radius", "-1e-3", "must not be negative, got -0.001"},
+        {"TextLabel", "fontSize", "-12", "must not be negative, got -12"},
+        {"Camera", "orthographicSize", "-5", "must not be negative, got -5"},
+        {"Shape", "size", "[1, 1, -1]", "must not be negative, got [1,1,-1]"},
+        {"AudioSource", "maxDistance", "-500", "must not be negative, got -500"},
+        {"CameraOrbit", "minDistance", "-1", "must not be negative, got -1"},
+        {"Waypoints", "waypointSize", "-1", "must not be negative, got -1"},
+        {"CarObject", "brushExplanationDistance", "0", "must be above 0, got 0"},
+    };
+    std::string objects;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        objects += (i ? ", " : "") + std::string(R"({"name": "O)") + std::to_string(i) +
+                   R"(", "components": [{"type": ")" + cases[i].type + R"(", "fields": {")" + cases[i].field +
+                   R"(": )" + cases[i].value + "}}]}";
+    const std::string file = test::writeFile(dir / "negative.json", test::sceneJson(objects));
+    Result r = run("run --frames 1 --scene-file " + file);
+    EXPECT_EQ(r.status, 2) << r.out;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_THAT(r.out, HasSubstr(file + ": object 'O" + std::to_string(i) + "', component '" + cases[i].type +
+                                     "', field '" + cases[i].field + "': " + cases[i].message))
+            << cases[i].type;
+
+    const auto content = dir / "content";
+    test::writeFile(content / "build.json", R"({"scenes": ["S"]})");
+    test::writeFile(content / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
+    test::writeFile(
+        content / "templates" / "ball.json",
+        R"({"format": 1, "root": {"name": "b", "components": [{"type": "SphereCollider", "fields": {"radius": -1}}]}})");
+    expectAll({{"validate --content " + content.string(), 1,
+                "templates/ball.json: object 'b', component 'SphereCollider', field 'radius': must not be negative, "
+                "got -1"}});
+}
+
+// nlohmann::json keeps the last of two equal keys; every file the game reads
+// refuses the second instead, naming the file and the key's JSON path.
+TEST(HostileInput, ADuplicatedKeyIsRefusedInEveryFile) {
+    const std::string scene = test::sceneJson(R"({"name": "A"})");
+    const std::string clip = R"({"format": 1, "layers": [{"wave": "sine", "duration": 0.1}]})";
+    struct Case {
+        std::string file, text;
+        int status;  // of `validate`: 2 when the build list cannot be read, 1 for any other file
+        std::string message;
+    } cases[] = {
+        {"build.json", R"({"scenes": ["S"], "scenes": ["S"]})", 2,
+         "build.json: at /scenes: the key \"scenes\" is written twice in one object"},
+        {"build.json", R"({"scenes": ["S"], "layers": {"Ground": 8, "Ground": 9}})", 2,
+         "build.json: at /layers/Ground: the key \"Ground\""},
+        {"scenes/S.json", R"({"format": 1, "objects": [{"name": "A", "name": "B"}]})", 1,
+         "scenes/S.json: at /objects/0/name: the key \"name\" is written twice"},
+        {"scenes/S.json",
+         R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Shape", "fields": {"size": [1, 1, 1], "color": [1, 0, 0], "size": [2, 2, 2]}}]}]}]})",
+         1, "scenes/S.json: at /objects/0/children/0/components/0/fields/size: the key \"size\" is written twice"},
+        {"scenes/S.json", R"({"format": 1, "objects": [], "ab": 1, "a\u0062": 2})", 1,
+         "scenes/S.json: at /ab: the key \"ab\" is written twice"},
+        {"templates/t.json", R"({"format": 1, "root": {"name": "t", "active": true, "active": false}})", 1,
+         "templates/t.json: at /root/active: the key \"active\""},
+        {"audio/beep.json", R"({"format": 1, "layers": [{"wave": "sine", "duration": 0.1, "wave": "noise"}]})", 1,
+         "audio/beep.json: at /layers/0/wave: the key \"wave\""},
+        {"scenes/S.json",
+         R"({"format": 1, "objects": [], ")" + std::string(5000, 'k') + R"(": 1, ")" + std::string(5000, 'k') +
+             R"(": 2})",
+         1,
+         "scenes/S.json: at /" + std::string(37, 'k') + "...: the key \"" + std::string(37, 'k') +
+             "...\" is written twice"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const auto content = test::freshDir() / std::to_string(i);
+        test::writeFile(content / "build.json", R"({"scenes": ["S"]})");
+        test::writeFile(content / "scenes" / "S.json", scene);
+        test::writeFile(content / "templates" / "t.json", R"({"format": 1, "root": {"name": "t"}})");
+        test::writeFile(content / "audio" / "beep.json", clip);
+        test::writeFile(content / c.file, c.text);
+        Result r = run("validate --content " + content.string());
+        EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr((content / c.message).string())) << c.file;
+        if (c.file == "scenes/S.json") {
+            r = run("run --frames 1 --content " + content.string() + " --scene S");
+            EXPECT_EQ(r.status, 2) << r.out;
+            EXPECT_THAT(r.out, HasSubstr(c.message)) << c.file;
+        }
+    }
+}
+
+// The build list names each scene once and has no keys but its own.
+TEST(HostileInput, TheBuildListRefusesATwiceListedSceneAndUnknownKeys) {
+    auto dir = test::freshDir();
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {R"({"scenes": ["S", "T", "S"]})",
+         "build.json: field 'scenes[2]': scene \"S\" is listed twice (first at scenes[0])"},
+        {R"({"scenes": ["S"], "sceens": ["T"]})",
+         "build.json: field 'sceens': unknown key (the build list has scenes and layers)"},
+        {R"({"scenes": ["S"], "layers": {"Ground": 8}, "format": 1})", "build.json: field 'format': unknown key"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto content = dir / std::to_string(i);
+        test::writeFile(content / "build.json", cases[i].text);
+        test::writeFile(content / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
+        test::writeFile(content / "scenes" / "T.json", test::sceneJson(R"({"name": "A"})"));
+        const std::string message = (content / cases[i].message).string();
+        expectAll({
+            {"validate --content " + content.string(), 2, message},
+            {"run --frames 1 --content " + content.string() + " --scene S", 2, message},
+        });
+    }
+}
+
+// Templates naming templates, ten thousand deep, stop at the nesting limit
+// with the chain that led there, rather than recursing until the stack ends.
+TEST(HostileInput, TemplatesNamingTemplatesStopAtTheNestingLimit) {
+    auto dir = test::freshDir();
+    const auto bullet = [](const std::string& next) {
+        return R"({"type": "Tovrik.Bullet", "fields": {"exp": {"template": ")" + next + R"("}}})";
+    };
+    for (int i = 0; i < 10000; ++i)
+        test::writeFile(
+            dir / "templates" / ("t" + std::to_string(i) + ".json"),
+            R"({"format": 1, "root": {"name": "x", "components": [)" + bullet("t" + std::to_string(i + 1)) + "]}}");
+    test::writeFile(dir / "templates" / "loopA.json",
+                    R"({"format": 1, "root": {"name": "a", "components": [)" + bullet("loopB") + "]}}");
+    test::writeFile(dir / "templates" / "loopB.json",
+                    R"({"format": 1, "root": {"name": "b", "components": [)" + bullet("loopA") + "]}}");
+    const auto sceneNaming = [&](const std::string& name, const std::string& first) {
+        return test::writeFile(dir / (name + ".json"),
+                               test::sceneJson(R"({"name": "A", "components": [)" + bullet(first) + "]}"));
+    };
+    const std::string chain = sceneNaming("chain", "t0"), loop = sceneNaming("loop", "loopA");
+    expectAll({
+        {"run --frames 1 --scene-file " + chain, 2,
+         chain +
+             ": object 'A', component 'Tovrik.Bullet', field 'exp': nested deeper than 128 levels of objects through "
+             "templates (the limit): t0 → t1 → t2 → t3 → … → t124 → t125 → t126 → t127"},
+        {"run --frames 1 --scene-file " + loop, 2, "template \"loopA\" contains itself: loopA → loopB → loopA"},
+    });
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
