@@ -9,7 +9,7 @@ void Camera::describe(TypeInfo<Camera>& t) {
     t.field("orthographicSize", &Camera::orthographicSize, Sign::NotNegative);
     t.field("minWidth", &Camera::minWidth, Sign::NotNegative);
     t.field("fieldOfView", &Camera::fieldOfView);
-    t.field("minAspect", &Camera::minAspect);
+    t.field("minAspect", &Camera::minAspect, Sign::NotNegative);
     t.field("near", &Camera::near);
     t.field("far", &Camera::far);
     t.field("background", &Camera::background);
