@@ -56,6 +56,7 @@ set(MINIHAUL_CONTENT_DIR "/content")
 
 add_subdirectory(engine)
 add_subdirectory(shell)
+add_subdirectory(props)
 add_subdirectory(games)
 
 add_executable(game ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
