@@ -194,8 +194,8 @@ async function twoFingerDrag(cdp, where, part, target, other) {
   await touch(cdp, "touchMove", { 1: between(a, b, 0.75) });  // the second finger lifts
   for (let i = 7; i <= 8; ++i) await touch(cdp, "touchMove", { 1: between(a, b, i / 8) });
   await touch(cdp, "touchEnd", {});
-  await sleep(200);
-  if (!near(await where(part), await where(target))) fail(`a finger did not put ${part} on its outline`);
+  const outline = await where(target);
+  await until(`a finger to put ${part} on its outline`, async () => near(await where(part), outline), 10);
   if (!near(await where(other), otherHome)) fail(`a second finger moved ${other}`);
 }
 
@@ -243,7 +243,8 @@ async function dragAcrossHiddenTab(cdp, where, part, target) {
   await touch(cdp, "touchEnd", {});
   await key(cdp, "keyDown", "KeyM", "m");
   await key(cdp, "keyUp", "KeyM", "m");
-  await sleep(1000);  // past the part's shake home
+  // A second of game time is well past the part's shake home.
+  await until("a second of game time", async () => (await clock(cdp)).time >= back.time + 1, 30);
   if (!near(await where(part), home)) fail(`${part} is not back in its tray after the tab was hidden mid-drag`);
   const after = await clock(cdp);
   if (after.muted !== mutedBefore) fail("the sound key held when the tab was hidden was not let go");
