@@ -83,8 +83,10 @@ web-serve: web
 	@echo "minihaul on http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
-# The pictures are checked by the desktop build's mh_screenshot_check.
+# The pictures are checked by the desktop build's mh_screenshot_check. A
+# desktop build folder already there (after `make test`) is used as it is
+# configured, so its other targets are not rebuilt with other flags.
 web-test: web deps
-	cmake -S . -B $(BUILD) $(CONFIG)
+	[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CONFIG)
 	cmake --build $(BUILD) -j $(JOBS) --target mh_screenshot_check
 	tools/web/browser-test $(WEB_BUILD) $$(find $(BUILD) -name mh_screenshot_check -type f -perm -u+x | head -1)

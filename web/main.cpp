@@ -8,6 +8,8 @@
 // the saved integers. None of them changes the game.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/openal_backend.h"
@@ -35,6 +38,7 @@ struct Page {
     std::unique_ptr<mh::Renderer> renderer;
     mh::FramePacer pacer;
     long frames = 0;
+    std::array<float, 64> frameTimes{};  // the last frames' game seconds, by frame number
     std::string reply;  // the text the last probe returned (kept alive for JS)
 };
 
@@ -45,13 +49,14 @@ Page& page() {
 
 void frame() {
     Page& p = page();
-    float dt = p.pacer.next(emscripten_get_now() / 1000.0, p.canvas->paused());
+    float dt = p.pacer.next(emscripten_get_now() / 1000.0, p.canvas->pausedThisFrame());
     if (dt <= 0) return;
     mh::Vec2 size = p.canvas->syncSize();
     p.harness->setFrameTime(dt);
     p.harness->step(1);
     p.renderer->observe(p.harness->scene());
     p.renderer->draw(p.harness->scene(), static_cast<int>(size.x), static_cast<int>(size.y));
+    p.frameTimes[p.frames % p.frameTimes.size()] = dt;
     if (++p.frames == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
 }
 
@@ -82,13 +87,22 @@ const char* keep(Page& p, std::string text) {
 
 extern "C" {
 
-// {"scene", "frames", "width", "height", "prefs": {key: value}, "widgets": [...]}
+// {"scene", "frames", "frameTimes", "time", "pointerHeld", "fingers", "width",
+//  "height", "prefs": {key: value}, "widgets": [...]}: `frames` counts the
+// frames that ran, `frameTimes` are the game seconds of the last ones (oldest
+// first), `time` is game seconds, and the input is what the last frame read.
 EMSCRIPTEN_KEEPALIVE const char* mh_web_state() {
     Page& p = page();
     nlohmann::json j;
     if (!p.harness) return keep(p, "{}");
     j["scene"] = p.harness->scene().name();
     j["frames"] = p.frames;
+    j["frameTimes"] = nlohmann::json::array();
+    const long kept = static_cast<long>(p.frameTimes.size());
+    for (long f = std::max(0L, p.frames - kept); f < p.frames; ++f) j["frameTimes"].push_back(p.frameTimes[f % kept]);
+    j["time"] = mh::Time::timePrecise();
+    j["pointerHeld"] = mh::Input::pointerHeld();
+    j["fingers"] = mh::Input::touchCount();
     j["width"] = mh::Input::screenSize().x;
     j["height"] = mh::Input::screenSize().y;
     j["prefs"] = nlohmann::json::object();

@@ -24,16 +24,21 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${MH_WEB_SHIMS
 # so the engine's link to SQLite is empty here.
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 
-# Bullet: its core three libraries, as the desktop's pkg-config `bullet` links.
+# Bullet: its core three libraries, as the desktop's pkg-config `bullet` links,
+# single precision and -O2 -DNDEBUG as Debian builds them. Left out are the
+# parts of them the engine never reaches (multibodies, GImpact, the MLCP
+# solvers, vehicles, the character controller): a static library's unused
+# files add nothing to game.wasm, only build time. Using one fails the link.
 set(bullet_src ${MINIHAUL_WEB_SOURCES}/bullet/src)
 if(NOT EXISTS ${bullet_src}/btBulletDynamicsCommon.h)
   message(FATAL_ERROR "Bullet's sources are not in ${MINIHAUL_WEB_SOURCES}/bullet: run tools/web/fetch-sources")
 endif()
 file(GLOB_RECURSE bullet_files ${bullet_src}/LinearMath/*.cpp ${bullet_src}/BulletCollision/*.cpp
      ${bullet_src}/BulletDynamics/*.cpp)
+list(FILTER bullet_files EXCLUDE REGEX "/(Featherstone|Gimpact|MLCPSolvers|Vehicle|Character)/")
 add_library(mh_web_bullet STATIC ${bullet_files})
 target_include_directories(mh_web_bullet SYSTEM PUBLIC ${bullet_src})
-target_compile_options(mh_web_bullet PRIVATE -w -O2)
+target_compile_options(mh_web_bullet PRIVATE -w -DNDEBUG)
 
 # The engine reports malformed data by catching what the JSON and glTF
 # readers throw; emscripten's default would abort at the throw instead.
@@ -56,7 +61,27 @@ set(MINIHAUL_CONTENT_DIR "/content")
 
 add_subdirectory(engine)
 add_subdirectory(shell)
+add_subdirectory(props)
 add_subdirectory(games)
+
+# Nearly every file above the engine's lowest modules starts with the data
+# registry, and so with nlohmann/json and the field templates over it; clang
+# for wasm spends most of a small file's time there. Each library parses
+# them once, templates instantiated, instead of once per file. (Only here:
+# the desktop build compiles every file with just its own includes.) The
+# shell, the props and the games compile alike and share the shell's.
+foreach(lib mh_data mh_physics mh_ui mh_tween mh_audio mh_fx mh_model mh_runtime mh_render mh_platform mh_shell)
+  target_precompile_headers(${lib} PRIVATE <nlohmann/json.hpp> <engine/core/engine.h> <engine/data/registry.h>)
+endforeach()
+set(game_libs mh_props mh_games)
+get_property(game_dirs DIRECTORY ${CMAKE_SOURCE_DIR}/games PROPERTY SUBDIRECTORIES)
+foreach(dir IN LISTS game_dirs)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  list(APPEND game_libs ${targets})
+endforeach()
+foreach(lib IN LISTS game_libs)
+  target_precompile_headers(${lib} REUSE_FROM mh_shell)
+endforeach()
 
 add_executable(game ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(game PRIVATE mh_games mh_desktop)

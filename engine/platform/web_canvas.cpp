@@ -66,6 +66,13 @@ Vec2 WebCanvas::syncSize() {
 void WebCanvas::setHidden(bool hidden) {
     if (hidden && !hidden_) input_.releaseAll();
     hidden_ = hidden;
+    hiddenSinceLastFrame_ = hiddenSinceLastFrame_ || hidden;
+}
+
+bool WebCanvas::pausedThisFrame() {
+    const bool paused = hidden_ || hiddenSinceLastFrame_;
+    hiddenSinceLastFrame_ = false;
+    return paused;
 }
 
 }  // namespace mh

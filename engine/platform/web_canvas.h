@@ -20,7 +20,10 @@ public:
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
 
-    bool paused() const { return hidden_; }
+    // Whether this frame stands still: the tab is hidden, or was hidden since
+    // the last frame. Browsers run no animation frames in a hidden tab, so
+    // the frame after one is the only place the pause can be seen.
+    bool pausedThisFrame();
     // Resizes the drawing buffer to the page's layout; returns its pixels.
     Vec2 syncSize();
 
@@ -33,6 +36,7 @@ private:
     long context_ = 0;
     WebInput input_;
     bool hidden_ = false;
+    bool hiddenSinceLastFrame_ = false;
 };
 
 }  // namespace mh

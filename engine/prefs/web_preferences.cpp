@@ -104,6 +104,6 @@ PrefsOpenResult openPreferencesFile(const std::string& path) {
     return r;
 }
 
-std::string defaultPreferencesPath() { return "minihaul/prefs"; }
+std::string defaultPreferencesPath(std::string*) { return "minihaul/prefs"; }
 
 }  // namespace mh

@@ -1,9 +1,11 @@
 // Plays the web build in headless Chromium as a player would: taps through
-// the hub into the first truck level, drags the parts onto their outlines,
-// reloads the page and checks the level counter was kept, and saves a
-// screenshot of each step with its layout (the widgets the renderer drew) for
-// mh_screenshot_check. Object and widget positions come from the page's
-// probes (what is on screen), never from fixed pixels.
+// the hub into the first truck level, drags the parts onto their outlines
+// (with a finger while a second one is down, with the mouse, and once across
+// a hidden tab), presses the sound key, reloads the page and checks the level
+// counter was kept, and saves a screenshot of each step with its layout (the
+// widgets the renderer drew) for mh_screenshot_check. Object and widget
+// positions come from the page's probes (what is on screen), never from
+// fixed pixels.
 import { spawn, execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync, rmSync, existsSync } from "node:fs";
@@ -38,40 +40,57 @@ function serve() {
 const chromiumPath = process.env.CHROMIUM || "chromium";
 async function launch(profile) {
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                `--user-data-dir=${profile}`, "--remote-debugging-port=0", `--window-size=${W},${H}`, "about:blank"];
+                "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage", "--use-angle=swiftshader",
+                "--enable-unsafe-swiftshader", `--user-data-dir=${profile}`, "--remote-debugging-port=0",
+                `--window-size=${W},${H}`, "about:blank"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium will not start as root without it
-  const browser = spawn(chromiumPath, args, { stdio: "ignore" });
+  const browser = spawn(chromiumPath, args, { stdio: ["ignore", "ignore", "pipe"] });
+  let said = "";
+  browser.stderr.on("data", (d) => { said = (said + d).slice(-2000); });
   const portFile = join(profile, "DevToolsActivePort");
-  for (let i = 0; i < 200 && !existsSync(portFile); ++i) await sleep(50);
-  if (!existsSync(portFile)) fail("chromium did not start");
-  await sleep(100);
-  const port = readFileSync(portFile, "utf8").split("\n")[0];
-  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  // The file's two lines (port, path) once Chromium listens; a slow first start on a busy machine is allowed for.
+  let lines = [];
+  for (const deadline = Date.now() + 60000; lines.length < 2 && Date.now() < deadline && browser.exitCode === null;) {
+    await sleep(100);
+    if (existsSync(portFile)) lines = readFileSync(portFile, "utf8").split("\n").filter(Boolean);
+  }
+  if (lines.length < 2) { browser.kill(); fail(`chromium did not start (${chromiumPath}); it said:\n${said}`); }
+  const targets = await (await fetch(`http://127.0.0.1:${lines[0]}/json/list`)).json();
   const page = targets.find((t) => t.type === "page");
-  return { browser, ws: page.webSocketDebuggerUrl };
+  return { browser, ws: page.webSocketDebuggerUrl, targetId: page.id };
 }
 
 function sleep(ms) { return new Promise((ok) => setTimeout(ok, ms)); }
 
+// One DevTools connection to the page. Every call has an answer or fails
+// within a minute, and a browser that goes away fails what was waiting.
 class Cdp {
-  constructor(url) { this.ws = new WebSocket(url); this.next = 1; this.waiting = new Map(); this.logs = []; }
+  constructor(url, targetId) {
+    this.ws = new WebSocket(url); this.targetId = targetId; this.next = 1; this.waiting = new Map(); this.logs = [];
+  }
   async open() {
-    await new Promise((ok, bad) => { this.ws.onopen = ok; this.ws.onerror = bad; });
+    await new Promise((ok, bad) => { this.ws.onopen = ok; this.ws.onerror = () => bad(new Error("no DevTools connection")); });
     this.ws.onmessage = (m) => {
       const msg = JSON.parse(m.data);
-      if (msg.id && this.waiting.has(msg.id)) { this.waiting.get(msg.id)(msg); this.waiting.delete(msg.id); }
+      if (msg.id && this.waiting.has(msg.id)) this.waiting.get(msg.id)(msg);
       if (msg.method === "Runtime.consoleAPICalled")
         this.logs.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+      if (msg.method === "Runtime.exceptionThrown")
+        this.logs.push("uncaught: " + (msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text));
     };
+    this.ws.onclose = () => { for (const answer of this.waiting.values()) answer({ error: { message: "the browser went away" } }); };
   }
   send(method, params = {}) {
     const id = this.next++;
-    this.ws.send(JSON.stringify({ id, method, params }));
-    return new Promise((ok) => this.waiting.set(id, (msg) => {
-      if (msg.error) fail(`${method}: ${msg.error.message}`);
-      ok(msg.result);
-    }));
+    return new Promise((ok, bad) => {
+      const timer = setTimeout(() => this.waiting.get(id)?.({ error: { message: "no answer in 60 s" } }), 60000);
+      this.waiting.set(id, (msg) => {
+        this.waiting.delete(id);
+        clearTimeout(timer);
+        msg.error ? bad(new Error(`${method}: ${msg.error.message}`)) : ok(msg.result);
+      });
+      this.ws.send(JSON.stringify({ id, method, params }));
+    }).catch((e) => fail(e.message));
   }
   async eval(expression) {
     const r = await this.send("Runtime.evaluate", { expression, returnByValue: true });
@@ -80,26 +99,27 @@ class Cdp {
   }
 }
 
+// `what` is what the failure says: text, or a function that tells the last state seen.
 async function until(what, test, seconds = 30) {
-  for (let t = 0; t < seconds * 20; ++t) {
+  for (const deadline = Date.now() + seconds * 1000; Date.now() < deadline;) {
     const v = await test();
     if (v) return v;
     await sleep(50);
   }
-  fail("timed out waiting for " + what);
+  fail(`timed out after ${seconds} s waiting for ${typeof what === "function" ? what() : what}`);
 }
 
 const probe = (cdp, fn, arg) =>
   cdp.eval(`window.Module && Module.calledRun ? JSON.parse(Module.ccall("${fn}", "string", ["string"], [${JSON.stringify(arg ?? "")}])) : null`);
 const state = (cdp) => probe(cdp, "mh_web_state");
 
-async function waitScene(cdp, name) {
+async function waitScene(cdp, name, seconds = 30) {
   return until(`scene ${name}`, async () => {
     const failure = await cdp.eval("window.minihaulFailure || ''");
     if (failure) fail("the page says: " + failure);
     const s = await state(cdp);
     return s && s.scene === name && s.frames > 2 ? s : null;
-  });
+  }, seconds);
 }
 
 // Canvas drawing pixels into page (CSS) pixels.
@@ -123,12 +143,26 @@ async function tapWidget(cdp, path) {
   await mouse(cdp, "mouseReleased", p, 0);
 }
 
+const between = (a, b, k) => [a[0] + (b[0] - a[0]) * k, a[1] + (b[1] - a[1]) * k];
+
 async function drag(cdp, from, to) {
   const a = await toPage(cdp, from), b = await toPage(cdp, to);
   await mouse(cdp, "mousePressed", a, 1);
-  for (let i = 1; i <= 8; ++i)
-    await mouse(cdp, "mouseMoved", [a[0] + (b[0] - a[0]) * i / 8, a[1] + (b[1] - a[1]) * i / 8], 1);
+  for (let i = 1; i <= 8; ++i) await mouse(cdp, "mouseMoved", between(a, b, i / 8), 1);
   await mouse(cdp, "mouseReleased", b, 0);
+}
+
+// The fingers on the glass, by id: {id: [x, y]} in page pixels. CDP takes
+// every finger that is down in each event; one left out has lifted.
+async function touch(cdp, type, fingers) {
+  const touchPoints = Object.entries(fingers).map(([id, [x, y]]) => ({ id: Number(id), x, y }));
+  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  await sleep(40);
+}
+
+async function key(cdp, type, code, text) {
+  await cdp.send("Input.dispatchKeyEvent", { type, code, key: text, windowsVirtualKeyCode: text.toUpperCase().charCodeAt(0) });
+  await sleep(40);
 }
 
 // The screenshot and its layout, checked like the desktop ones.
@@ -146,6 +180,78 @@ async function shoot(cdp, name, checks = []) {
   console.log(`browser-test: ${name}.png (${s.scene})`);
 }
 
+const near = (a, b, pixels = 3) => Math.hypot(a[0] - b[0], a[1] - b[1]) <= pixels;
+
+// The first finger carries a part to its outline while a second finger
+// lands on another part, moves and lifts: only the first one drags.
+async function twoFingerDrag(cdp, where, part, target, other) {
+  const a = await toPage(cdp, await where(part)), b = await toPage(cdp, await where(target));
+  const otherHome = await where(other), o = await toPage(cdp, otherHome);
+  await touch(cdp, "touchStart", { 1: a });
+  await touch(cdp, "touchMove", { 1: between(a, b, 0.25) });
+  await touch(cdp, "touchStart", { 1: between(a, b, 0.25), 2: o });
+  for (let i = 1; i <= 4; ++i) await touch(cdp, "touchMove", { 1: between(a, b, 0.25 + i / 8), 2: [o[0] - 8 * i, o[1] - 8 * i] });
+  await touch(cdp, "touchMove", { 1: between(a, b, 0.75) });  // the second finger lifts
+  for (let i = 7; i <= 8; ++i) await touch(cdp, "touchMove", { 1: between(a, b, i / 8) });
+  await touch(cdp, "touchEnd", {});
+  const outline = await where(target);
+  await until(`a finger to put ${part} on its outline`, async () => near(await where(part), outline), 10);
+  if (!near(await where(other), otherHome)) fail(`a second finger moved ${other}`);
+}
+
+// Whether the page is hidden and the game's clock, read at once.
+const clock = (cdp) => cdp.eval(`(() => { const s = JSON.parse(Module.ccall("mh_web_state", "string", [], []));
+  return { hidden: document.hidden, now: performance.now(), frames: s.frames, frameTimes: s.frameTimes, time: s.time,
+           pointerHeld: s.pointerHeld, fingers: s.fingers, muted: s.prefs.soundMuted ?? 0 }; })()`);
+
+// A finger holds a part halfway and the sound key is down when the tab goes
+// to the background (a second tab in front). While hidden the game's frames
+// and time stand still; afterwards the first frame back does not play the
+// time hidden (it starts afresh with 1/60 s, not the 0.1 s a stall gets),
+// the finger was let go (the part is back in its tray, and the same finger
+// carrying on to the outline does nothing) and so was the key (it toggles again).
+async function dragAcrossHiddenTab(cdp, where, part, target) {
+  const home = await where(part);
+  const a = await toPage(cdp, home), b = await toPage(cdp, await where(target));
+  const mutedBefore = (await clock(cdp)).muted;
+  await key(cdp, "keyDown", "KeyM", "m");
+  await touch(cdp, "touchStart", { 1: a });
+  await touch(cdp, "touchMove", { 1: between(a, b, 0.5) });
+  let c;
+  await until(() => `the finger (held: ${c.pointerHeld}) and the M key (muted: ${c.muted}) to arrive`, async () => {
+    c = await clock(cdp);
+    return c.pointerHeld && c.muted !== mutedBefore;
+  }, 10);
+
+  const { targetId } = await cdp.send("Target.createTarget", { url: "about:blank" });
+  const hidden = await until("the page to be hidden", async () => { const c = await clock(cdp); return c.hidden ? c : null; }, 10);
+  await sleep(1000);
+  const still = await clock(cdp);
+  if (still.frames !== hidden.frames || still.time !== hidden.time)
+    fail(`while hidden the game ran on: frames ${hidden.frames} -> ${still.frames}, time ${hidden.time} -> ${still.time}`);
+  await cdp.send("Target.activateTarget", { targetId: cdp.targetId });
+  await cdp.send("Target.closeTarget", { targetId });
+  const back = await until("the game to run again", async () => {
+    const c = await clock(cdp);
+    return !c.hidden && c.frames > still.frames + 2 ? c : null;
+  }, 10);
+  const firstBack = back.frameTimes.at(still.frames - back.frames);
+  if (!(firstBack <= 1 / 60 + 1e-4)) fail(`the first frame after the tab was hidden played ${firstBack} s`);
+  if (back.pointerHeld || back.fingers) fail("the finger held when the tab was hidden is still down");
+
+  await touch(cdp, "touchMove", { 1: b });
+  await touch(cdp, "touchEnd", {});
+  await key(cdp, "keyDown", "KeyM", "m");
+  await key(cdp, "keyUp", "KeyM", "m");
+  // A second of game time is well past the part's shake home.
+  await until("a second of game time", async () => (await clock(cdp)).time >= back.time + 1, 30);
+  if (!near(await where(part), home)) fail(`${part} is not back in its tray after the tab was hidden mid-drag`);
+  const after = await clock(cdp);
+  if (after.muted !== mutedBefore) fail("the sound key held when the tab was hidden was not let go");
+  console.log(`browser-test: hidden for ${((back.now - hidden.now) / 1000).toFixed(1)} s: no frames, ` +
+              `${firstBack.toFixed(4)} s in the first one back, finger and key let go`);
+}
+
 // Hub -> first truck menu -> level 1, every part onto its outline, Next:
 // the level counter before and after.
 async function playTruckLevel(cdp) {
@@ -161,14 +267,12 @@ async function playTruckLevel(cdp) {
   if (!parts.length) fail("no parts on the truck level");
   await sleep(1500);  // past the scene's fade-in
   await shoot(cdp, "web_truck_level");
-  for (const part of parts) {
-    const name = part.split("/").pop();
-    const target = paths.find((p) => p.endsWith(`/Truck/${name}Target`));
-    if (!target) fail(`no outline for ${part}`);
-    const from = await probe(cdp, "mh_web_where", part), to = await probe(cdp, "mh_web_where", target);
-    if (!from || !to) fail(`${part} or its outline is not on screen`);
-    await drag(cdp, from, to);
-  }
+  const where = async (path) => (await probe(cdp, "mh_web_where", path)) ?? fail(`${path} is not on screen`);
+  const targetOf = (part) => paths.find((p) => p.endsWith(`/Truck/${part.split("/").pop()}Target`)) ?? fail(`no outline for ${part}`);
+  if (parts.length < 3) fail(`the truck level has ${parts.length} parts; the test needs three`);
+  await twoFingerDrag(cdp, where, parts[0], targetOf(parts[0]), parts[1]);
+  await dragAcrossHiddenTab(cdp, where, parts[1], targetOf(parts[1]));
+  for (const part of parts.slice(1)) await drag(cdp, await where(part), await where(targetOf(part)));
   await until("the level's end", async () => {
     const s = await state(cdp);
     return s.widgets.some((w) => w.path.startsWith("Canvas/LevelComplete")) ? s : null;
@@ -181,6 +285,18 @@ async function playTruckLevel(cdp) {
     return (s.prefs.levelTruckGame1 ?? 0) > before ? s : null;
   }, 10);
   return { parts: parts.length, before, kept: next.prefs.levelTruckGame1 };
+}
+
+// The M key mutes and unmutes in every scene; the hub's Sound button says which.
+async function soundKey(cdp) {
+  for (const [muted, label] of [[1, "Sound off"], [0, "Sound on"]]) {
+    await key(cdp, "keyDown", "KeyM", "m");
+    await key(cdp, "keyUp", "KeyM", "m");
+    await until(`the M key to make the sound button say ${label}`, async () => {
+      const s = await state(cdp);
+      return (s.prefs.soundMuted ?? 0) === muted && s.widgets.some((w) => w.path === "Canvas/Sound" && w.text === label);
+    }, 10);
+  }
 }
 
 async function reloadToHub(cdp) {
@@ -216,9 +332,10 @@ async function play(cdp, url) {
   await cdp.send("Page.enable");
   await cdp.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: 1, mobile: false });
   await cdp.send("Page.navigate", { url });
-  await waitScene(cdp, "Hub");
+  await waitScene(cdp, "Hub", 90);  // the first load compiles the wasm
   const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
   await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
+  await soundKey(cdp);
 
   const { parts, before, kept } = await playTruckLevel(cdp);
   const again = await reloadToHub(cdp);
@@ -231,24 +348,44 @@ async function play(cdp, url) {
   console.log(`browser-test: ${parts} parts placed, level counter ${before} -> ${kept}, kept over a reload`);
 }
 
+// The whole run is bounded too: a hang anywhere ends it with the page's messages.
+const LIMIT_MINUTES = 10;
+
 async function run() {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), "minihaul-chromium-"));
-  const { browser, ws } = await launch(profile);
-  const cdp = new Cdp(ws);
+  let browser = null, cdp = null;
+  const lastWords = () => console.error("browser-test: the page's last messages:\n  " + (cdp?.logs.slice(-15).join("\n  ") || "(none)"));
+  const watchdog = setTimeout(() => {
+    console.error(`browser-test: not done after ${LIMIT_MINUTES} minutes`);
+    lastWords();
+    browser?.kill();
+    process.exit(1);
+  }, LIMIT_MINUTES * 60000);
   try {
+    const started = await launch(profile);
+    browser = started.browser;
+    cdp = new Cdp(started.ws, started.targetId);
     await play(cdp, url);
   } catch (e) {
-    console.error("browser-test: the page's last messages:\n  " + cdp.logs.slice(-15).join("\n  "));
+    lastWords();
     throw e;
   } finally {
-    // Chromium writes its profile until it has exited: wait, then remove it.
-    const exited = new Promise((ok) => browser.once("exit", ok));
-    browser.kill();
-    await Promise.race([exited, sleep(5000)]);
+    clearTimeout(watchdog);
+    // Chromium and its helpers write the profile until they have exited:
+    // wait for that, then remove it. A profile left behind is only a warning.
+    if (browser && browser.exitCode === null) {
+      const exited = new Promise((ok) => browser.once("exit", ok));
+      browser.kill();
+      if (await Promise.race([exited.then(() => false), sleep(10000).then(() => true)])) browser.kill("SIGKILL");
+    }
     server.close();
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+    } catch (e) {
+      console.error(`browser-test: warning: the browser profile ${profile} was not removed (${e.code})`);
+    }
   }
 }
 
