@@ -95,6 +95,13 @@ std::unique_ptr<Font> Font::load(const std::string& pathIn, std::string& error) 
         error = "the font " + path + " is not a TrueType font";
         return nullptr;
     }
+    std::vector<int> codePoints;
+    for (const Range& r : kRanges)
+        for (int i = 0; i < r.count; ++i) codePoints.push_back(static_cast<int>(r.first) + i);
+    if (std::string problem = glyphOutlineProblem(im.info, codePoints); !problem.empty()) {
+        error = "the font " + path + " is refused: " + problem;
+        return nullptr;
+    }
     font->atlasWidth_ = font->atlasHeight_ = kAtlasSize;
     font->atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     stbtt_pack_context pc;

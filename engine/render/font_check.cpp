@@ -1,5 +1,7 @@
 #include "engine/render/font_check.h"
 
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -167,6 +169,38 @@ std::string trueTypeProblem(const unsigned char* data, std::size_t size) {
     if (metrics == 0 || metrics > glyphs || metrics * 4 + (glyphs - metrics) * 2 > hmtx.length)
         return "its 'hmtx' table is shorter than 'hhea' says";
     return cmapProblem(r, t[6]);
+}
+
+std::string glyphOutlineProblem(const stbtt_fontinfo& font, const std::vector<int>& codePoints) {
+    // stb takes the font by pointer to non-const but only reads it here.
+    auto* info = const_cast<stbtt_fontinfo*>(&font);
+    std::vector<int> glyphs{0};
+    for (int c : codePoints) glyphs.push_back(stbtt_FindGlyphIndex(info, c));
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    for (int g : glyphs) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!stbtt_GetGlyphBox(info, g, &x0, &y0, &x1, &y1)) continue;  // no outline: nothing is drawn
+        stbtt_vertex* v = nullptr;
+        const int n = stbtt_GetGlyphShape(info, g, &v);
+        auto inside = [&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+        int bad = -1;
+        for (int i = 0; i < n && bad < 0; ++i) {
+            const stbtt_vertex& p = v[i];
+            bool ok = inside(p.x, p.y);
+            if (p.type == STBTT_vcurve || p.type == STBTT_vcubic) ok = ok && inside(p.cx, p.cy);
+            if (p.type == STBTT_vcubic) ok = ok && inside(p.cx1, p.cy1);
+            if (!ok) bad = i;
+        }
+        std::string problem;
+        if (bad >= 0)
+            problem = "glyph " + std::to_string(g) + " has a point at (" + std::to_string(v[bad].x) + ", " +
+                      std::to_string(v[bad].y) + ") outside its box (" + std::to_string(x0) + ", " +
+                      std::to_string(y0) + ")-(" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
+        stbtt_FreeShape(info, v);
+        if (!problem.empty()) return problem;
+    }
+    return {};
 }
 
 }  // namespace mh

@@ -68,6 +68,10 @@ std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, std::strin
         if (std::find(codes.begin(), codes.end(), static_cast<int>(n.codePoint)) == codes.end())
             codes.push_back(static_cast<int>(n.codePoint));
     }
+    if (std::string problem = glyphOutlineProblem(info, codes); !problem.empty()) {
+        error = "the icon font " + path + " is refused: " + problem;
+        return nullptr;
+    }
     auto atlas = std::unique_ptr<IconAtlas>(new IconAtlas);
     atlas->size_ = kAtlasSize;
     atlas->atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);

@@ -3,10 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stb_truetype.h>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "engine/render/font.h"
 #include "tests/support/fixture.h"
@@ -37,10 +39,53 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (24 - 8 * i));
 }
 
+std::uint32_t get(const Bytes& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// Where glyph `g`'s outline starts in the file: through head, loca and glyf.
+std::size_t glyphAt(const Bytes& b, int g) {
+    const std::size_t head = get(b, entryOf(b, "head") + 8, 4);
+    const std::size_t loca = get(b, entryOf(b, "loca") + 8, 4);
+    const std::size_t glyf = get(b, entryOf(b, "glyf") + 8, 4);
+    const bool longOffsets = get(b, head + 50, 2) != 0;
+    return glyf + (longOffsets ? get(b, loca + 4 * g, 4) : 2 * get(b, loca + 2 * g, 2));
+}
+
+std::string outlineProblemOf(const Bytes& b, const std::vector<int>& codePoints) {
+    stbtt_fontinfo info{};
+    if (!stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(b.data()), 0)) return "not a font";
+    return glyphOutlineProblem(info, codePoints);
+}
+
 TEST(FontCheck, TheShippedFontsPass) {
     const Bytes font = readFont();
     ASSERT_GT(font.size(), 1000u);
     EXPECT_EQ(problemOf(font), "");
+    std::vector<int> everyCodePoint;
+    for (int c = 0; c < 0x500; ++c) everyCodePoint.push_back(c);
+    EXPECT_EQ(outlineProblemOf(font, everyCodePoint), "");
+}
+
+// The rasteriser sizes a glyph's bitmap from the box in its header and
+// aborts on an outline that leaves the box.
+TEST(FontCheck, AGlyphOutsideItsBoxIsRefused) {
+    Bytes bad = readFont();
+    stbtt_fontinfo info{};
+    ASSERT_TRUE(stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(bad.data()), 0));
+    const int a = stbtt_FindGlyphIndex(&info, 'A');
+    const std::size_t at = glyphAt(bad, a);
+    bad.replace(at + 8, 2, bad.substr(at + 4, 2));  // yMax = yMin: the letter sticks out above
+    EXPECT_THAT(outlineProblemOf(bad, {'A'}), testing::HasSubstr("glyph " + std::to_string(a) + " has a point at"));
+    EXPECT_THAT(outlineProblemOf(bad, {'A'}), testing::HasSubstr("outside its box"));
+    EXPECT_EQ(outlineProblemOf(bad, {'B'}), "");  // only the glyphs drawn are looked at
+
+    const std::string path = test::writeFile(test::freshDir() / "tall_a.ttf", bad);
+    std::string error;
+    EXPECT_EQ(Font::load(path, error), nullptr);
+    EXPECT_THAT(error, testing::StartsWith("the font " + path + " is refused: glyph "));
 }
 
 TEST(FontCheck, DamagedFontsAreRefusedWithTheReason) {
