@@ -238,5 +238,27 @@ TEST_F(ContactTest, TriggerSeesTheBodyObjectAndTheColliderObject) {
     EXPECT_EQ(coin->count("exit Hull"), 1);
 }
 
+// A listener added from inside a callback, to a box that so far heard
+// nothing, hears the reports of the same step that come after it: triggers
+// are told before contacts, so the box's stay on the ground is one of them.
+TEST_F(ContactTest, AListenerAddedInsideACallbackHearsTheRestOfThatStep) {
+    struct Recruiter : Component {
+        EventLog* recruited = nullptr;
+        void onTriggerEnter(Collider& other) override {
+            if (!recruited) recruited = other.object().addComponent<EventLog>();
+        }
+    };
+    ASSERT_TRUE(load(ground() + "," + box("Quiet", {0, 0.5f, 0}) + "," + staticBox("Gate", {10, 0.5f, 0}, {2, 2, 2}, true)));
+    auto* gate = h.find("Gate")->addComponent<Recruiter>();
+    h.step(60);
+    ASSERT_EQ(gate->recruited, nullptr);
+    h.find("Gate")->transform().setPosition({0, 0.5f, 0});
+    h.step(1);
+    ASSERT_NE(gate->recruited, nullptr);
+    EXPECT_EQ(gate->recruited->count("stay Ground"), 1);
+    h.step(2);
+    EXPECT_EQ(gate->recruited->count("stay Ground"), 3);
+}
+
 }  // namespace
 }  // namespace mh::test
