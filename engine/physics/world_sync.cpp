@@ -77,14 +77,15 @@ float bulletDamping(float drag, float dt) {
 
 // Whether moving `world` back by a centre of mass at the origin would give
 // `world` bit for bit. The product adds zeros to each element, which leaves
-// a finite non-zero value as it is but can flip the sign of a zero: only
-// then (or for values that are not finite) is it worked out in full.
+// a normal value as it is but can flip the sign of a zero: only then (or for
+// tiny or non-finite values) is it worked out in full.
 bool shiftLeavesAsIs(const btTransform& world, Vec3 com) {
     if (com.x != 0 || com.y != 0 || com.z != 0) return false;
-    auto plain = [](btScalar v) { return v != 0 && std::isfinite(v); };
     const btMatrix3x3& m = world.getBasis();
     for (int i = 0; i < 3; ++i)
-        if (!plain(m[i].x()) || !plain(m[i].y()) || !plain(m[i].z()) || !plain(world.getOrigin()[i])) return false;
+        if (!std::isnormal(m[i].x()) || !std::isnormal(m[i].y()) || !std::isnormal(m[i].z()) ||
+            !std::isnormal(world.getOrigin()[i]))
+            return false;
     return true;
 }
 
