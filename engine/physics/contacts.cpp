@@ -24,7 +24,7 @@ Facts factsOf(Collider* c) {
     Facts f;
     if (!c || !c->isActiveAndEnabled()) return f;
     f.live = true;
-    f.body = c->attachedRigidbody();
+    f.body = bodyOf(*c);
     if (f.body) {
         f.kinematic = f.body->isKinematic;
         f.detect = f.body->detectCollisions;
@@ -151,23 +151,25 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
                 if (!carriesOn && !(k && k->moved)) return nullptr;
             }
         }
-        Pair p;
-        p.key = key;
-        p.a = a;
-        p.b = b;
         auto velocity = [&](RigidBody* rb) {
             const BodyState* st = rb ? stateOf(*rb) : nullptr;
             return st ? toVec(st->body->getVelocityInLocalPoint(at - st->body->getCenterOfMassPosition())) : Vec3{};
         };
-        p.relativeVelocity = velocity(fa.body) - velocity(fb.body);
-        list.push_back(p);
-        return &list.back();
+        const Vec3 relativeVelocity = velocity(fa.body) - velocity(fb.body);
+        // Built in place: a pair is large (four points).
+        Pair& p = list.emplace_back();
+        p.key = key;
+        p.a = a;
+        p.b = b;
+        p.relativeVelocity = relativeVelocity;
+        return &p;
     };
-    auto addPoint = [](Pair& p, Collider* a, const btManifoldPoint& pt) {
+    // `flip`: the pair is seen from the manifold's other side.
+    auto addPoint = [](Pair& p, bool flip, const btManifoldPoint& pt) {
         if (p.count == static_cast<int>(p.points.size())) return;
         ContactPoint& cp = p.points[static_cast<std::size_t>(p.count++)];
         cp.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-        cp.normal = toVec(p.a.get() != a ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+        cp.normal = toVec(flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
         cp.separation = pt.getDistance();
     };
 
@@ -210,6 +212,7 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         firstTrigger = nowTriggers.size();
         const bool plain = !(s0.body && !s0.collider && s0.body->compound) && !(s1.body && !s1.collider && s1.body->compound);
         Pair* shared = nullptr;
+        bool flip = false;
         Collider *a = nullptr, *b = nullptr;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
@@ -220,8 +223,9 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
                 b = colliderAt(s1, pt.m_index1);
                 shared = pairOf(a, b, pt.getPositionWorldOnB());
                 if (plain && !shared) break;  // the whole manifold is one pair that does not report
+                flip = shared && shared->a.get() != a;
             }
-            if (shared) addPoint(*shared, a, pt);
+            if (shared) addPoint(*shared, flip, pt);
         }
         rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
         rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
@@ -259,14 +263,27 @@ void PhysicsWorld::dispatchEvents() {
     };
     auto tell = [&](const Pair& p, Kind kind) {
         for (int side = 0; side < 2; ++side) {
-            if (!p.a || !p.b) return;
-            Collider& self = side == 0 ? *p.a : *p.b;
-            Collider& other = side == 0 ? *p.b : *p.a;
+            Collider* a = p.a.get();
+            Collider* b = p.b.get();
+            if (!a || !b) return;
+            Collider& self = side == 0 ? *a : *b;
+            Collider& other = side == 0 ? *b : *a;
             // Those of the collider's object and, when its body sits on
             // another object, those of the body's object too.
-            RigidBody* rb = self.attachedRigidbody();
+            ColliderState* cs = stateOf(self);
+            if (cs && cs->hearsAt == w.reportClock && !cs->hears) continue;
+            RigidBody* rb = bodyOf(self);
             SceneObject* bodyObject = rb && &rb->object() != &self.object() ? &rb->object() : nullptr;
-            if (!anyHears(self.object()) && !(bodyObject && anyHears(*bodyObject))) continue;
+            if (!cs || cs->hearsAt != w.reportClock) {
+                const bool hears = anyHears(self.object()) || (bodyObject && anyHears(*bodyObject));
+                if (cs) {
+                    cs->hearsAt = w.reportClock;
+                    cs->hears = hears;
+                }
+                if (!hears) continue;
+            }
+            // The callbacks below may add or remove listeners anywhere.
+            ++w.reportClock;
             receivers.clear();
             for (const auto& comp : self.object().components()) receivers.emplace_back(comp.get());
             if (bodyObject)
@@ -276,7 +293,7 @@ void PhysicsWorld::dispatchEvents() {
                 contact.thisCollider = &self;
                 contact.collider = &other;
                 contact.object = &other.object();
-                contact.rigidBody = other.attachedRigidbody();
+                contact.rigidBody = bodyOf(other);
                 // An end reports no points.
                 const int count = kind == Kind::End ? 0 : p.count;
                 contact.points.assign(p.points.begin(), p.points.begin() + count);
@@ -300,6 +317,7 @@ void PhysicsWorld::dispatchEvents() {
     matchPairs(nowContacts, oldContacts, w.oldContactKeys, w.nowContactKeys, w.contactWasThere, w.contactStays);
     matchPairs(nowTriggers, oldTriggers, w.oldTriggerKeys, w.nowTriggerKeys, w.triggerWasThere, w.triggerStays);
     w.reporting = true;
+    ++w.reportClock;  // the game ran since the last reports
     for (std::size_t i = 0; i < nowTriggers.size(); ++i)
         if (!w.triggerWasThere[i]) tell(nowTriggers[i], Kind::Enter);
     for (std::size_t i = 0; i < oldTriggers.size(); ++i)

@@ -22,9 +22,6 @@ PhysicsWorld* PhysicsWorld::current() {
     return e ? e->system<PhysicsWorld>() : nullptr;
 }
 
-BodyState* PhysicsWorld::stateOf(const RigidBody& body) { return body.state_; }
-ColliderState* PhysicsWorld::stateOf(const Collider& collider) { return collider.state_; }
-
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 

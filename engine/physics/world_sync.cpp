@@ -75,6 +75,20 @@ float bulletDamping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
 }
 
+// Whether moving `world` back by a centre of mass at the origin would give
+// `world` bit for bit. The product adds zeros to each element, which leaves
+// a normal value as it is but can flip the sign of a zero: only then (or for
+// tiny or non-finite values) is it worked out in full.
+bool shiftLeavesAsIs(const btTransform& world, Vec3 com) {
+    if (com.x != 0 || com.y != 0 || com.z != 0) return false;
+    const btMatrix3x3& m = world.getBasis();
+    for (int i = 0; i < 3; ++i)
+        if (!std::isnormal(m[i].x()) || !std::isnormal(m[i].y()) || !std::isnormal(m[i].z()) ||
+            !std::isnormal(world.getOrigin()[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Vec3 scaleToRoot(const SceneObject& o) {
@@ -384,12 +398,17 @@ void PhysicsWorld::Impl::sync(float step) {
 void PhysicsWorld::Impl::writeBack() {
     for (auto& b : bodies) {
         if (b->kinematic || !b->body->isActive()) continue;
-        const btTransform t = b->body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), toBt(-b->com));
+        const btTransform& world = b->body->getWorldTransform();
+        const btTransform t = shiftLeavesAsIs(world, b->com)
+                                  ? world
+                                  : world * btTransform(btQuaternion::getIdentity(), toBt(-b->com));
         Transform& tr = b->owner->transform();
         b->beforeWriteBack = tr.lastChange();
-        tr.setPosition(toVec(t.getOrigin()));
+        const Vec3 p = toVec(t.getOrigin());
+        tr.setPosition(p);
         tr.setRotation(toQuat(t.getRotation()));
-        b->lastPos = tr.position();
+        // A top-level object keeps the position it is given as it is.
+        b->lastPos = tr.parent() ? tr.position() : p;
         b->lastRot = tr.rotation();
         b->seen = tr.lastChange();
     }

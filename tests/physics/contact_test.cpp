@@ -238,5 +238,42 @@ TEST_F(ContactTest, TriggerSeesTheBodyObjectAndTheColliderObject) {
     EXPECT_EQ(coin->count("exit Hull"), 1);
 }
 
+// A listener added from inside a callback, to a box that so far heard
+// nothing, hears the reports of the same step that come after it. In one
+// step the box enters Plain (told to nobody), then leaves Recruiter, whose
+// exit call gives it a listener; contacts go out after both, so the box's
+// stay on the ground is heard.
+TEST_F(ContactTest, AListenerAddedInsideACallbackHearsTheRestOfThatStep) {
+    struct Recruiter : Component {
+        EventLog* recruited = nullptr;
+        void onTriggerExit(Collider& other) override {
+            if (!recruited) recruited = other.object().addComponent<EventLog>();
+        }
+    };
+    ASSERT_TRUE(load(ground() + "," + box("Quiet", {0, 0.5f, 0}) + "," + staticBox("Plain", {10, 0.5f, 0}, {2, 2, 2}, true) +
+                     "," + staticBox("Recruiter", {0, 0.5f, 0}, {2, 2, 2}, true)));
+    auto* recruiter = h.find("Recruiter")->addComponent<Recruiter>();
+    h.step(60);
+    ASSERT_EQ(recruiter->recruited, nullptr);
+    h.find("Plain")->transform().setPosition({0, 0.5f, 0});
+    h.find("Recruiter")->transform().setPosition({-10, 0.5f, 0});
+    h.step(1);
+    ASSERT_NE(recruiter->recruited, nullptr);
+    EXPECT_EQ(recruiter->recruited->count("stay Ground"), 1);
+    h.step(2);
+    EXPECT_EQ(recruiter->recruited->count("stay Ground"), 3);
+    EXPECT_EQ(recruiter->recruited->countKind("enter"), 0);  // Plain's enter went out before it joined
+}
+
+// The same between steps: a listener given to a box nobody heard hears the
+// next step.
+TEST_F(ContactTest, AListenerAddedBetweenStepsToABoxNobodyHeardHearsTheNextStep) {
+    ASSERT_TRUE(load(ground() + "," + box("Late", {0, 0.5f, 0})));
+    h.step(60);
+    EventLog* late = log("Late");
+    h.step(1);
+    EXPECT_EQ(late->count("stay Ground"), 1);
+}
+
 }  // namespace
 }  // namespace mh::test

@@ -43,6 +43,10 @@ struct ColliderState {
     bool inWorld = false;
     btTransform localInBody;           // from the body's centre of mass to the shape
     int child = -1;                    // index in the body's shape, solid colliders on bodies
+    // Whether a report to it could reach anyone, as worked out at the
+    // reports' clock `hearsAt` (PhysicsWorld::Impl::reportClock).
+    std::uint64_t hearsAt = 0;
+    bool hears = false;
 };
 
 struct BodyState {

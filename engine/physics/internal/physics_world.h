@@ -35,8 +35,9 @@ public:
     void syncForQuery();
 
     // The module's own bookkeeping behind a component; null while it is not in a world.
-    static BodyState* stateOf(const RigidBody& body);
-    static ColliderState* stateOf(const Collider& collider);
+    // Inline: the contact reports ask for them per pair.
+    static BodyState* stateOf(const RigidBody& body) { return body.state_; }
+    static ColliderState* stateOf(const Collider& collider) { return collider.state_; }
 
     struct Impl;
 

@@ -44,6 +44,14 @@ inline Collider* colliderAt(const Side& s, int index) {
     return s.body->solids[static_cast<std::size_t>(index)].get();
 }
 
+// Collider::attachedRigidbody() without the call (the reports ask per pair):
+// a synced collider knows its body.
+inline RigidBody* bodyOf(const Collider& c) {
+    const ColliderState* s = PhysicsWorld::stateOf(c);
+    if (s && s->valid) return s->bodyState ? s->bodyState->ref.get() : nullptr;
+    return c.attachedRigidbody();
+}
+
 // The pairs Bullet may collide at all (docs/physics.md has the table).
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -116,6 +124,10 @@ struct PhysicsWorld::Impl {
     std::vector<char> contactWasThere, contactStays, triggerWasThere, triggerStays;
     std::vector<Ref<Component>> receivers;
     Contact contact;
+    // Moves on at each step's reports and after every callback: until it
+    // does, nothing can add or take away a listener, so whether a collider's
+    // reports reach anyone is worked out once (ColliderState::hears).
+    std::uint64_t reportClock = 0;
     // Each manifold as last collected, and a count of changes to bodies,
     // colliders and the pair lists: a still manifold's pairs are reused only
     // while the count stands where it stood at the last collection.
