@@ -2,13 +2,7 @@
 
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MH_ASAN 1
-#endif
-#endif
+#include "engine/core/asan.h"
 
 #if defined(MH_ASAN)
 #if __has_include(<sanitizer/allocator_interface.h>)

@@ -18,13 +18,7 @@
 // and when it compiles shaders at the first draws); they are not the game's,
 // so LeakSanitizer looks away while this suite holds a GL context. The engine
 // code these tests reach is leak-checked by the rest of the suite.
-#if defined(__SANITIZE_ADDRESS__)
-#define MH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MH_ASAN 1
-#endif
-#endif
+#include "engine/core/asan.h"
 #ifdef MH_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif

@@ -12,13 +12,7 @@
 
 // Mesa's driver keeps a few allocations it never frees; LeakSanitizer looks
 // away while a screenshot holds a GL context (see offscreen_render_test.cpp).
-#if defined(__SANITIZE_ADDRESS__)
-#define MH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MH_ASAN 1
-#endif
-#endif
+#include "engine/core/asan.h"
 #ifdef MH_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
