@@ -39,7 +39,8 @@ std::string tableDirectory(const Reader& r, std::size_t size, Table (&tables)[7]
         const std::size_t entry = 12 + i * 16;
         const std::size_t offset = r.u32(entry + 8), length = r.u32(entry + 12);
         for (std::size_t t = 0; t < 7; ++t) {
-            if (std::memcmp(r.at(entry), tags[t], 4) != 0) continue;
+            // The rasteriser reads the first table of a name: so does the check.
+            if (std::memcmp(r.at(entry), tags[t], 4) != 0 || tables[t].found) continue;
             if (!r.has(offset, length))
                 return std::string("its table '") + tags[t] + "' lies outside the file";
             tables[t] = {offset, length, true};
@@ -47,6 +48,28 @@ std::string tableDirectory(const Reader& r, std::size_t size, Table (&tables)[7]
     }
     for (std::size_t t = 0; t < 7; ++t)
         if (!tables[t].found) return std::string("it has no '") + tags[t] + "' table";
+    return {};
+}
+
+// A format 4 subtable at `at`: the rasteriser's binary search steps by the
+// subtable's own search fields and reads the glyph array where each range
+// points, so the fields must be the ones its segment count implies and every
+// range must point inside the subtable.
+std::string format4Problem(const Reader& r, std::size_t at, std::size_t length) {
+    const std::size_t segments = r.u16(at + 6) / 2;
+    if (segments == 0) return "a 'cmap' format 4 subtable has no segments";
+    std::size_t power = 1, log = 0;
+    while (power * 2 <= segments) power *= 2, ++log;
+    if (r.u16(at + 8) != 2 * power || r.u16(at + 10) != log || r.u16(at + 12) != 2 * segments - 2 * power)
+        return "a 'cmap' format 4 subtable's search fields do not match its segments";
+    const std::size_t ends = at + 14, starts = ends + 2 * segments + 2, offsets = starts + 4 * segments;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const std::size_t first = r.u16(starts + 2 * i), last = r.u16(ends + 2 * i);
+        const std::size_t rangeOffset = r.u16(offsets + 2 * i);
+        if (first > last) return "a 'cmap' format 4 segment ends before it starts";
+        if (rangeOffset != 0 && offsets + 2 * i + rangeOffset + 2 * (last - first) + 2 > at + length)
+            return "a 'cmap' format 4 segment points past its subtable";
+    }
     return {};
 }
 
@@ -68,7 +91,24 @@ std::string cmapProblem(const Reader& r, const Table& cmap) {
         if ((format == 12 || format == 13) &&
             (length < 16 || 16 + static_cast<std::uint64_t>(r.u32(cmap.offset + sub + 12)) * 12 > length))
             return "a 'cmap' format 12 subtable has more groups than room";
+        if (format == 6 && (length < 10 || 10 + 2 * static_cast<std::size_t>(r.u16(cmap.offset + sub + 8)) > length))
+            return "a 'cmap' format 6 subtable has more entries than room";
+        if (format == 4)
+            if (std::string p = format4Problem(r, cmap.offset + sub, length); !p.empty()) return p;
     }
+    // The subtable the rasteriser maps with: the last Unicode one, as it picks.
+    std::size_t chosen = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t record = cmap.offset + 4 + i * 8;
+        const std::uint32_t platform = r.u16(record), encoding = r.u16(record + 2);
+        if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10)))
+            chosen = r.u32(record + 4), found = true;
+    }
+    if (!found) return "it has no Unicode 'cmap' subtable";
+    const std::uint32_t format = r.u16(cmap.offset + chosen);
+    if (format != 0 && format != 4 && format != 6 && format != 12 && format != 13)
+        return "its Unicode 'cmap' subtable has format " + std::to_string(format) + " (0, 4, 6, 12 or 13 is read)";
     return {};
 }
 
@@ -84,6 +124,9 @@ std::string glyphProblem(const Reader& r, std::size_t at, std::size_t end, std::
     std::size_t p = at + 10;
     if (contours >= 0) {
         if (p + 2 * static_cast<std::size_t>(contours) + 2 > end) return "a glyph's contours run past it";
+        // The outline reader sizes its buffer from the last end point: they must rise.
+        for (int c = 1; c < contours; ++c)
+            if (r.u16(p + 2 * c) <= r.u16(p + 2 * (c - 1))) return "a glyph's contour ends do not rise";
         const std::size_t points = contours == 0 ? 0 : r.u16(p + 2 * (contours - 1)) + 1;
         p += 2 * static_cast<std::size_t>(contours);
         p += 2 + r.u16(p);  // instructions
@@ -111,6 +154,7 @@ std::string glyphProblem(const Reader& r, std::size_t at, std::size_t end, std::
         flags = r.u16(p);
         const std::size_t part = r.u16(p + 2);
         if (part >= glyphs) return "a composite glyph names a glyph that is not there";
+        if (!(flags & 2)) return "a composite glyph places a part by matching points (not read)";
         parts.push_back(part);
         p += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0);
         if (p > end) return "a composite glyph runs past it";

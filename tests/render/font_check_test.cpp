@@ -38,6 +38,33 @@ std::size_t entryOf(const Bytes& b, const char* tag) {
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (24 - 8 * i));
 }
+void put16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = static_cast<char>(v >> 8);
+    b[at + 1] = static_cast<char>(v);
+}
+
+std::uint32_t get(const Bytes& b, std::size_t at, int bytes);
+
+// The cmap subtable the rasteriser maps with: the last Unicode one.
+std::size_t unicodeCmap(const Bytes& b) {
+    const std::size_t cmap = get(b, entryOf(b, "cmap") + 8, 4);
+    std::size_t chosen = 0;
+    for (std::size_t i = 0, n = get(b, cmap + 2, 2); i < n; ++i) {
+        const std::size_t record = cmap + 4 + i * 8;
+        const std::uint32_t platform = get(b, record, 2), encoding = get(b, record + 2, 2);
+        if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) chosen = cmap + get(b, record + 4, 4);
+    }
+    return chosen;
+}
+
+std::size_t cmapOfFormat(const Bytes& b, std::uint32_t format) {
+    const std::size_t cmap = get(b, entryOf(b, "cmap") + 8, 4);
+    for (std::size_t i = 0, n = get(b, cmap + 2, 2); i < n; ++i) {
+        const std::size_t sub = cmap + get(b, cmap + 4 + i * 8 + 4, 4);
+        if (get(b, sub, 2) == format) return sub;
+    }
+    return 0;
+}
 
 std::uint32_t get(const Bytes& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -110,6 +137,15 @@ TEST(FontCheck, DamagedFontsAreRefusedWithTheReason) {
         {"no cmap", [](Bytes& b) { b.replace(entryOf(b, "cmap"), 4, "xxxx"); }, "it has no 'cmap' table"},
         {"short loca", [](Bytes& b) { put32(b, entryOf(b, "loca") + 12, 8); },
          "its 'loca' table is shorter than its glyph count"},
+        // The rasteriser aborts on a mapping format it does not read.
+        {"unread cmap format", [](Bytes& b) { put16(b, unicodeCmap(b), 14); },
+         "its Unicode 'cmap' subtable has format 14"},
+        // Its binary search steps by these fields: a wrong one reads past the table.
+        {"cmap search fields", [](Bytes& b) { put16(b, cmapOfFormat(b, 4) + 12, 0xfffe); },
+         "search fields do not match its segments"},
+        // The first of two tables of a name is the one read.
+        {"glyf renamed a second loca", [](Bytes& b) { b.replace(entryOf(b, "glyf"), 4, "loca"); },
+         "it has no 'glyf' table"},
     };
     for (const Case& c : cases) {
         Bytes bad = good;
