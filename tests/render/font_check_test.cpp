@@ -44,6 +44,8 @@ void put16(Bytes& b, std::size_t at, std::uint32_t v) {
 }
 
 std::uint32_t get(const Bytes& b, std::size_t at, int bytes);
+std::size_t glyphAt(const Bytes& b, int g);
+int glyphOf(const Bytes& b, int codePoint);
 
 // The cmap subtable the rasteriser maps with: the last Unicode one.
 std::size_t unicodeCmap(const Bytes& b) {
@@ -79,6 +81,12 @@ std::size_t glyphAt(const Bytes& b, int g) {
     const std::size_t glyf = get(b, entryOf(b, "glyf") + 8, 4);
     const bool longOffsets = get(b, head + 50, 2) != 0;
     return glyf + (longOffsets ? get(b, loca + 4 * g, 4) : 2 * get(b, loca + 2 * g, 2));
+}
+
+int glyphOf(const Bytes& b, int codePoint) {
+    stbtt_fontinfo info{};
+    if (!stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(b.data()), 0)) return 0;
+    return stbtt_FindGlyphIndex(&info, codePoint);
 }
 
 std::string outlineProblemOf(const Bytes& b, const std::vector<int>& codePoints) {
@@ -143,6 +151,15 @@ TEST(FontCheck, DamagedFontsAreRefusedWithTheReason) {
         // Its binary search steps by these fields: a wrong one reads past the table.
         {"cmap search fields", [](Bytes& b) { put16(b, cmapOfFormat(b, 4) + 12, 0xfffe); },
          "search fields do not match its segments"},
+        // The outline reader sizes its point buffer from the last contour end.
+        {"contour ends do not rise", [](Bytes& b) { put16(b, glyphAt(b, glyphOf(b, 'A')) + 12, 0); },
+         "a glyph's contour ends do not rise"},
+        {"composite placed by points",
+         [](Bytes& b) {
+             const std::size_t at = glyphAt(b, glyphOf(b, 0xE9));  // é: e and an accent
+             put16(b, at + 10, get(b, at + 10, 2) & ~2u);
+         },
+         "places a part by matching points"},
         // The first of two tables of a name is the one read.
         {"glyf renamed a second loca", [](Bytes& b) { b.replace(entryOf(b, "glyf"), 4, "loca"); },
          "it has no 'glyf' table"},
