@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -179,6 +180,12 @@ std::string compositeDepthProblem(const std::vector<std::vector<std::size_t>>& p
     return "its composite glyphs nest deeper than 8 (or in a loop)";
 }
 
+std::string hex(int codePoint) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(codePoint));
+    return text;
+}
+
 }  // namespace
 
 std::string trueTypeProblem(const unsigned char* data, std::size_t size) {
@@ -219,7 +226,14 @@ std::string glyphOutlineProblem(const stbtt_fontinfo& font, const std::vector<in
     // stb takes the font by pointer to non-const but only reads it here.
     auto* info = const_cast<stbtt_fontinfo*>(&font);
     std::vector<int> glyphs{0};
-    for (int c : codePoints) glyphs.push_back(stbtt_FindGlyphIndex(info, c));
+    for (int c : codePoints) {
+        // The metrics reader indexes 'hmtx' by whatever the cmap says, with no
+        // bound of its own: a glyph past the font's count reads past the table.
+        const int g = stbtt_FindGlyphIndex(info, c);
+        if (g >= info->numGlyphs)
+            return "U+" + hex(c) + " maps to glyph " + std::to_string(g) + " of " + std::to_string(info->numGlyphs);
+        glyphs.push_back(g);
+    }
     std::sort(glyphs.begin(), glyphs.end());
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
     for (int g : glyphs) {

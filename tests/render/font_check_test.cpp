@@ -89,6 +89,20 @@ int glyphOf(const Bytes& b, int codePoint) {
     return stbtt_FindGlyphIndex(&info, codePoint);
 }
 
+// Points `codePoint` at `glyph` in the Unicode subtable, which is format 12 in
+// the shipped font: the group holding it is moved to start where it must.
+void mapTo(Bytes& b, int codePoint, std::uint32_t glyph) {
+    const std::size_t sub = unicodeCmap(b);
+    ASSERT_EQ(get(b, sub, 2), 12u);
+    for (std::size_t i = 0, n = get(b, sub + 12, 4); i < n; ++i) {
+        const std::size_t group = sub + 16 + 12 * i;
+        const std::uint32_t first = get(b, group, 4), last = get(b, group + 4, 4);
+        if (codePoint < static_cast<int>(first) || codePoint > static_cast<int>(last)) continue;
+        return put32(b, group + 8, glyph - (codePoint - first));
+    }
+    FAIL() << "no group holds " << codePoint;
+}
+
 std::string outlineProblemOf(const Bytes& b, const std::vector<int>& codePoints) {
     stbtt_fontinfo info{};
     if (!stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(b.data()), 0)) return "not a font";
@@ -117,10 +131,20 @@ TEST(FontCheck, AGlyphOutsideItsBoxIsRefused) {
     EXPECT_THAT(outlineProblemOf(bad, {'A'}), testing::HasSubstr("outside its box"));
     EXPECT_EQ(outlineProblemOf(bad, {'B'}), "");  // only the glyphs drawn are looked at
 
+
     const std::string path = test::writeFile(test::freshDir() / "tall_a.ttf", bad);
     std::string error;
     EXPECT_EQ(Font::load(path, error), nullptr);
     EXPECT_THAT(error, testing::StartsWith("the font " + path + " is refused: glyph "));
+}
+
+// The metrics reader indexes 'hmtx' by the cmap's glyph with no bound.
+TEST(FontCheck, ACodePointMappedPastTheGlyphCountIsRefused) {
+    Bytes bad = readFont();
+    mapTo(bad, 'A', 0xFFF0);
+    EXPECT_EQ(problemOf(bad), "");  // the tables themselves are sound
+    EXPECT_THAT(outlineProblemOf(bad, {'A'}), testing::HasSubstr("U+0041 maps to glyph 65520 of "));
+    EXPECT_EQ(outlineProblemOf(bad, {0x416}), "");  // Ж lies in another group: only what is drawn counts
 }
 
 TEST(FontCheck, DamagedFontsAreRefusedWithTheReason) {
