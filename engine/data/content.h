@@ -10,15 +10,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/json_parse.h"
+#include "engine/data/scene_compiler.h"
 #include "engine/data/scene_data.h"
 
 namespace mh {
-
-// How deep objects may nest, counting through templates: a template named by
-// a field of an object N deep puts its root at N + 1. One file alone cannot
-// reach it (kMaxJsonDepth allows about 60 generations); a chain of templates
-// naming templates stops here rather than recursing without end.
-constexpr std::size_t kMaxObjectNesting = 128;
 
 class ContentLibrary final : public SceneProvider {
 public:
@@ -97,10 +92,6 @@ public:
     static const std::vector<std::pair<std::string, Check>>& all();
 };
 
-// Reads and checks one scene or template document (already parsed JSON).
-// Exposed for the fuzzer and tests; ContentLibrary is the normal way in.
-bool compileSceneJson(const nlohmann::json& doc, CompileContext& ctx, SceneDesc& out);
-bool compileTemplateJson(const nlohmann::json& doc, CompileContext& ctx, PrefabDesc& out);
 // Reads and parses one content file ("cannot read the file", or the syntax
 // error with its line and column).
 bool readJsonFile(const std::string& file, nlohmann::json& doc, std::vector<DataError>& errors);
