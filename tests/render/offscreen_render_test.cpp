@@ -13,6 +13,7 @@
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui.h"
 #include "tests/support/fixture.h"
+#include "tests/support/gl_driver.h"
 
 // Mesa's driver keeps a few allocations it never frees (made with the context
 // and when it compiles shaders at the first draws); they are not the game's,
@@ -35,6 +36,7 @@ protected:
         __lsan_disable();
 #endif
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        test::singleThreadedGlDriverUnderSanitizers();
         WindowOptions o;
         o.width = kW;
         o.height = kH;

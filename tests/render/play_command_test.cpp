@@ -9,6 +9,7 @@
 #include "app/play.h"
 #include "engine/render/image.h"
 #include "tests/support/fixture.h"
+#include "tests/support/gl_driver.h"
 
 // Mesa's driver keeps a few allocations it never frees; LeakSanitizer looks
 // away while a screenshot holds a GL context (see offscreen_render_test.cpp).
@@ -83,6 +84,7 @@ TEST(PlayCommandTest, AScreenshotNeedsNoDisplayAndListsWhatItShows) {
                                                         {"type": "TextLabel", "fields": {"text": "Play"}}]}]}]})"));
     std::string shot = (dir / "menu.png").string();
     {
+        mh::test::singleThreadedGlDriverUnderSanitizers();
 #ifdef MH_ASAN
         __lsan::ScopedDisabler driverAllocations;
 #endif
