@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world_settings.h"
+#include "engine/data/json_depth.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -168,17 +169,7 @@ std::string ContentLibrary::chainTo(const std::vector<std::string>& more) const 
     std::vector<const std::string*> paths;
     for (const Loading& l : loading_) paths.push_back(&l.path);
     for (const std::string& p : more) paths.push_back(&p);
-    std::string out;
-    const std::size_t n = paths.size(), ends = 4;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (n > 2 * ends && i == ends) {
-            out += " → …";
-            i = n - ends - 1;
-            continue;
-        }
-        out += (out.empty() ? "" : " → ") + *paths[i];
-    }
-    return out;
+    return pathEnds(paths.size(), [&](std::size_t i) { return *paths[i]; }, " → ", "…");
 }
 
 std::shared_ptr<const PrefabDesc> ContentLibrary::templateByPath(const std::string& path,

@@ -13,21 +13,31 @@ struct Level {
 
 // A short JSON pointer: the first and last few steps of a deep path.
 std::string pointer(const std::vector<Level>& levels) {
-    auto step = [](const Level& l) { return "/" + (l.array ? std::to_string(l.index) : l.key); };
-    std::string out;
-    const std::size_t n = levels.size(), ends = 4;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (n > 2 * ends && i == ends) {
-            out += "/…";
-            i = n - ends - 1;
-            continue;
-        }
-        out += step(levels[i]);
-    }
+    auto step = [&](std::size_t i) {
+        const Level& l = levels[i];
+        return "/" + (l.array ? std::to_string(l.index) : l.key);
+    };
+    const std::string out = pathEnds(levels.size(), step, "", "/…");
     return out.empty() ? "/" : out;
 }
 
 }  // namespace
+
+std::string pathEnds(std::size_t count, const std::function<std::string(std::size_t)>& part,
+                     std::string_view separator, std::string_view gap) {
+    constexpr std::size_t kEnds = 4;
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out += separator;
+        if (count > 2 * kEnds && i == kEnds) {
+            out += gap;
+            i = count - kEnds - 1;
+            continue;
+        }
+        out += part(i);
+    }
+    return out;
+}
 
 std::string jsonNestingError(std::string_view text, std::size_t limit) {
     std::vector<Level> levels;
