@@ -1,4 +1,4 @@
-// The `minihaul` command: play, run, validate, layout, bot, soak, bench.
+// The `minihaul` command: play, run, validate, layout, bot, games, soak, bench.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +15,13 @@
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
 #include "app/finish_run.h"
+#include "app/games_command.h"
 #include "app/layout_command.h"
 #include "app/play_exec.h"
 #include "app/screen_option.h"
 #include "engine/input/input.h"
 #include "bots/bots.h"
+#include "bots/level_loop.h"
 #include "bots/soak.h"
 #include "games/register.h"
 
@@ -37,7 +39,9 @@ int usage(std::FILE* out) {
         "  validate  check every file of content/ [--content DIR]\n"
         "  layout    check every scene's UI at 9:19.5, 9:16 and 16:9 [--content DIR] [--scene NAME]...\n"
         "            [--screen WxH]... [--seconds T]\n"
-        "  bot       GAME [--level N | --all] [--screen WxH]: a bot plays levels headless\n"
+        "  bot       NAME [--level N | --all] [--screen WxH] [--content DIR]: a bot plays levels headless;\n"
+        "            --list lists the bots\n"
+        "  games     the registered games [--ci | --screenshots]: what CI and the screenshot check run\n"
         "  soak      random play of every scene, then reloads, failing on any error line or a growing heap:\n"
         "            [--seconds GAME_SECONDS] [--reloads N] [--seed S] [--scene NAME]... [--screen WxH]\n"
         "            [--content DIR] [--verbose]\n"
@@ -233,6 +237,10 @@ int commandBench(int argc, char** argv) {
 }
 
 int commandBot(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[2], "--list") == 0) {
+        std::fputs(mh::botList().c_str(), stdout);
+        return 0;
+    }
     if (argc < 3) return fail("bot wants a GAME name, and --level N or --all");
     int level = -1;  // no option: every level, as `bot GAME [--level N | --all]` reads
     mh::Vec2 screen = mh::Input::defaultScreenSize();
@@ -246,6 +254,8 @@ int commandBot(int argc, char** argv) {
             ++i;
         } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && parseInt(argv[i + 1], 1, 100000, n)) {
             level = static_cast<int>(n), ++i;
+        } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
+            mh::setBotContent(argv[++i]);
         } else {
             return fail(std::string("bot: unknown option ") + argv[i]);
         }
@@ -304,6 +314,7 @@ int main(int argc, char** argv) {
     if (cmd == "layout") return commandLayout(argc, argv);
     if (cmd == "play") return execPlay(argc, argv);
     if (cmd == "bot") return commandBot(argc, argv);
+    if (cmd == "games") return commandGames(argc, argv);
     if (cmd == "soak") return commandSoak(argc, argv);
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     std::fprintf(stderr, "minihaul: unknown command \"%s\"\n\n", cmd.c_str());

@@ -3,7 +3,7 @@
 // (53 levels; the budget is 10 s headless).
 #include <benchmark/benchmark.h>
 
-#include "bots/assembly_bot.h"
+#include "games/assembly/assembly_bot.h"
 #include "engine/runtime/harness.h"
 #include "games/register.h"
 

@@ -1,7 +1,7 @@
 // How much faster than real time a car-runner level plays headless.
 #include <benchmark/benchmark.h>
 
-#include "bots/runner_bot.h"
+#include "games/runner/runner_bot.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"

@@ -1,7 +1,7 @@
 // How much faster than real time a space-shooter run plays headless.
 #include <benchmark/benchmark.h>
 
-#include "bots/shooter_bot.h"
+#include "games/shooter/shooter_bot.h"
 
 namespace mh {
 namespace {

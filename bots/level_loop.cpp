@@ -1,6 +1,7 @@
 #include "bots/level_loop.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
@@ -8,9 +9,24 @@
 
 namespace mh {
 
+namespace {
+std::string& contentDir() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void setBotContent(std::string dir) {
+    contentDir() = std::move(dir);
+}
+
+const std::string& botContent() {
+    return contentDir();
+}
+
 std::unique_ptr<Harness> botHarness(Vec2 screen) {
     registerGameTypes();
-    auto h = std::make_unique<Harness>();
+    auto h = std::make_unique<Harness>(botContent());
     if (!h->ok()) {
         std::fprintf(stderr, "minihaul: %s\n", h->error().c_str());
         return nullptr;

@@ -11,7 +11,12 @@ namespace mh {
 
 class Harness;
 
-// The game types registered, the shipped content loaded, the screen set.
+// The content folder the bots play (`minihaul bot --content DIR`; empty:
+// the shipped content).
+void setBotContent(std::string dir);
+const std::string& botContent();
+
+// The game types registered, the bots' content loaded, the screen set.
 // Null, with the reason printed, when the content does not load.
 std::unique_ptr<Harness> botHarness(Vec2 screen);
 

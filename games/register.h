@@ -1,5 +1,7 @@
 #pragma once
-// Registers every game's component types, validators and bots with the engine.
+// Registers the shell's and every linked game's component types, enumerations
+// and content checks with the engine (once), from the game registry
+// (games/registry.h).
 namespace mh {
 void registerGameTypes();
 }

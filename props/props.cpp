@@ -4,7 +4,6 @@
 #include "props/bounce.h"
 #include "props/car_surface.h"
 #include "props/course_character.h"
-#include "props/course_checkpoint.h"
 #include "props/course_finish.h"
 #include "props/downhill_gem.h"
 #include "props/fall_plat.h"
@@ -32,7 +31,6 @@ void registerPropsTypes() {
     registerType<Pendulum>("Pendulum");
     registerType<Rotator>("Rotator");
     registerType<CourseCharacter>("CourseCharacter");
-    registerType<CourseCheckpoint>("CourseCheckpoint");
     registerType<CourseFinish>("CourseFinish");
 }
 

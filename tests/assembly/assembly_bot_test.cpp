@@ -1,5 +1,5 @@
 // Both assembly bots win every level of the shipped content by pointer alone.
-#include "bots/assembly_bot.h"
+#include "games/assembly/assembly_bot.h"
 
 #include <gtest/gtest.h>
 

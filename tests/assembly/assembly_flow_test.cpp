@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "bots/assembly_bot.h"
+#include "games/assembly/assembly_bot.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/text_label.h"

@@ -4,7 +4,7 @@
 // recorded orders on file.
 #include <gtest/gtest.h>
 
-#include "bots/clearbox_bot.h"
+#include "games/clearbox/clearbox_bot.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"

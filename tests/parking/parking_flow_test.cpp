@@ -7,7 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "bots/parking_bot.h"
+#include "games/parking/parking_bot.h"
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"

@@ -2,7 +2,7 @@
 // and the next level; the bot on every level; the content check.
 #include <algorithm>
 
-#include "bots/planet_bot.h"
+#include "games/planet/planet_bot.h"
 #include "engine/core/random.h"
 #include "engine/data/content.h"
 #include "games/planet/planet.h"

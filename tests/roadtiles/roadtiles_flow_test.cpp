@@ -6,7 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "bots/roadtiles_bot.h"
+#include "games/roadtiles/roadtiles_bot.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"

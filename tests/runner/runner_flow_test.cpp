@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/game_state.h"
-#include "bots/runner_bot.h"
+#include "games/runner/runner_bot.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "bots/shooter_bot.h"
+#include "games/shooter/shooter_bot.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"

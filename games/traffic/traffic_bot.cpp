@@ -1,4 +1,4 @@
-#include "bots/traffic_bot.h"
+#include "games/traffic/traffic_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui_rect.h"
+#include "games/registry.h"
 #include "games/traffic/game_manager_game5_traffic.h"
 #include "games/traffic/level_generator_game5_traffic.h"
 #include "games/traffic/move_player_traffic.h"
@@ -302,6 +303,10 @@ int runTrafficBot(int level, Vec2 screen) {
                     r.coins, r.holds, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
         return r.won;
     });
+}
+
+MH_DECLARE_BOTS(traffic) {
+    registry.addBot("traffic", {.name = "traffic", .about = "the traffic run: holds for the crossing cars on every level", .play = runTrafficBot});
 }
 
 }  // namespace mh

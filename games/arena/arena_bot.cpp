@@ -1,18 +1,19 @@
-#include "bots/arena_bot.h"
+#include "games/arena/arena_bot.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
-#include "bots/course_bot.h"
 #include "bots/level_loop.h"
+#include "bots/stick_finger.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/joystick.h"
 #include "games/arena/mob.h"
 #include "games/arena/potal.h"
+#include "games/registry.h"
 #include "props/course_character.h"
 #include "props/course_finish.h"
 #include "props/downhill_gem.h"
@@ -128,6 +129,10 @@ int runArenaBot(int level, Vec2 screen) {
                     r.problem.empty() ? "" : "  - ", r.problem.c_str());
         return r.won;
     });
+}
+
+MH_DECLARE_BOTS(arena) {
+    registry.addBot("arena", {.name = "arena", .about = "the arena: a portal, past the sentries, to the exit", .play = runArenaBot});
 }
 
 }  // namespace mh

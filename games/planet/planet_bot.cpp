@@ -1,4 +1,4 @@
-#include "bots/planet_bot.h"
+#include "games/planet/planet_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui_rect.h"
 #include "games/planet/planeta_player_controller.h"
+#include "games/registry.h"
 #include "games/runner/tile_generator.h"
 #include "shell/level_store.h"
 
@@ -225,6 +226,10 @@ int runPlanetBot(int level, Vec2 screen) {
                     r.tiles, r.coins, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
         return r.won;
     });
+}
+
+MH_DECLARE_BOTS(planet) {
+    registry.addBot("planet", {.name = "planet", .about = "planet flight: steers every level through the rocks", .play = runPlanetBot});
 }
 
 }  // namespace mh

@@ -1,4 +1,4 @@
-#include "bots/roadtiles_bot.h"
+#include "games/roadtiles/roadtiles_bot.h"
 
 #include <cstdio>
 
@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
+#include "games/registry.h"
 #include "games/roadtiles/road_rotation.h"
 #include "games/roadtiles/roadtiles.h"
 #include "shell/level_store.h"
@@ -95,6 +96,10 @@ int runRoadTilesBot(int level, Vec2 screen) {
                     r.problem.c_str());
         return r.won;
     });
+}
+
+MH_DECLARE_BOTS(roadtiles) {
+    registry.addBot("roadtiles", {.name = "roadtiles", .about = "road tiles: turns the tiles into the one road of each level", .play = runRoadTilesBot});
 }
 
 }  // namespace mh

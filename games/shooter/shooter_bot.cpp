@@ -1,4 +1,4 @@
-#include "bots/shooter_bot.h"
+#include "games/shooter/shooter_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "bots/level_loop.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "games/register.h"
+#include "games/registry.h"
 #include "games/shooter/done_destroy_by_contact.h"
 #include "games/shooter/done_evasive_maneuver.h"
 #include "games/shooter/done_game_controller.h"
@@ -224,7 +226,7 @@ ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSu
     r.recordBefore = recordBefore;
     registerGameTypes();
     Input::reset();
-    Harness h;
+    Harness h(botContent());
     if (!h.ok()) {
         r.problem = h.error();
         return r;
@@ -297,6 +299,10 @@ int runShooterBot(int level, Vec2 screen) {
     std::printf("shooter: %d of %d seeds played through %d waves, scored, stored a beaten record and kept a tied one\n",
                 passed, played, kWaves);
     return passed == played ? 0 : 1;
+}
+
+MH_DECLARE_BOTS(shooter) {
+    registry.addBot("shooter", {.name = "shooter", .about = "the space shooter: plays three waves on many seeds and keeps the record", .play = runShooterBot});
 }
 
 }  // namespace mh

@@ -1,4 +1,4 @@
-#include "bots/clearbox_bot.h"
+#include "games/clearbox/clearbox_bot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "engine/runtime/harness.h"
 #include "games/clearbox/clear_box.h"
 #include "games/clearbox/level_controller.h"
+#include "games/registry.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -262,6 +263,11 @@ int runClearBoxSolver(int level, Vec2 screen) {
     const int levels = level == -1 ? kLastLevel : 1;
     std::printf("clearbox: %d of %d levels have a win and a loss; wrote %s\n", solved, levels, clearBoxOrdersFile());
     return solved == levels ? 0 : 1;
+}
+
+MH_DECLARE_BOTS(clearbox) {
+    registry.addBot("clearbox", {.name = "clearbox", .about = "box clearing: replays the recorded tap orders of every level", .play = runClearBoxBot, .ciRuns = {{"--all"}, {"--all", "--screen", "1080x2340"}}});
+    registry.addBot("clearbox", {.name = "clearbox-solve", .about = "box clearing: searches tap orders and records them (a tool, not a check)", .play = runClearBoxSolver, .ciRuns = {}});
 }
 
 }  // namespace mh

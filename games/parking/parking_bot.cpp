@@ -1,10 +1,10 @@
-#include "bots/parking_bot.h"
+#include "games/parking/parking_bot.h"
 
 #include <cstdio>
 #include <functional>
 
 #include "bots/level_loop.h"
-#include "bots/parking_planner.h"
+#include "games/parking/parking_planner.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -14,6 +14,7 @@
 #include "games/parking/ground.h"
 #include "games/parking/park_truck.h"
 #include "games/parking/parking.h"
+#include "games/registry.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -155,6 +156,10 @@ int runParkingBot(int level, Vec2 screen) {
                     r.problem.empty() ? "" : "  - ", r.problem.c_str());
         return r.won;
     });
+}
+
+MH_DECLARE_BOTS(parking) {
+    registry.addBot("parking", {.name = "parking", .about = "parking: plans and draws every truck's path on every level", .play = runParkingBot});
 }
 
 }  // namespace mh

@@ -1,4 +1,4 @@
-#include "bots/parking_planner.h"
+#include "games/parking/parking_planner.h"
 
 #include <algorithm>
 #include <cmath>

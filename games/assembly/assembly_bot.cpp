@@ -1,5 +1,9 @@
-#include "bots/assembly_bot.h"
+#include "games/assembly/assembly_bot.h"
 
+#include <cstdio>
+#include <string>
+
+#include "bots/level_loop.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -8,6 +12,7 @@
 #include "games/assembly/game_manager_game1.h"
 #include "games/assembly/game_manager_game2.h"
 #include "games/assembly/part_bottom.h"
+#include "games/registry.h"
 
 namespace mh {
 
@@ -121,6 +126,29 @@ std::vector<AssemblyBotLevel> playAllAssemblyLevels(Harness& h, int variant) {
     for (int level = 1; level <= assemblyLastLevel(variant); ++level)
         results.push_back(playAssemblyLevel(h, variant, level));
     return results;
+}
+
+namespace {
+
+// `minihaul bot assembly1` and `assembly2`: one line per level, then the summary.
+int runAssembly(int variant, int level, Vec2 screen) {
+    const int last = assemblyLastLevel(variant);
+    const std::string game = "assembly" + std::to_string(variant);
+    const BotLevels levels{game, 1, last, game + " has levels 1-" + std::to_string(last)};
+    return playBotLevels(levels, level, screen, [&](Harness& h, int n) {
+        const AssemblyBotLevel r = playAssemblyLevel(h, variant, n);
+        std::printf("%s level %2d: %s  taps %2d  time %5.2f s  panel %s%s%s\n", game.c_str(), n,
+                    r.won ? "won " : "LOST", r.taps, r.seconds, r.panel.empty() ? "none" : r.panel.c_str(),
+                    r.problem.empty() ? "" : "  - ", r.problem.c_str());
+        return r.won;
+    });
+}
+
+}  // namespace
+
+MH_DECLARE_BOTS(assembly) {
+    registry.addBot("assembly", {.name = "assembly1", .about = "truck assembly 1: every level, part by part onto the truck", .play = [](int n, Vec2 s) { return runAssembly(1, n, s); }});
+    registry.addBot("assembly", {.name = "assembly2", .about = "truck assembly 2: every level, part by part onto the truck", .play = [](int n, Vec2 s) { return runAssembly(2, n, s); }});
 }
 
 }  // namespace mh

@@ -1,4 +1,4 @@
-#include "bots/runner_bot.h"
+#include "games/runner/runner_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
+#include "games/registry.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/rotator_object.h"
 #include "games/runner/tile_generator.h"
@@ -190,6 +191,10 @@ int runRunnerBot(int level, Vec2 screen) {
                     r.problem.empty() ? "" : "  - ", r.problem.c_str());
         return r.won;
     });
+}
+
+MH_DECLARE_BOTS(runner) {
+    registry.addBot("runner", {.name = "runner", .about = "the car runner: holds and lets go to reach every finish", .play = runRunnerBot});
 }
 
 }  // namespace mh

@@ -1,4 +1,4 @@
-#include "bots/course_bot.h"
+#include "games/course/course_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,45 +6,22 @@
 #include <vector>
 
 #include "bots/level_loop.h"
+#include "bots/stick_finger.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_rect.h"
+#include "games/registry.h"
 #include "props/course_character.h"
-#include "props/course_checkpoint.h"
+#include "games/course/course_checkpoint.h"
 #include "props/course_finish.h"
 #include "props/downhill_gem.h"
 #include "props/pendulum.h"
 #include "props/rotator.h"
 
 namespace mh {
-
-StickFinger::StickFinger(const Joystick& stick) {
-    const UiRect* r = stick.getComponent<UiRect>();
-    centre_ = r ? r->rect().center() : Input::screenSize() * 0.5f;
-    reach_ = stick.radius * (r ? r->canvasScale() : 1.0f);
-}
-
-void StickFinger::push(Vec2 direction) {
-    // Screen y grows downwards; up the stick is +z on the ground.
-    const Vec2 at{centre_.x + direction.x * reach_, centre_.y - direction.y * reach_};
-    if (!down_) Input::pushPointerDown(centre_);
-    Input::pushPointerMove(at);
-    down_ = true;
-}
-
-void StickFinger::centre() {
-    if (!down_) Input::pushPointerDown(centre_);
-    Input::pushPointerMove(centre_);
-    down_ = true;
-}
-
-void StickFinger::lift() {
-    if (down_) Input::pushPointerUp();
-    down_ = false;
-}
 
 namespace {
 
@@ -209,6 +186,10 @@ int runCourseBot(int level, Vec2 screen) {
                     r.returns, r.gems, r.seconds, r.problem.empty() ? "" : "  - ", r.problem.c_str());
         return r.won;
     });
+}
+
+MH_DECLARE_BOTS(course) {
+    registry.addBot("course", {.name = "course", .about = "the obstacle course: waits out each hazard and walks to the finish", .play = runCourseBot});
 }
 
 }  // namespace mh

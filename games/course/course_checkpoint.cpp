@@ -1,4 +1,4 @@
-#include "props/course_checkpoint.h"
+#include "games/course/course_checkpoint.h"
 
 #include "engine/data/registry.h"
 #include "engine/physics/physics.h"

@@ -1,0 +1,33 @@
+// The obstacle course: what the rest of the project knows of it
+// (games/registry.h). Its hazards, character and finish are props.
+#include "games/registry.h"
+
+#include "engine/data/registry.h"
+#include "games/course/course_checkpoint.h"
+
+namespace mh {
+
+namespace {
+
+void registerCourseTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerType<CourseCheckpoint>("CourseCheckpoint");
+}
+
+}  // namespace
+
+MH_DECLARE_GAME(course) {
+    GameModule& game = registry.game("course");
+    game.about = "the obstacle course: platforms, blades and a sweeper to the finish";
+    game.registerTypes = registerCourseTypes;
+    game.generators = {"tools/levelgen/arena_scenes.py"};
+    // Its first frames: stick, buttons and title drawn.
+    game.screenshots.push_back({.name = "course",
+                                .scene = "ObstacleCourse",
+                                .seconds = 1.2,
+                                .checks = {"--min-buttons", "2", "--label", "Course"}});
+}
+
+}  // namespace mh
