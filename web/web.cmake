@@ -59,6 +59,9 @@ target_link_libraries(mh_web_gl INTERFACE mh_web_libs)
 # The page's files: content and the font, packed at the paths the game reads.
 set(MINIHAUL_CONTENT_DIR "/content")
 
+include(${CMAKE_SOURCE_DIR}/cmake/games.cmake)
+set(MH_BUILD_BOTS OFF)  # the page plays; bots run on the desktop build
+
 add_subdirectory(engine)
 add_subdirectory(shell)
 add_subdirectory(props)
@@ -73,7 +76,7 @@ add_subdirectory(games)
 foreach(lib mh_data mh_physics mh_ui mh_tween mh_audio mh_fx mh_model mh_runtime mh_render mh_platform mh_shell)
   target_precompile_headers(${lib} PRIVATE <nlohmann/json.hpp> <engine/core/engine.h> <engine/data/registry.h>)
 endforeach()
-set(game_libs mh_props mh_games)
+set(game_libs mh_props mh_game_registry)
 get_property(game_dirs DIRECTORY ${CMAKE_SOURCE_DIR}/games PROPERTY SUBDIRECTORIES)
 foreach(dir IN LISTS game_dirs)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -84,7 +87,8 @@ foreach(lib IN LISTS game_libs)
 endforeach()
 
 add_executable(game ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(game PRIVATE mh_games mh_desktop)
+target_link_libraries(game PRIVATE mh_desktop)
+mh_link_games(game)
 set(font_dir /usr/share/fonts/truetype/dejavu)
 target_link_options(game PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1

@@ -14,10 +14,11 @@ struct Result {
     std::string out;
 };
 
-// `folder`: the working folder to run in, when not this process's.
-inline Result run(const std::string& args, const std::string& folder = {}) {
+// Runs `binary` (another build of the command, a fixture's). `folder`: the
+// working folder to run in, when not this process's.
+inline Result runBinary(const std::string& binary, const std::string& args, const std::string& folder = {}) {
     Result r;
-    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") + std::string(MINIHAUL_BIN) + " " + args + " 2>&1";
+    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") + binary + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -26,6 +27,10 @@ inline Result run(const std::string& args, const std::string& folder = {}) {
     int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline Result run(const std::string& args, const std::string& folder = {}) {
+    return runBinary(MINIHAUL_BIN, args, folder);
 }
 
 inline nlohmann::json dumpOf(const Result& r) {
