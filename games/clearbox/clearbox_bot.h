@@ -2,7 +2,7 @@
 // The box-clearing bot and solver. The physics is deterministic, so a tap
 // order played with the same timing always ends the same way: the solver
 // tries orders headless and records one that wins and one that loses per
-// level (bots/clearbox_orders.txt); the bot replays them through pointer
+// level (games/clearbox/clearbox_orders.txt); the bot replays them through pointer
 // taps and expects the level-complete panel or the restart panel.
 #include <string>
 #include <vector>
