@@ -1,5 +1,5 @@
 #pragma once
-// The finger the stick-driven bots (the arena, the course) play with.
+// The finger the stick-driven bots (the arena, the course, the planet) play with.
 #include "engine/core/math.h"
 
 namespace mh {

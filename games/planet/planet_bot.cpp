@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bots/level_loop.h"
+#include "bots/stick_finger.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -126,32 +127,11 @@ float lineAt(const std::vector<float>& line, float z0, float dz, float z) {
     return line[k] + (line[k1] - line[k]) * (f - static_cast<float>(k));
 }
 
-// The finger on the stick: pressed at its centre, then held `v` of the
-// radius above (or below) it. Never exactly centred while flying.
-class StickFinger {
-public:
-    explicit StickFinger(const Joystick& stick) {
-        const UiRect* r = stick.getComponent<UiRect>();
-        centre_ = r ? r->rect().center() : Input::screenSize() * 0.5f;
-        reach_ = stick.radius * (r ? r->canvasScale() : 1.0f);
-    }
-    void push(float v) {
-        if (std::fabs(v) < 1e-3f) v = v < 0 ? -1e-3f : 1e-3f;
-        const Vec2 at{centre_.x, centre_.y - v * reach_};
-        if (!down_) Input::pushPointerDown(centre_);
-        Input::pushPointerMove(at);
-        down_ = true;
-    }
-    void lift() {
-        if (down_) Input::pushPointerUp();
-        down_ = false;
-    }
-
-private:
-    Vec2 centre_;
-    float reach_ = 1;
-    bool down_ = false;
-};
+// The stick's vertical share `v` for the finger: never exactly centred
+// while flying.
+float offCentre(float v) {
+    return std::fabs(v) < 1e-3f ? (v < 0 ? -1e-3f : 1e-3f) : v;
+}
 
 }  // namespace
 
@@ -182,7 +162,7 @@ PlanetBotLevel flyLoadedLevel(Harness& h) {
         for (; r.problem.empty() && t < 60 && finishes + crashes == 0; t += h.frameTime()) {
             const Vec3 p = flyerObject->transform().position();
             const float target = lineAt(line, p0.z, dz, p.z + forward * kLead);
-            finger.push(std::clamp((target - p.y) / (flyer->climbSpeed() * kLead), -1.0f, 1.0f));
+            finger.push({0, offCentre(std::clamp((target - p.y) / (flyer->climbSpeed() * kLead), -1.0f, 1.0f))});
             h.step(1);
         }
         r.seconds = t;
