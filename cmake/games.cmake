@@ -76,3 +76,15 @@ void declareLinkedGames(GameRegistry& registry) {
   target_sources(${target} PRIVATE ${file})
   target_link_libraries(${target} PRIVATE mh_game_registry)
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt, in
+# name order: how games/, tests/ and the fixture games find their folders
+# without a list.
+function(mh_add_folders)
+  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
