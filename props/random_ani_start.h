@@ -20,7 +20,7 @@ public:
 private:
     void onStart() override;
 
-    float frameLangth = 0;  // length of the matching clip, seconds
+    float frameLangth = 0;  // frameLength: the matching clip's length, seconds
     Ref<Animator> anim;
 };
 

@@ -13,7 +13,7 @@ enum class FxTypes {
     COIN = 6,
     BOX = 7,
     OIL = 8,
-    CARBREAK = 9,
+    CARBREAK = 9,  // plain spelling: CARBRAKE
     TRUCKCRASH = 10,
     CUBEFINISH = 11,
     CUBECOLOR = 12,

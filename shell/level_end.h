@@ -31,6 +31,7 @@ struct LevelEndRow {
 
 inline constexpr LevelEndRow kLevelEndRows[] = {
     // type, sound when shown, operation, key, last level, button sound, advert, complete label
+    // (the operations NextLevevel and RestartLev: plain spelling NextLevel and RestartLevels)
     {"NextLevelGame1", FxTypes::GAMEWIN, "NextLevel", keys::levelTruckGame1, 32, true, true, false},
     {"NextLevelGame2", FxTypes::GAMEWIN, "NextLevel", keys::levelTruckGame2, 21, true, true, false},
     {"NextLevelGame3", FxTypes::GAMEWIN, "NextLevel", keys::levelTruckGame3, 500, true, true, false},
@@ -81,7 +82,7 @@ protected:
             t.field("levelCauntText", static_cast<Ref<TextLabel> T::*>(&LevelEndButton::levelCauntText));
     }
 
-    Ref<TextLabel> levelCauntText;
+    Ref<TextLabel> levelCauntText;  // plain spelling: levelCountText
 
 private:
     void requestAdvert();

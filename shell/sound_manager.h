@@ -32,7 +32,7 @@ private:
 
     Ref<AudioSource> fxSource;
     ClipRef buttonPress, gameOverFx, gameWinFx, placePart, motorFx, signalFx, coinFx, boxFx, oilFx, carbreakFx,
-        truckcrashFX, cubefinishFX, cubecolorFX, bombacubeFX;
+        truckcrashFX, cubefinishFX, cubecolorFX, bombacubeFX;  // carbreakFx: plain spelling carbrakeFx
 };
 
 // A button handler for the two effects a designer may put on a button.

@@ -14,12 +14,12 @@ public:
     static void describe(TypeInfo<Bullet>& t);
 
     void Setup(Vec3 _shootDir) { shootDir = _shootDir; }
-    void DestoryCount();
+    void DestoryCount();  // plain spelling: DestroyCount
     Vec3 direction() const { return shootDir; }
 
     bool privateMove = false;
     float moveSpeed = 10;
-    float destorySec = 5;
+    float destorySec = 5;  // plain spelling: destroySec
     Template exp;
 
 private:

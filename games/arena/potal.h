@@ -13,7 +13,7 @@ class ParticleEffect;
 
 namespace mh::Tovrik {
 
-class Potal final : public Component {
+class Potal final : public Component {  // plain spelling: Portal
 public:
     static void describe(TypeInfo<Potal>& t);
     bool holding() const { return goingOn; }

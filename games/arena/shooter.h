@@ -28,7 +28,7 @@ public:
 
     WeaponType attackType = WeaponType::bullet;
     Template projectile;
-    float offfset = 0;
+    float offfset = 0;  // plain spelling: offset
     float power = 1;
     ForceMode mode = ForceMode::Force;
 

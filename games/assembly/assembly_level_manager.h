@@ -50,16 +50,16 @@ protected:
     void onStart() override;
 
     void OnSizeUpdated();
-    void BildLevel();
+    void BildLevel();  // plain spelling: BuildLevel
 
     Ref<SceneObject> _buildPoint;
     Ref<SceneObject> newlevelGame;
     std::vector<Template> _levelGame;
-    Ref<TextLabel> leveText;
+    Ref<TextLabel> leveText;  // plain spelling: levelText
     Ref<TextLabel> startText;
     Ref<TextLabel> endText;
     Ref<Image> uiFillImage;
-    Ref<SceneObject> plitaFon;
+    Ref<SceneObject> plitaFon;  // plita fon: the background plate
     std::vector<Ref<SceneObject>> confettiExplosion;
     int _endPart = 0;
     Ref<SceneObject> _levelComplete;

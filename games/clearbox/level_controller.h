@@ -27,8 +27,8 @@ public:
     static constexpr float kCompleteDelay = 1;
 
     // Process-wide, as the loader reads the outcome flag; reset at each start.
-    static inline int _cauntBox = 0;
-    static inline bool _levelPobeda = false;
+    static inline int _cauntBox = 0;          // plain spelling: _countBox
+    static inline bool _levelPobeda = false;  // pobeda: victory; set by either outcome
 
     void LevelComplete();
     void LevelRestart();
@@ -52,13 +52,13 @@ private:
 
     Ref<Doroga> _doroga;
     Ref<Platforma> _platforma;
-    float _coeficBox = 0;
+    float _coeficBox = 0;  // plain spelling: _coefficientBox
     bool _loaderPlatformaEnter = false;
     bool _loaderPlatformaExit = false;
     bool _loaderDoroga = false;
-    int _cauntPlatformaEnter = 0;
-    int _cauntPlatformaExit = 0;
-    int _cauntEventDoroga = 0;
+    int _cauntPlatformaEnter = 0;  // plain spelling: _countPlatformaEnter
+    int _cauntPlatformaExit = 0;   // plain spelling: _countPlatformaExit
+    int _cauntEventDoroga = 0;     // plain spelling: _countEventDoroga
     std::vector<Ref<SceneObject>> _clearBox;
     Ref<Image> uiFillImage;
     Ref<TextLabel> uiStartText;
@@ -69,7 +69,7 @@ private:
     Ref<SceneObject> _buildPoint;
     Ref<SceneObject> newlevelGame;
     std::vector<Template> _levelGame;
-    Ref<TextLabel> levelCauntText;
+    Ref<TextLabel> levelCauntText;  // plain spelling: levelCountText
     Ref<SceneObject> _tapText;
     Ref<SceneObject> _moveText;
 };

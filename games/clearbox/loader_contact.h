@@ -15,23 +15,23 @@ struct Contact;
 // carries LoaderPlayer).
 bool touchesLoader(const Contact& contact);
 
-class Platforma final : public Component {
+class Platforma final : public Component {  // platforma: the platform
 public:
     static void describe(TypeInfo<Platforma>& t);
 
-    Event LoadePlatforma;
-    Event LoadePlatformaExit;  // part of the platform's face; nothing raises it
+    Event LoadePlatforma;      // plain spelling: LoadPlatforma
+    Event LoadePlatformaExit;  // plain spelling: LoadPlatformaExit; part of the face, never raised
 
 private:
     void onContactBegin(const Contact& contact) override;
     void onContactStay(const Contact& contact) override;
 };
 
-class Doroga final : public Component {
+class Doroga final : public Component {  // doroga: the road
 public:
     static void describe(TypeInfo<Doroga>& t);
 
-    Event LoadeDoroga;
+    Event LoadeDoroga;  // plain spelling: LoadDoroga
 
 private:
     void onContactBegin(const Contact& contact) override;

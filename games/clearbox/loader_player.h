@@ -17,7 +17,7 @@ public:
     static constexpr float kRestSqrSpeed = 9.99999944e-11f;
     static bool atRest(Vec3 velocity) { return velocity.sqrLength() < kRestSqrSpeed; }
 
-    static inline bool PlayerPokoi = false;
+    static inline bool PlayerPokoi = false;  // pokoi: at rest
 
 private:
     void onWake() override;

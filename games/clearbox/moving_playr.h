@@ -12,7 +12,7 @@ namespace mh {
 template <class C>
 class TypeInfo;
 
-class MovingPlayr final : public Component {
+class MovingPlayr final : public Component {  // plain spelling: MovingPlayer
 public:
     static void describe(TypeInfo<MovingPlayr>& t);
 

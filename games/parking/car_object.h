@@ -75,11 +75,11 @@ public:
     void setPlayerState(State next);
 
     void setCanvas(Ground* ground);
-    void setDelteTime(float dt) { deltaTime = dt; }
+    void setDelteTime(float dt) { deltaTime = dt; }  // plain spelling: setDeltaTime
     void setCanvasLayerMask(const std::string& layer) { canvasLayerMask = layer; }
 
-    // Remembers the current place as the start place (FixeCurrentPosition).
-    void FixeCurrentPosition();
+    // Remembers the current place as the start place.
+    void FixeCurrentPosition();  // plain spelling: FixCurrentPosition
     // Puts the truck back to its start place and drops the path.
     void Clear();
 
@@ -150,7 +150,7 @@ private:
     Ref<Ground> canvas;
     bool lockCanvas = false;
     float deltaTime = 0.02f;
-    CarObjectSituation startSituatuin;
+    CarObjectSituation startSituatuin;  // plain spelling: startSituation
     State _playerState = State::Null;
     std::array<Vec3, 2> lastSkidPoint{};
     Ref<SceneObject> brushObject;  // the "brush" made when none is set

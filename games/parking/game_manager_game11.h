@@ -42,7 +42,7 @@ private:
     void LevelCompletePause();
     void LevelFinish();
     void LevelRestartPause();
-    void CoinСount();
+    void CoinСount();  // CoinCount, with a Cyrillic С
 
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;

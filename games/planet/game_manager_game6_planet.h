@@ -21,7 +21,7 @@ private:
     void onDisable() override;
     void onStart() override;
 
-    void CoinСount();
+    void CoinСount();  // CoinCount, with a Cyrillic С
     void LevelComplete();
     void LevelRestart();
     // One panel per level: the first outcome stands.

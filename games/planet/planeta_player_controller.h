@@ -14,7 +14,7 @@ namespace mh {
 template <class C>
 class TypeInfo;
 
-class Planeta_PlayerController final : public Component {
+class Planeta_PlayerController final : public Component {  // planeta: planet
 public:
     static void describe(TypeInfo<Planeta_PlayerController>& t);
 

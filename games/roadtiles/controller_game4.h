@@ -27,11 +27,11 @@ public:
     // Process-wide; cleared when each scene starts.
     static inline bool moveTruckPlayer = false;
 
-    void CauntTrackPlus();
-    void CauntTrackMinus();
+    void CauntTrackPlus();   // plain spelling: CountTrackPlus
+    void CauntTrackMinus();  // plain spelling: CountTrackMinus
     void LevelComplete();
     // Diagnostic: the number of route tiles and the count, to the log.
-    void PrintCaunt();
+    void PrintCaunt();  // plain spelling: PrintCount
 
     int sumTrack() const { return sumTrack_; }
     int routeTiles() const { return static_cast<int>(_trackMove.size()); }
@@ -51,12 +51,12 @@ private:
     std::vector<Ref<SceneObject>> _trackMove;
     std::vector<Ref<SceneObject>> _trackModel;
     int sumTrack_ = 0;
-    Ref<TextLabel> levelCauntText;
+    Ref<TextLabel> levelCauntText;  // plain spelling: levelCountText
     Ref<SceneObject> _levelComplete;
     Ref<TextLabel> levelCompleteText;  // in the scene data; the next-level panel writes its own label
     Ref<SceneObject> _buildPoint;
     Ref<SceneObject> newlevelGame;
-    Ref<SceneObject> newpoleGame;  // never set
+    Ref<SceneObject> newpoleGame;  // never set (pole: field)
     std::vector<Template> _levelGame;
     bool collected_ = false;
 };

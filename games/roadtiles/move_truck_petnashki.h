@@ -16,7 +16,7 @@ class TypeInfo;
 class ControllerGame4;
 class RigidBody;
 
-class MoveTruckPetnashki final : public Component {
+class MoveTruckPetnashki final : public Component {  // petnashki: the fifteen puzzle
 public:
     static void describe(TypeInfo<MoveTruckPetnashki>& t);
 

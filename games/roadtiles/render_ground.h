@@ -25,7 +25,7 @@ private:
 // scenery does the same).
 void showOneVariant(const std::vector<Ref<SceneObject>>& variants, int chosen);
 
-class MovementePath final : public Component {
+class MovementePath final : public Component {  // plain spelling: MovementPath
 public:
     static void describe(TypeInfo<MovementePath>&) {}
 };

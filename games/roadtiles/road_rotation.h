@@ -49,11 +49,11 @@ private:
     void reportIfRight();
 
     const RoadTileKind& kind_;
-    std::array<int, 3> rotetitRoad{90, 180, 270};
+    std::array<int, 3> rotetitRoad{90, 180, 270};  // plain spelling: rotateRoad
     Ref<ControllerGame4> _controllerGame8;
     // The counted flag (_cauntMinusLine on the straight tile): every
     // decrement follows an increment of the same tile.
-    bool _cauntMinus = false;
+    bool _cauntMinus = false;  // plain spelling: _countMinus (and _countMinusLine)
 };
 
 template <std::size_t Row>

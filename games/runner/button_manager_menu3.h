@@ -27,7 +27,7 @@ private:
     void CreateCars();
 
     Ref<TextLabel> coinText;
-    Ref<TextLabel> levelCaunt;
+    Ref<TextLabel> levelCaunt;  // plain spelling: levelCount
     Ref<TextLabel> carName;
     Ref<SceneObject> _buildPoint;
     std::vector<Template> _levelMenuGame3;

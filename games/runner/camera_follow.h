@@ -10,7 +10,7 @@ public:
     static void describe(TypeInfo<CameraFollow>& t);
     // Follow another car from now on (free drive's car switch).
     void follow(SceneObject* car) { CarPlayer = car; }
-    void CameraMoveRoteit();
+    void CameraMoveRoteit();  // plain spelling: CameraMoveRotate
 
 private:
     void onStart() override;

@@ -16,7 +16,7 @@ public:
 
 private:
     void onWake() override;
-    void BildCar();
+    void BildCar();  // plain spelling: BuildCar
 
     Ref<SceneObject> _buildPoint;
     Ref<SceneObject> newlevelCar;

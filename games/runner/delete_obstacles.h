@@ -13,8 +13,8 @@ public:
 
 private:
     void onContactBegin(const Contact& contact) override;
-    Ref<SceneObject> pufEffect;
-    Template _victoriEffect;
+    Ref<SceneObject> pufEffect;  // plain spelling: puffEffect
+    Template _victoriEffect;     // plain spelling: _victoryEffect
 };
 
 }  // namespace mh

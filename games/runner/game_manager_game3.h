@@ -26,8 +26,8 @@ private:
     void onDisable() override;
     void onStart() override;
 
-    void SpeedСount();
-    void CoinСount();
+    void SpeedСount();  // SpeedCount, with a Cyrillic С
+    void CoinСount();   // CoinCount, with a Cyrillic С
     void LevelComplete();
     void LevelRestart();
     void showEnd(SceneObject* panel);
@@ -37,8 +37,8 @@ private:
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
     Ref<TextLabel> coinText;
-    Ref<TextLabel> speedCaunt;
-    Ref<Image> respawnFade;  // a full-screen image, clear; flashes when the car is put back
+    Ref<TextLabel> speedCaunt;  // plain spelling: speedCount
+    Ref<Image> respawnFade;     // a full-screen image, clear; flashes when the car is put back
     int _numberCoin = 0;
     bool _ended = false;  // an end panel is showing
 };

@@ -42,9 +42,9 @@ protected:
     Template tileStart;
     Template tileFinish;
     Ref<SceneObject> playerTrs;
-    int minPlatfor = 7;
-    int maxPlatfor = 9;
-    int lengthPlatfor = 0;
+    int minPlatfor = 7;     // plain spelling: minPlatform
+    int maxPlatfor = 9;     // plain spelling: maxPlatform
+    int lengthPlatfor = 0;  // plain spelling: lengthPlatform
     std::vector<Ref<SceneObject>> activeTiles;
     float spawnPos = -20;
     float tileLengthZ = 0;

@@ -52,7 +52,7 @@ private:
     bool move = false;
     bool isRespawn = false;
     Ref<RigidBody> rb;
-    Ref<SceneObject> flipDecetor;
+    Ref<SceneObject> flipDecetor;  // plain spelling: flipDetector
     Vec3 startPos;
     Vec3 endPos;
     float speed = 20;

@@ -7,10 +7,10 @@ namespace mh {
 
 // Stands still and blocks until the car enters its trigger; then it is
 // handed to physics and passes through everything.
-class TrekObstrContakt final : public Component {
+class TrekObstrContakt final : public Component {  // plain spelling: TrackObstacleContact
 public:
     static void describe(TypeInfo<TrekObstrContakt>& t);
-    Ref<RigidBody> _rigidbodyTrek;
+    Ref<RigidBody> _rigidbodyTrek;  // plain spelling: _rigidbodyTrack
 
 private:
     void onStart() override;

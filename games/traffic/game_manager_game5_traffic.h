@@ -37,15 +37,15 @@ private:
     void LevelCompletePause();
     void LevelComplete();
     void LevelRestart();
-    void CoinСount();
-    void SpeedСount();
+    void CoinСount();   // CoinCount, with a Cyrillic С
+    void SpeedСount();  // SpeedCount, with a Cyrillic С
 
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
     Ref<SceneObject> _taptoPlay;
     Ref<SceneObject> _taptoStopCar;
     Ref<TextLabel> coinText;
-    Ref<TextLabel> speedCaunt;
+    Ref<TextLabel> speedCaunt;  // plain spelling: speedCount
     int _numberCoin = 0;
     Outcome outcome_ = Outcome::Open;
 };

@@ -35,7 +35,7 @@ private:
     void onPhysicsStep() override;
     void onTriggerEnter(Collider& other) override;
 
-    void StarMoveCar();
+    void StarMoveCar();  // plain spelling: StartMoveCar
     void readPedal();
     void setTailLights(bool shown);
 

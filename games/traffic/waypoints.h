@@ -14,7 +14,7 @@ public:
 
     // The waypoint after `currenWaypoint` (child 0 for nothing); records the
     // index of the one reached in indexWaypoint.
-    SceneObject* GetNextWaypoint(const SceneObject* currenWaypoint);
+    SceneObject* GetNextWaypoint(const SceneObject* currenWaypoint);  // plain spelling: currentWaypoint
 
     int indexWaypoint = 0;  // shared by every ship of the lane: read it right after the call
     int countWaypoint = 0;  // the lane's children, set at wake-up

@@ -18,7 +18,7 @@ public:
 
     // The waypoint after `currenWaypoint` (child 0 for nothing); records the
     // index of the one reached.
-    SceneObject* GetNextWaypoint(const SceneObject* currenWaypoint);
+    SceneObject* GetNextWaypoint(const SceneObject* currenWaypoint);  // plain spelling: currentWaypoint
 
 private:
     void onStart() override;
