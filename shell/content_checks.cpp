@@ -50,22 +50,32 @@ void checkSceneNames(ContentLibrary& content, std::vector<DataError>& errors) {
 }
 
 void checkLevelButtons(ContentQuery& query, const LevelMenuRow& menu, int lastLevel, std::vector<DataError>& errors) {
-    for (const FoundComponent& button : query.everywhere("Button")) {
-        const json& bindings = button.value("onClick");
-        if (!bindings.is_array()) continue;
-        for (std::size_t i = 0; i < bindings.size(); ++i) {
-            const json& b = bindings[i];
-            if (!b.is_object() || b.value("component", std::string()) != menu.type ||
-                b.value("method", std::string()) != "LevelStart")
-                continue;
-            const json& arg = b.contains("arg") ? b["arg"] : json();
-            const int level = arg.is_number_integer() ? arg.get<int>() : 0;
+    for (const FoundComponent& button : query.everywhere("Button"))
+        for (const FoundClick& click : button.clicks(menu.type, "LevelStart")) {
+            const int level = click.arg.is_number_integer() ? click.arg.get<int>() : 0;
             if (level < 1 || level > lastLevel)
-                errors.push_back(button.error("onClick[" + std::to_string(i) + "].arg",
-                                              "level " + arg.dump() + " is outside " + std::string(menu.type) +
+                errors.push_back(button.error("onClick[" + std::to_string(click.index) + "].arg",
+                                              "level " + click.arg.dump() + " is outside " + std::string(menu.type) +
                                                   "'s levels 1-" + std::to_string(lastLevel) + " (its table in " +
                                                   std::string(menu.levelScene) + ")"));
         }
+}
+
+void checkLevelTable(const FoundComponent& holder, const std::string& field, int lastLevel,
+                     std::vector<DataError>& errors, const LevelCheck& level) {
+    const json& table = holder.value(field);
+    const std::size_t length = table.is_array() ? table.size() : 0;
+    const std::size_t needed = static_cast<std::size_t>(lastLevel) + 1;
+    if (length != needed)
+        errors.push_back(holder.error(field, "expected " + std::to_string(needed) +
+                                                 " templates (element 0 and levels 1-" + std::to_string(lastLevel) +
+                                                 "), got " + std::to_string(length)));
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::string path = templateOf(table[i]);
+        if (path.empty())
+            errors.push_back(holder.error(field + "[" + std::to_string(i) + "]", "expected a level template"));
+        else
+            level(i, path);
     }
 }
 

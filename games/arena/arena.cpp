@@ -13,14 +13,6 @@
 
 namespace mh {
 
-namespace {
-
-std::string refOf(const nlohmann::json& v) {
-    return v.is_object() && v.contains("ref") && v["ref"].is_string() ? v["ref"].get<std::string>() : std::string();
-}
-
-}  // namespace
-
 void validateArenaContent(ContentLibrary& content, std::vector<DataError>& errors) {
     // The scenes always pair their portals: a portal whose partner does not
     // link back would carry a traveller one way with nobody to hold it.

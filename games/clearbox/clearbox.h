@@ -2,25 +2,9 @@
 // The box-clearing puzzle: the level controller with its platform and road
 // reporters and the removable boxes, the loader's rest test, the camera with
 // its sideways band, and the scene's small helpers.
-#include <vector>
-
-#include "engine/data/content.h"
-
 namespace mh {
 
 // Registers the puzzle's component types and its content checks (once per process).
 void registerClearBoxTypes();
-
-// `minihaul validate`: "Game5_ClearBox" has one LevelController whose table
-// holds element 0 and levels 1-20, each a template with at least one box
-// (every clearBox tagged "BoxRemov" and every "BoxRemov" a clearBox) and
-// one loader named "LoaderPlayer" with its body; the controller's platform
-// and road are set.
-void validateClearBoxLevels(ContentLibrary& content, std::vector<DataError>& errors);
-
-// `minihaul validate`: every scene of the build with physics (a body or a 3D
-// collider in the scene or in a template it names, or MovingPlayr) states
-// its gravity, so a gravity changed by an earlier scene never carries over.
-void validateSceneGravity(ContentLibrary& content, std::vector<DataError>& errors);
 
 }  // namespace mh

@@ -5,7 +5,7 @@
 
 #include "engine/data/content.h"
 #include "engine/runtime/harness.h"
-#include "games/clearbox/clearbox.h"
+#include "games/clearbox/clearbox_content_check.h"
 #include "games/register.h"
 #include "tests/support/fixture.h"
 
@@ -89,6 +89,29 @@ TEST_F(ClearBoxContentTest, ATableOfTwentyIsNamedWithItsField) {
     const std::string errors = all(check(controllerScene(table(20, "cb/good"))));
     EXPECT_NE(errors.find("LevelController | LevelController | _levelGame | expected 21 templates"), std::string::npos)
         << errors;
+}
+
+TEST_F(ClearBoxContentTest, AControllerWithoutItsRoadAndATableWithAnEmptySlotAreNamed) {
+    std::string withNull = table(21, "cb/good");
+    withNull.replace(withNull.find(R"({"template")"), std::string(R"({"template": "cb/good"})").size(), "null");
+    std::string noRoad = controllerScene(table(21, "cb/good"));
+    noRoad.replace(noRoad.find(R"("_doroga": {"ref": "Road"}, )"), std::string(R"("_doroga": {"ref": "Road"}, )").size(), "");
+    const struct {
+        std::string scene, words;
+    } cases[] = {
+        {controllerScene(withNull), "LevelController | LevelController | _levelGame[0] | expected a level template"},
+        {noRoad, "LevelController | LevelController | _doroga | expected a reference to the scene object"},
+    };
+    for (const auto& c : cases) {
+        const std::string errors = all(check(c.scene));
+        EXPECT_NE(errors.find(c.words), std::string::npos) << c.words << "\n" << errors;
+    }
+}
+
+// The loader's own pass names a table that is not a list; the check, which
+// reads the scene as compiled, has nothing to add (and must not trip on it).
+TEST_F(ClearBoxContentTest, ATableThatIsNotAListIsLeftToTheLoader) {
+    EXPECT_EQ(all(check(controllerScene("5"))), "");
 }
 
 TEST_F(ClearBoxContentTest, AnUntaggedBoxAndALoaderWithoutBodyOrNameAreNamed) {

@@ -5,7 +5,7 @@
 #include "games/planet/planet_bot.h"
 #include "engine/core/random.h"
 #include "engine/data/content.h"
-#include "games/planet/planet.h"
+#include "games/planet/planet_content_check.h"
 #include "tests/planet/planet_fixture.h"
 
 namespace mh::test {

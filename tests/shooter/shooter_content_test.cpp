@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/content.h"
-#include "games/shooter/shooter.h"
+#include "games/shooter/shooter_content_check.h"
 #include "tests/shooter/shooter_fixture.h"
 
 namespace mh::test {

@@ -14,6 +14,7 @@
 #include "games/register.h"
 #include "games/traffic/level_generator_game5_traffic.h"
 #include "games/traffic/move_player_traffic.h"
+#include "games/traffic/traffic_content_check.h"
 #include "tests/support/fixture.h"
 
 namespace mh::test {
@@ -124,6 +125,44 @@ TEST(TrafficContent, ValidateAsksForElementZeroAndTwentyLevels) {
     EXPECT_TRUE(mentions("LevelGenerator")) << "names the object";
     EXPECT_TRUE(mentions("_levelCar")) << "names the field";
     EXPECT_TRUE(mentions("WaypointsPathPlayer")) << "a level without the player's path";
+}
+
+TEST(TrafficContent, AnEmptySlotAPathOrLaneWithoutWaypointsAndAMissingGeneratorAreNamed) {
+    registerGameTypes();
+    const std::string generator = R"({"name": "BuildPoint"}, {"name": "LevelGenerator", "components": [
+        {"type": "LevelGeneratorGame5Traffic", "fields": {"_buildPoint": {"ref": "BuildPoint"}, "_levelCar": [)";
+    const struct {
+        std::string objects, level, words;
+    } cases[] = {
+        {generator + R"({"template": "lv/level"}, null]}}]})", R"({"name": "level"})",
+         "object 'LevelGenerator', component 'LevelGeneratorGame5Traffic', field '_levelCar[1]': expected a level "
+         "template"},
+        {generator + R"({"template": "lv/level"}]}}]})",
+         R"({"name": "level", "children": [{"name": "WaypointsPathPlayer", "components": [{"type": "WaypointsPlayer"}]}]})",
+         "lv/level.json: object 'level/WaypointsPathPlayer', component 'WaypointsPlayer': the player's path needs a "
+         "waypoint"},
+        {generator + R"({"template": "lv/level"}]}}]})",
+         R"({"name": "level", "children": [{"name": "Lane", "components": [{"type": "Waypoints"}]}]})",
+         "lv/level.json: object 'level/Lane', component 'Waypoints': a ship lane needs a waypoint"},
+        {R"({"name": "BuildPoint"})", R"({"name": "level"})",
+         "Game_5_TrafficRun.json: component 'LevelGeneratorGame5Traffic': the scene needs its level generator"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        const auto dir = freshDir() / std::to_string(++n);
+        writeFile(dir / "build.json", R"({"scenes": ["Game_5_TrafficRun"]})");
+        writeFile(dir / "templates" / "lv" / "level.json", R"({"format": 1, "root": )" + c.level + "}");
+        writeFile(dir / "scenes" / "Game_5_TrafficRun.json", sceneJson(c.objects));
+        ContentLibrary content(dir.string());
+        std::string error;
+        ASSERT_TRUE(content.loadBuildList(error)) << error;
+        std::vector<DataError> errors;
+        validateTrafficContent(content, errors);
+        std::string all;
+        for (const DataError& e : errors) all += e.text() + "\n";
+        EXPECT_NE(all.find(c.words), std::string::npos) << all;
+    }
 }
 
 TEST(TrafficContent, TheShippedContentValidates) {
