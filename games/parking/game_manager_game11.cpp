@@ -6,8 +6,6 @@
 #include "engine/data/registry.h"
 #include "games/parking/car_object.h"
 #include "games/parking/park_truck.h"
-#include "shell/level_store.h"
-#include "shell/sound_manager.h"
 #include "shell/tutorial_hand.h"
 
 namespace mh {
@@ -46,15 +44,13 @@ void GameManagerGame11DrawDrive::onStart() {
         if (educationGame) educationGame->setEnabled(true);
     }
     if (levelText) levelText->setText("LEVEL " + std::to_string(level));
-    if (_levelComplete) _levelComplete->setActive(false);
-    if (_levelRestart) _levelRestart->setActive(false);
+    endPanels_.hideBoth();
     _countTruck.clear();
     for (SceneObject* o : findAllByTag("Truck")) _countTruck.emplace_back(o);
     _startcountTruck = static_cast<int>(_countTruck.size());
     _finishcountTruck = 0;
     _movefinishTruck = 0;
-    _numberCoin = readKey(keys::CoinGame11);
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
+    coins_.showStored();
 }
 
 void GameManagerGame11DrawDrive::LevelCompletePause() {
@@ -64,36 +60,31 @@ void GameManagerGame11DrawDrive::LevelCompletePause() {
 void GameManagerGame11DrawDrive::LevelFinish() {
     _movefinishTruck = _movefinishTruck + 1;
     if (_movefinishTruck != _startcountTruck) return;
-    if (outcome_ != Outcome::Open) return;  // decided already: the first outcome stands
+    if (!endPanels_.open()) return;  // decided already: the first outcome stands
     if (_finishcountTruck == _movefinishTruck) {
-        outcome_ = Outcome::Won;
+        endPanels_.decide(Outcome::Won);
         invokeLater(this, "LevelComplete", kWinPause);
     } else if (_finishcountTruck < _startcountTruck) {
-        outcome_ = Outcome::Lost;
+        endPanels_.decide(Outcome::Lost);
         LevelRestart();
     }
 }
 
 void GameManagerGame11DrawDrive::LevelRestartPause() {
     // One crash raises the event on each truck it touches; one panel follows.
-    if (outcome_ != Outcome::Open) return;
-    outcome_ = Outcome::Lost;
-    invokeLater(this, "LevelRestart", kCrashPause);
+    if (endPanels_.decide(Outcome::Lost)) invokeLater(this, "LevelRestart", kCrashPause);
 }
 
 void GameManagerGame11DrawDrive::CoinСount() {
-    _numberCoin = _numberCoin + 1;
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
-    storeKey(keys::CoinGame11, _numberCoin);
-    SoundManager::play(FxTypes::COIN);
+    coins_.addCoin();
 }
 
 void GameManagerGame11DrawDrive::LevelComplete() {
-    if (_levelComplete) _levelComplete->setActive(true);
+    endPanels_.show(Outcome::Won);
 }
 
 void GameManagerGame11DrawDrive::LevelRestart() {
-    if (_levelRestart) _levelRestart->setActive(true);
+    endPanels_.show(Outcome::Lost);
 }
 
 }  // namespace mh

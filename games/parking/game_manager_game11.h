@@ -9,6 +9,9 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/text_label.h"
+#include "shell/coin_counter.h"
+#include "shell/end_panels.h"
+#include "shell/level_store.h"
 
 namespace mh {
 
@@ -23,7 +26,7 @@ public:
     static constexpr float kWinPause = 1.5f;
     static constexpr float kCrashPause = 1.0f;
 
-    enum class Outcome { Open, Won, Lost };
+    using Outcome = EndPanels::Outcome;
 
     void LevelComplete();
     void LevelRestart();
@@ -32,7 +35,7 @@ public:
     int parked() const { return _finishcountTruck; }
     int finished() const { return _movefinishTruck; }
     int coins() const { return _numberCoin; }
-    Outcome outcome() const { return outcome_; }
+    Outcome outcome() const { return endPanels_.outcome(); }
 
 private:
     void onEnable() override;
@@ -54,7 +57,8 @@ private:
     int _movefinishTruck = 0;
     Ref<EducationBase> educationGame;
     int _numberCoin = 0;
-    Outcome outcome_ = Outcome::Open;
+    EndPanels endPanels_{_levelComplete, _levelRestart};
+    CoinCounter coins_{keys::CoinGame11, coinText, _numberCoin};
 };
 
 }  // namespace mh

@@ -4,8 +4,6 @@
 
 #include "engine/data/registry.h"
 #include "games/planet/planeta_player_controller.h"
-#include "shell/level_store.h"
-#include "shell/sound_manager.h"
 
 namespace mh {
 
@@ -39,32 +37,22 @@ void GameManagerGame6Planet::onStart() {
         educationGame = getComponent<EducationGame6MovePlanet>();
         if (educationGame) educationGame->setEnabled(true);
     }
-    if (_levelComplete) _levelComplete->setActive(false);
-    if (_levelRestart) _levelRestart->setActive(false);
-    _numberCoin = readKey(keys::CoinGame6);
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
+    endPanels_.hideBoth();
+    coins_.showStored();
     if (levelText) levelText->setText("Level " + std::to_string(readKey(keys::Game6MovePlanet)));
 }
 
 void GameManagerGame6Planet::CoinСount() {
-    _numberCoin = _numberCoin + 1;
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
-    storeKey(keys::CoinGame6, _numberCoin);
-    SoundManager::play(FxTypes::COIN);
+    coins_.addCoin();
 }
 
+// One panel per level: the first outcome stands.
 void GameManagerGame6Planet::LevelComplete() {
-    showPanel(_levelComplete.get());
+    endPanels_.end(EndPanels::Outcome::Won);
 }
 
 void GameManagerGame6Planet::LevelRestart() {
-    showPanel(_levelRestart.get());
-}
-
-void GameManagerGame6Planet::showPanel(SceneObject* panel) {
-    if (panelShown_) return;
-    panelShown_ = true;
-    if (panel) panel->setActive(true);
+    endPanels_.end(EndPanels::Outcome::Lost);
 }
 
 }  // namespace mh

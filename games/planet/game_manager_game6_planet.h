@@ -5,6 +5,9 @@
 // panel when the flyer reaches the finish box or hits an obstacle.
 #include "engine/core/component.h"
 #include "engine/ui/text_label.h"
+#include "shell/coin_counter.h"
+#include "shell/end_panels.h"
+#include "shell/level_store.h"
 #include "shell/tutorial_hand.h"
 
 namespace mh {
@@ -24,8 +27,6 @@ private:
     void CoinСount();  // CoinCount, with a Cyrillic С
     void LevelComplete();
     void LevelRestart();
-    // One panel per level: the first outcome stands.
-    void showPanel(SceneObject* panel);
 
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
@@ -33,7 +34,8 @@ private:
     Ref<TextLabel> levelText;
     Ref<EducationGame6MovePlanet> educationGame;
     int _numberCoin = 0;
-    bool panelShown_ = false;
+    EndPanels endPanels_{_levelComplete, _levelRestart};
+    CoinCounter coins_{keys::CoinGame6, coinText, _numberCoin};
 };
 
 }  // namespace mh

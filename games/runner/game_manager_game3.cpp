@@ -1,15 +1,12 @@
 #include "games/runner/game_manager_game3.h"
 
-#include <cmath>
-
-#include "engine/core/number_text.h"
+#include "engine/data/registry.h"
 #include "engine/tween/tween.h"
 #include "games/runner/car_controller.h"
 #include "games/runner/touch_hold_accelerate.h"
-#include "shell/level_store.h"
 #include "shell/pop_in.h"
 #include "shell/sound_manager.h"
-#include "engine/data/registry.h"
+#include "shell/speed_text.h"
 
 namespace mh {
 
@@ -23,16 +20,6 @@ void GameManagerGame3::describe(TypeInfo<GameManagerGame3>& t) {
     t.method("CoinСount", &GameManagerGame3::CoinСount);
     t.method("LevelComplete", &GameManagerGame3::LevelComplete);
     t.method("LevelRestart", &GameManagerGame3::LevelRestart);
-}
-
-std::string GameManagerGame3::speedText(float value) {
-    // A cap just below zero rounds to -0; the player reads 0.
-    if (value == 0) value = 0;
-    return shortestText(value);
-}
-
-float GameManagerGame3::roundHalfEven(float value) {
-    return std::nearbyint(value);
 }
 
 // Subscribed while enabled, so a manager of an unloaded scene is never called.
@@ -53,22 +40,17 @@ void GameManagerGame3::onDisable() {
 }
 
 void GameManagerGame3::onStart() {
-    if (_levelComplete) _levelComplete->setActive(false);
-    if (_levelRestart) _levelRestart->setActive(false);
-    _numberCoin = readKey(keys::CoinGame3);
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
+    endPanels_.hideBoth();
+    coins_.showStored();
     if (speedCaunt) speedCaunt->setText(speedText(CarController::m_Topspeed));
 }
 
 void GameManagerGame3::SpeedСount() {
-    if (speedCaunt) speedCaunt->setText(speedText(roundHalfEven(CarController::m_Topspeed)));
+    if (speedCaunt) speedCaunt->setText(roundedSpeedText(CarController::m_Topspeed));
 }
 
 void GameManagerGame3::CoinСount() {
-    _numberCoin = _numberCoin + 1;
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
-    storeKey(keys::CoinGame3, _numberCoin);
-    SoundManager::play(FxTypes::COIN);
+    coins_.addCoin();
     if (PopIn* pop = coinText ? coinText->getComponent<PopIn>() : nullptr) pop->Pop();
 }
 
@@ -80,20 +62,14 @@ void GameManagerGame3::Respawned() {
     tweenFloat(*fade, 0.7f, 0, 0.6f, [fade](float a) { fade->color.a = a; });
 }
 
-// A level shows one end panel: the first outcome stands. A car still held
-// after a contact box may yet reach the finish; that is not a win.
-void GameManagerGame3::showEnd(SceneObject* panel) {
-    if (_ended) return;
-    _ended = true;
-    if (panel) panel->setActive(true);
-}
-
+// The first outcome stands: a car still held after a contact box may yet
+// reach the finish; that is not a win.
 void GameManagerGame3::LevelComplete() {
-    showEnd(_levelComplete.get());
+    endPanels_.end(EndPanels::Outcome::Won);
 }
 
 void GameManagerGame3::LevelRestart() {
-    showEnd(_levelRestart.get());
+    endPanels_.end(EndPanels::Outcome::Lost);
 }
 
 }  // namespace mh

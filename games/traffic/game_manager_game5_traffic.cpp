@@ -3,10 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
 #include "games/runner/car_controller.h"
-#include "games/runner/game_manager_game3.h"
 #include "games/traffic/move_player_traffic.h"
-#include "shell/level_store.h"
-#include "shell/sound_manager.h"
+#include "shell/speed_text.h"
 
 namespace mh {
 
@@ -45,12 +43,10 @@ void GameManagerGame5Traffic::onDisable() {
 void GameManagerGame5Traffic::onStart() {
     applyFirstStart(keys::Game9TrafficRun);
     if (readKey(keys::CoinGame5) == 0) storeKey(keys::CoinGame5, 0);  // so the key exists
-    if (_levelComplete) _levelComplete->setActive(false);
-    if (_levelRestart) _levelRestart->setActive(false);
-    _numberCoin = readKey(keys::CoinGame5);
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
+    endPanels_.hideBoth();
+    coins_.showStored();
     // The raw cap at start (12.5 shows as 12.5); rounded once the speed event comes.
-    if (speedCaunt) speedCaunt->setText(GameManagerGame3::speedText(CarController::m_Topspeed));
+    if (speedCaunt) speedCaunt->setText(speedText(CarController::m_Topspeed));
     if (_taptoPlay) _taptoPlay->setActive(true);
     if (_taptoStopCar) _taptoStopCar->setActive(false);
     MovePlayerTraffic::stopGame = true;
@@ -63,34 +59,26 @@ void GameManagerGame5Traffic::StartGameTraffic() {
 }
 
 void GameManagerGame5Traffic::CoinСount() {
-    _numberCoin = _numberCoin + 1;
-    if (coinText) coinText->setText(std::to_string(_numberCoin));
-    storeKey(keys::CoinGame5, _numberCoin);  // at once: a lost level keeps its coins
-    SoundManager::play(FxTypes::COIN);
+    coins_.addCoin();
 }
 
 void GameManagerGame5Traffic::SpeedСount() {
-    if (speedCaunt)
-        speedCaunt->setText(GameManagerGame3::speedText(GameManagerGame3::roundHalfEven(CarController::m_Topspeed)));
+    if (speedCaunt) speedCaunt->setText(roundedSpeedText(CarController::m_Topspeed));
 }
 
 // A level shows one end panel: whichever of the finish and a crash came
 // first decides it. The car still raises the later event (a ship may hit
 // the car standing at the finish); only the second panel is left out.
 void GameManagerGame5Traffic::LevelCompletePause() {
-    if (outcome_ != Outcome::Open) return;
-    outcome_ = Outcome::Finished;
-    invokeLater(this, "LevelComplete", kCompletePause);
+    if (endPanels_.decide(Outcome::Won)) invokeLater(this, "LevelComplete", kCompletePause);
 }
 
 void GameManagerGame5Traffic::LevelComplete() {
-    if (_levelComplete) _levelComplete->setActive(true);
+    endPanels_.show(Outcome::Won);
 }
 
 void GameManagerGame5Traffic::LevelRestart() {
-    if (outcome_ != Outcome::Open) return;
-    outcome_ = Outcome::Crashed;
-    if (_levelRestart) _levelRestart->setActive(true);
+    endPanels_.end(Outcome::Lost);
 }
 
 }  // namespace mh

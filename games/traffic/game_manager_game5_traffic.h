@@ -2,11 +2,12 @@
 // The traffic run's level manager: waits for the tap that starts the run,
 // keeps the coin total and the speed read-out, and shows the level-end
 // panel when the car crashes or reaches the finish.
-#include <string>
-
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/ui/text_label.h"
+#include "shell/coin_counter.h"
+#include "shell/end_panels.h"
+#include "shell/level_store.h"
 
 namespace mh {
 
@@ -26,8 +27,8 @@ public:
     void StartGameTraffic();
 
     // Which panel the level ended with, if any: the first outcome stands.
-    enum class Outcome { Open, Finished, Crashed };
-    Outcome outcome() const { return outcome_; }
+    using Outcome = EndPanels::Outcome;
+    Outcome outcome() const { return endPanels_.outcome(); }
 
 private:
     void onEnable() override;
@@ -47,7 +48,8 @@ private:
     Ref<TextLabel> coinText;
     Ref<TextLabel> speedCaunt;  // plain spelling: speedCount
     int _numberCoin = 0;
-    Outcome outcome_ = Outcome::Open;
+    EndPanels endPanels_{_levelComplete, _levelRestart};
+    CoinCounter coins_{keys::CoinGame5, coinText, _numberCoin};
 };
 
 }  // namespace mh

@@ -6,36 +6,32 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/core/camera.h"
-#include "engine/core/log.h"
 #include "engine/core/world_settings.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/runtime/harness.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text_label.h"
 #include "games/clearbox/camera_control.h"
 #include "games/clearbox/level_controller.h"
 #include "games/clearbox/loader_player.h"
-#include "games/register.h"
 #include "shell/level_store.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh::test {
 
-inline std::string clearBoxLevelTemplate() {
+// The level template's root object.
+inline std::string clearBoxLevel() {
     auto box = [](int n, float x) {
         return R"({"name": "Box)" + std::to_string(n) + R"(", "tag": "BoxRemov", "position": [)" + std::to_string(x) +
                R"(, 8, 0], "components": [{"type": "RigidBody", "fields": {"isKinematic": true}},
                  {"type": "BoxCollider"}, {"type": "clearBox", "fields": {"explosionShot": {"template": "fix/burst"}}}]})";
     };
-    return R"({"format": 1, "root": {"name": "level", "children": [)" + box(1, -2) + "," + box(2, 1) + R"(,
+    return R"({"name": "level", "children": [)" + box(1, -2) + "," + box(2, 1) + R"(,
         {"name": "LoaderPlayer", "position": [0, 5, 0], "components": [
             {"type": "RigidBody", "fields": {"mass": 2}}, {"type": "BoxCollider", "fields": {"size": [1, 0.5, 1]}},
-            {"type": "LoaderPlayer", "fields": {"rbGO": {"ref": "LoaderPlayer"}}}]}]}})";
+            {"type": "LoaderPlayer", "fields": {"rbGO": {"ref": "LoaderPlayer"}}}]}]})";
 }
 
 inline std::string clearBoxScene(const std::string& cameraAt = "[0, 4, -15]", const std::string& extra = {}) {
@@ -72,28 +68,19 @@ inline std::string clearBoxScene(const std::string& cameraAt = "[0, 4, -15]", co
         {"name": "LevelRestart", "components": [{"type": "UiRect"}, {"type": "RestartLevelGame5"}]}]}]})";
 }
 
-class ClearBoxTest : public ::testing::Test {
+class ClearBoxTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);
-        writeFile(dir / "templates/fix/level.json", clearBoxLevelTemplate());
-        writeFile(dir / "templates/fix/burst.json", R"({"format": 1, "root": {"name": "burst"}})");
-        Input::reset();
-        Input::setScreenSize({450, 800});
-        Log::clear();
-        h = std::make_unique<Harness>();
+        GameSceneTest::SetUp();
+        writeTemplate("fix/level", clearBoxLevel());
+        writeTemplate("fix/burst", R"({"name": "burst"})");
         h->setFrameTime(0.02f);  // one physics step a frame: "one step" means one frame
     }
-    void TearDown() override {
-        h.reset();
-        Input::reset();
-    }
 
+    // Loads the whole scene document at this level and runs its first frame.
     bool load(const std::string& scene = clearBoxScene(), int level = 1) {
         h->prefs().setInt(keys::Game5ClearBox, level);
-        if (!h->loadSceneFile(writeFile(dir / "scene.json", scene))) return false;
+        if (!loadDocument(scene)) return false;
         h->step(1);
         return true;
     }
@@ -119,13 +106,13 @@ protected:
         h->step(steps);
     }
 
+    // False also for an object that is gone.
     bool shown(const std::string& path) {
         SceneObject* o = h->find(path);
         return o && o->activeInHierarchy();
     }
-    std::string text(const std::string& path) { return h->find(path)->getComponent<TextLabel>()->text(); }
-    float fill() { return h->find("Canvas/Bar")->getComponent<Image>()->fillAmount(); }
-    LevelController& controller() { return *h->find("LevelController")->getComponent<LevelController>(); }
+    float fill() { return get<Image>("Canvas/Bar").fillAmount(); }
+    LevelController& controller() { return get<LevelController>("LevelController"); }
 
     bool tapBox(const std::string& name) {
         SceneObject* box = h->scene().findByName(name);
@@ -134,15 +121,6 @@ protected:
         h->step(1);
         return h->scene().findByName(name) == nullptr;
     }
-    int count(const std::string& clip) {
-        int n = 0;
-        const nlohmann::json state = h->dump();
-        for (const auto& s : state["sounds"]) n += s["clip"] == clip;
-        return n;
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace mh::test

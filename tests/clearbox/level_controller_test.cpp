@@ -32,7 +32,7 @@ TEST_F(LevelControllerTest, BrushingThePlatformAndRestingElsewhereInTheBandWinsO
     EXPECT_TRUE(shown("Canvas/LevelComplete"));
     EXPECT_FALSE(shown("Canvas/LevelRestart"));
     h->step(1);  // the panel's own start step plays the win sound
-    EXPECT_EQ(count("game_win"), 1);
+    EXPECT_EQ(sounds("game_win"), 1);
 }
 
 TEST_F(LevelControllerTest, OneStepOnTheRoadThenRestingOnThePlatformLosesAtOnce) {
@@ -48,7 +48,7 @@ TEST_F(LevelControllerTest, OneStepOnTheRoadThenRestingOnThePlatformLosesAtOnce)
     EXPECT_FALSE(shown("Canvas/LevelComplete"));
     h->runFor(2);
     EXPECT_FALSE(shown("Canvas/LevelComplete")) << "a lost level never shows the complete panel";
-    EXPECT_EQ(count("game_over"), 1);
+    EXPECT_EQ(sounds("game_over"), 1);
 }
 
 TEST_F(LevelControllerTest, ContactStepsAccumulateAndTheFirstOutcomeStands) {
@@ -78,7 +78,7 @@ TEST_F(LevelControllerTest, TheBarIsFullWithEveryBoxAndEmptyAfterTheLastWithASou
     h->step(1);
     EXPECT_EQ(text("Canvas/Count"), "0");
     EXPECT_FLOAT_EQ(fill(), 0);
-    EXPECT_EQ(count("button"), 2);
+    EXPECT_EQ(sounds("button"), 2);
     h->runFor(1.1);
     EXPECT_EQ(h->scene().findByName("burst"), nullptr) << "each burst is gone a second later";
 }

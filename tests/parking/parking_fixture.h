@@ -6,22 +6,16 @@
 // a test says where on the ground it presses, not which pixel.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/camera.h"
-#include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/runtime/harness.h"
 #include "games/parking/car_object.h"
 #include "games/parking/game_manager_game11.h"
 #include "games/parking/ground.h"
 #include "games/parking/park_truck.h"
-#include "games/register.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh::test {
 
@@ -117,48 +111,37 @@ struct EventCounts {
     static void onRestart() { ++restart; }
     static void onCoin() { ++coin; }
     static void onParked() { ++parked; }
+    static void zero() { finish = restart = coin = parked = 0; }
 };
 
-class ParkingTest : public ::testing::Test {
+class ParkingTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);
+        GameSceneTest::SetUp();
         CarObject::OnTruckFinish.subscribe(&EventCounts::onFinish);
         CarObject::OnGameRestart.subscribe(&EventCounts::onRestart);
         CarObject::OnCoin.subscribe(&EventCounts::onCoin);
         ParkTruck::OnGameOver.subscribe(&EventCounts::onParked);
-        fresh();
+        EventCounts::zero();
     }
     // A new game for the next case of a table: no scene, no input, counts at zero.
     void fresh() {
-        h.reset();
-        Input::reset();
-        Log::clear();
-        EventCounts::finish = EventCounts::restart = EventCounts::coin = EventCounts::parked = 0;
-        h = std::make_unique<Harness>();
-        Input::setScreenSize({450, 800});
+        newHarness();
+        EventCounts::zero();
     }
     void TearDown() override {
-        h.reset();
+        GameSceneTest::TearDown();
         CarObject::OnTruckFinish.unsubscribe(&EventCounts::onFinish);
         CarObject::OnGameRestart.unsubscribe(&EventCounts::onRestart);
         CarObject::OnCoin.unsubscribe(&EventCounts::onCoin);
         ParkTruck::OnGameOver.unsubscribe(&EventCounts::onParked);
-        Input::reset();
     }
 
-    std::string writeLot(const Lot& lot, const std::string& more = {}) {
+    // Loads the lot (and `more` objects after it) and runs its first frame.
+    bool load(const Lot& lot, const std::string& more = {}) {
         std::string objects = lotObjects(lot);
         if (!more.empty()) objects += ",\n" + more;
-        return writeFile(dir / "scene.json", sceneJson(objects));
-    }
-    // Loads the lot and runs its first frame.
-    bool load(const Lot& lot, const std::string& more = {}) {
-        if (!h->loadSceneFile(writeLot(lot, more))) return false;
-        h->step(1);
-        return true;
+        return GameSceneTest::load(objects);
     }
 
     Vec2 screen(float x, float z) const { return Camera::main()->worldToScreenPoint({x, 0, z}).xy(); }
@@ -189,25 +172,10 @@ protected:
         return out;
     }
 
-    CarObject& truck(const std::string& name = "TruckA") { return *h->find(name)->getComponent<CarObject>(); }
-    GameManagerGame11DrawDrive& manager() {
-        return *h->find("LevelController")->getComponent<GameManagerGame11DrawDrive>();
-    }
-    bool shown(const std::string& path) { return h->find(path)->activeSelf(); }
-    int sounds(const std::string& clip) const {
-        const nlohmann::json state = h->dump();
-        int n = 0;
-        for (const auto& s : state["sounds"]) n += s["clip"] == clip;
-        return n;
-    }
-    int logCount(const std::string& line) const {
-        int n = 0;
-        for (const auto& l : Log::lines()) n += l == line;
-        return n;
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
+    CarObject& truck(const std::string& name = "TruckA") { return get<CarObject>(name); }
+    GameManagerGame11DrawDrive& manager() { return get<GameManagerGame11DrawDrive>("LevelController"); }
+    // The panel's own flag, as the manager sets it.
+    bool shown(const std::string& path) { return obj(path).activeSelf(); }
 };
 
 }  // namespace mh::test

@@ -19,7 +19,7 @@ TEST_F(RoadTilesRoute, ARouteRightFromTheStartIsCompleteBeforeAnyTap) {
     EXPECT_EQ(controller().sumTrack(), 3);
     EXPECT_TRUE(ControllerGame4::moveTruckPlayer);
     EXPECT_EQ(logCount("Move Truck Player"), 1);
-    EXPECT_EQ(count("motor"), 1);
+    EXPECT_EQ(sounds("motor"), 1);
 }
 
 TEST_F(RoadTilesRoute, ATapOnARightTileAfterCompletionCountsAgainWithoutTurningOrFiring) {
@@ -31,8 +31,8 @@ TEST_F(RoadTilesRoute, ATapOnARightTileAfterCompletionCountsAgainWithoutTurningO
     EXPECT_EQ(yaw(0), 0.0f) << "no turn while the route is complete";
     EXPECT_EQ(controller().sumTrack(), 3) << "counted again: past the number of tiles";
     EXPECT_TRUE(ControllerGame4::moveTruckPlayer) << "the route stays complete";
-    EXPECT_EQ(count("motor"), 1) << "equality: a count past the tiles does not fire";
-    EXPECT_EQ(count("button"), 0) << "no sound while the truck may drive";
+    EXPECT_EQ(sounds("motor"), 1) << "equality: a count past the tiles does not fire";
+    EXPECT_EQ(sounds("button"), 0) << "no sound while the truck may drive";
 }
 
 TEST_F(RoadTilesRoute, TapsWhileTheTruckDrivesNeitherTurnNorSound) {
@@ -47,7 +47,7 @@ TEST_F(RoadTilesRoute, TapsWhileTheTruckDrivesNeitherTurnNorSound) {
     tap(0);
     EXPECT_EQ(yaw(1), 90.0f);
     EXPECT_EQ(yaw(0), 0.0f);
-    EXPECT_EQ(count("button"), 0);
+    EXPECT_EQ(sounds("button"), 0);
 }
 
 // A tile's yaw tap after tap, from the yaw it has after its start turn.
@@ -76,7 +76,7 @@ TEST_F(RoadTilesRoute, TapsCycleEachKindOfTileAndTheCountFollows) {
         writeTiles("level", {{c.type, 0, at[0]}, {"RoadRotation", 10, at[1]}});
         ASSERT_TRUE(load("level"));
         ASSERT_NEAR(yaw(0), c.afterStart, 1e-3f);
-        const int before = count("button");  // the run's list holds the earlier cases too
+        const int before = sounds("button");  // the run's list holds the earlier cases too
         for (std::size_t i = 0; i < c.yaws.size(); ++i) {
             tap(0);
             EXPECT_NEAR(yaw(0), c.yaws[i], 1e-3f) << "tap " << i + 1;
@@ -86,7 +86,7 @@ TEST_F(RoadTilesRoute, TapsCycleEachKindOfTileAndTheCountFollows) {
             EXPECT_EQ(controller().sumTrack(), c.counts[i]) << "tap " << i + 1;
             EXPECT_EQ(tileComponent(0).counted(), c.counts[i] == 1) << "tap " << i + 1;
         }
-        EXPECT_EQ(count("button") - before, static_cast<int>(c.yaws.size()));
+        EXPECT_EQ(sounds("button") - before, static_cast<int>(c.yaws.size()));
     }
 }
 

@@ -4,21 +4,16 @@
 // tiles, markers and a truck, placed where each test needs them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/camera.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
-#include "engine/runtime/harness.h"
-#include "games/register.h"
 #include "games/roadtiles/controller_game4.h"
 #include "games/roadtiles/move_truck_petnashki.h"
 #include "games/roadtiles/road_rotation.h"
-#include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh::test {
 
@@ -77,29 +72,22 @@ inline std::vector<float> placedFor(std::uint64_t seed, const std::vector<float>
     return out;
 }
 
-class RoadTilesTest : public ::testing::Test {
+class RoadTilesTest : public GameSceneTest {
 protected:
     static constexpr std::uint64_t kSeed = 23;
 
+    // The route-complete flag outlives scenes: no test starts with another's truck driving.
     void SetUp() override {
-        registerGameTypes();
-        dir = freshDir();
-        linkGameAudio(dir);
-        Input::reset();
-        Log::clear();
         ControllerGame4::moveTruckPlayer = false;
-        h = std::make_unique<Harness>();
-        Input::setScreenSize({450, 800});
+        GameSceneTest::SetUp();
     }
     void TearDown() override {
-        h.reset();
+        GameSceneTest::TearDown();
         ControllerGame4::moveTruckPlayer = false;
-        Input::reset();
     }
 
     void writeLevel(const std::string& name, const std::string& children) {
-        writeFile(dir / "templates" / "rt" / (name + ".json"),
-                  R"({"format": 1, "root": {"name": ")" + name + R"(", "children": [)" + children + "]}}");
+        writeTemplate("rt/" + name, R"({"name": ")" + name + R"(", "children": [)" + children + "]}");
     }
     // A level of tiles along x, with markers and a truck when given.
     void writeTiles(const std::string& name, const std::vector<TileSpec>& tiles, const std::string& more = {}) {
@@ -131,14 +119,13 @@ protected:
     // Loads a scene whose table is element 0 and `level`, builds level 1;
     // seeds the start turns; runs the first frame when `start`.
     bool load(const std::string& level, bool start = true) {
-        const std::string file = writeFile(dir / "scene.json", sceneJson(sceneObjects({level, level})));
-        if (!h->loadSceneFile(file)) return false;
+        if (!loadOnly(sceneObjects({level, level}))) return false;
         Random::seed(kSeed);
         if (start) h->step(1);
         return true;
     }
 
-    ControllerGame4& controller() { return *h->find("LevelController")->getComponent<ControllerGame4>(); }
+    ControllerGame4& controller() { return get<ControllerGame4>("LevelController"); }
     SceneObject& tile(int i) { return *h->find("BuildPoint/" + levelName + "/T" + std::to_string(i)); }
     float yaw(int i) { return tile(i).transform().eulerAngles().y; }
     RoadTile& tileComponent(int i) { return *tile(i).getComponent<RoadTile>(); }
@@ -148,20 +135,6 @@ protected:
         Input::pushTap(p.xy());
         h->step(1);
     }
-    int count(const std::string& clip) const {
-        const nlohmann::json state = h->dump();  // kept: the loop reads into it
-        int n = 0;
-        for (const auto& s : state["sounds"]) n += s["clip"] == clip;
-        return n;
-    }
-    int logCount(const std::string& line) const {
-        int n = 0;
-        for (const auto& l : Log::lines()) n += l == line;
-        return n;
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Harness> h;
     std::string levelName = "level";
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/text_label.h"
 #include "games/register.h"
@@ -31,14 +32,20 @@ protected:
         h.reset();
         resetGameState();
     }
+    // A new game for the next case of a table: no scene, no input, an empty
+    // log (a new harness clears both), the same folder.
+    void newHarness() {
+        h.reset();
+        h = std::make_unique<Harness>();
+    }
 
     void writeTemplate(const std::string& path, const std::string& root) {
         writeFile(dir / "templates" / (path + ".json"), "{\"format\": 1, \"root\": " + root + "}");
     }
+    // Loads a whole scene document (its physics settings too); runs no frame.
+    bool loadDocument(const std::string& document) { return h->loadSceneFile(writeFile(dir / "scene.json", document)); }
     // Loads the objects; runs no frame.
-    bool loadOnly(const std::string& objects) {
-        return h->loadSceneFile(writeFile(dir / "scene.json", sceneJson(objects)));
-    }
+    bool loadOnly(const std::string& objects) { return loadDocument(sceneJson(objects)); }
     // Loads and runs the first frame (the start steps); false, with the log
     // holding why, on a data error.
     bool load(const std::string& objects) {
@@ -71,6 +78,12 @@ protected:
     int sounds(const std::string& clip) const {
         int n = 0;
         for (const std::string& s : sounds()) n += s == clip;
+        return n;
+    }
+    // How often the log holds this line.
+    static int logCount(const std::string& line) {
+        int n = 0;
+        for (const auto& l : Log::lines()) n += l == line;
         return n;
     }
 

@@ -82,7 +82,7 @@ TEST_F(ManagerTest, TheFirstOutcomeDecidesTheOnePanel) {
     h->runFor(0.2);
     EXPECT_TRUE(active("Canvas/LevelComplete"));
     EXPECT_FALSE(active("Canvas/LevelRestart"));
-    EXPECT_EQ(get<GameManagerGame5Traffic>("LevelController").outcome(), GameManagerGame5Traffic::Outcome::Finished);
+    EXPECT_EQ(get<GameManagerGame5Traffic>("LevelController").outcome(), GameManagerGame5Traffic::Outcome::Won);
 
     ASSERT_TRUE(loadLevel());
     MovePlayerTraffic::OnGameRestart.raise();

@@ -1,0 +1,34 @@
+#pragma once
+// A mini-game's coin total as its level manager keeps it: read from the
+// game's stored key when the level starts and shown in the coin label; each
+// coin adds one, shows the new total, stores it at once (the coins of a lost
+// level, or of a game quit mid-level, stay counted) and then plays the coin
+// sound.
+#include <string_view>
+
+#include "engine/core/handle.h"
+#include "engine/ui/text_label.h"
+
+namespace mh {
+
+class CoinCounter {
+public:
+    // `label` and `total` are the manager's own fields (`coinText`,
+    // `_numberCoin`), read each time they are used.
+    CoinCounter(std::string_view key, const Ref<TextLabel>& label, int& total)
+        : key_(key), label_(label), total_(total) {}
+
+    // The level starts: the total is the stored one, and the label shows it.
+    void showStored();
+    // One coin: +1, shown, stored, then the coin sound.
+    void addCoin();
+
+private:
+    void showTotal() const;
+
+    std::string_view key_;
+    const Ref<TextLabel>& label_;
+    int& total_;
+};
+
+}  // namespace mh
