@@ -1,7 +1,7 @@
 #pragma once
 // The parking bot. It reads the lot as a player sees it (the trucks, their
 // coloured spots, the barriers), plans a path for every truck and an order
-// to drive them in (bots/parking_planner.h), and draws each path with the
+// to drive them in (games/parking/parking_planner.h), and draws each path with the
 // pointer: a press on the truck, one move per frame along the path, a
 // release. Without sync it waits for each truck to park before drawing the
 // next. It never calls game code.
