@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/physics/internal/physics_world.h"  // steps the system itself, below the frame
+#include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 
 namespace {
@@ -35,13 +35,13 @@ std::string sceneFile(int boxes) {
     return path.string();
 }
 
-// Our world, stepped directly (no frame around it).
+// Our world, its system stepped directly (no frame around it).
 struct OurWorld {
     mh::Harness h;
-    mh::PhysicsWorld* world = nullptr;
+    mh::EngineSystem* world = nullptr;
     explicit OurWorld(const std::string& file) {
         h.loadSceneFile(file);
-        world = h.engine().system<mh::PhysicsWorld>();
+        world = mh::physicsSystemOf(h.engine());
     }
     void step() { world->physicsStep(kStep); }
 };

@@ -51,9 +51,10 @@ target_include_directories(mh_web_libs PUBLIC ${MH_WEB_SHIMS})
 target_compile_options(mh_web_libs PRIVATE -w)
 
 # What the desktop's render module gets from libepoxy: GLES 3 (WebGL2) behind
-# <epoxy/gl.h>.
+# <epoxy/gl.h>, a stand-in kept with the web platform code in the engine
+# (engine/platform/web_shims/), so the engine includes nothing of web/.
 add_library(mh_web_gl INTERFACE)
-target_include_directories(mh_web_gl INTERFACE ${CMAKE_CURRENT_LIST_DIR}/include ${MH_WEB_SHIMS})
+target_include_directories(mh_web_gl INTERFACE ${CMAKE_SOURCE_DIR}/engine/platform/web_shims ${MH_WEB_SHIMS})
 target_link_libraries(mh_web_gl INTERFACE mh_web_libs)
 
 # The page's files: content and the font, packed at the paths the game reads.

@@ -68,6 +68,9 @@ public:
 // The physics system of an engine (the Bullet world of the active scene),
 // for the runtime to install.
 std::unique_ptr<EngineSystem> createPhysicsSystem();
+// The physics system installed in `engine` (null when it has none), for a
+// benchmark that times its step alone, below the frame.
+EngineSystem* physicsSystemOf(Engine& engine);
 
 // Registers RigidBody, the colliders, WheelCollider and the 2D colliders (once).
 void registerPhysicsTypes();

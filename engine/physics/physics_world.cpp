@@ -16,6 +16,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()), picking_(std::ma
 PhysicsWorld::~PhysicsWorld() = default;
 
 std::unique_ptr<EngineSystem> createPhysicsSystem() { return std::make_unique<PhysicsWorld>(); }
+EngineSystem* physicsSystemOf(Engine& engine) { return engine.system<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::current() {
     Engine* e = Engine::currentOrNull();

@@ -1,4 +1,4 @@
-#include "engine/render/meshes.h"
+#include "engine/render/internal/meshes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/render_math.h"
+#include "engine/render/internal/render_math.h"
 
 #include <cmath>
 

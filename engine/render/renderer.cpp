@@ -8,8 +8,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/render/renderer_impl.h"
-#include "engine/render/shaders.h"
+#include "engine/render/internal/renderer_impl.h"
+#include "engine/render/internal/shaders.h"
 
 namespace mh {
 

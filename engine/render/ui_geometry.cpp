@@ -1,4 +1,4 @@
-#include "engine/render/ui_geometry.h"
+#include "engine/render/internal/ui_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/render/renderer_impl.h"
-#include "engine/render/ui_geometry.h"
+#include "engine/render/internal/renderer_impl.h"
+#include "engine/render/internal/ui_geometry.h"
 
 namespace mh {
 

@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/fx/fx.h"
 #include "engine/model/model.h"
-#include "engine/render/renderer_impl.h"
+#include "engine/render/internal/renderer_impl.h"
 
 namespace mh {
 

@@ -1,11 +1,9 @@
-// Button icons come from the Symbola font by name, and labels snap to one type scale.
+// Button icons come from the Symbola font by name.
 #include "engine/render/icons.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "engine/render/ui_geometry.h"
 
 namespace mh {
 namespace {
@@ -38,12 +36,6 @@ TEST(IconsTest, AMissingIconFontIsAnErrorThatSaysWhatToInstall) {
     std::string error;
     EXPECT_EQ(IconAtlas::load("/nonexistent/Symbola.ttf", error), nullptr);
     EXPECT_NE(error.find("fonts-symbola"), std::string::npos) << error;
-}
-
-TEST(TypeScaleTest, SizesSnapToTheNearestStepAndTheEndsAreKept) {
-    const std::pair<float, float> cases[] = {{36, 36}, {39, 36},   {41, 44}, {50, 56},   {60, 56}, {64, 72},
-                                             {90, 96}, {140, 128}, {26, 28}, {300, 300}, {12, 12}, {0, 0}};
-    for (auto [asked, got] : cases) EXPECT_EQ(typeScaleSize(asked), got) << asked;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The solids a Shape draws fit its size exactly and light the right way
 // (a capsule is `height` diameters tall and scaled down to its size).
-#include "engine/render/meshes.h"
+#include "engine/render/internal/meshes.h"
 
 #include <gtest/gtest.h>
 

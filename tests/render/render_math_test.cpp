@@ -1,6 +1,6 @@
 // What is drawn is where the pointer picks: the renderer's matrices against
 // the camera's own screen maths.
-#include "engine/render/render_math.h"
+#include "engine/render/internal/render_math.h"
 
 #include <gtest/gtest.h>
 

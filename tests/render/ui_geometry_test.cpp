@@ -1,5 +1,6 @@
-// Fill images show exactly their fill, from the edge or angle players expect.
-#include "engine/render/ui_geometry.h"
+// Fill images show exactly their fill, from the edge or angle players expect,
+// and labels snap to one type scale.
+#include "engine/render/internal/ui_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,12 @@ TEST(UiGeometryTest, APressedButtonSinksIntoItsShadow) {
     EXPECT_LE(down.pressOffset, down.shadowOffset);  // it never sinks below its own base
     EXPECT_LE(up.cornerRadius, 60);                  // rounded, never more than a pill
     EXPECT_FLOAT_EQ(lookFor(UiRole::Bar, r, false).cornerRadius, 60);
+}
+
+TEST(TypeScaleTest, SizesSnapToTheNearestStepAndTheEndsAreKept) {
+    const std::pair<float, float> cases[] = {{36, 36}, {39, 36},   {41, 44}, {50, 56},   {60, 56}, {64, 72},
+                                             {90, 96}, {140, 128}, {26, 28}, {300, 300}, {12, 12}, {0, 0}};
+    for (auto [asked, got] : cases) EXPECT_EQ(typeScaleSize(asked), got) << asked;
 }
 
 }  // namespace

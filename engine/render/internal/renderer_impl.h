@@ -14,10 +14,10 @@
 #include "engine/model/model_asset.h"
 #include "engine/render/font.h"
 #include "engine/render/icons.h"
-#include "engine/render/meshes.h"
+#include "engine/render/internal/meshes.h"
+#include "engine/render/internal/render_math.h"
 #include "engine/render/palette.h"
 #include "engine/render/particles.h"
-#include "engine/render/render_math.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
 
