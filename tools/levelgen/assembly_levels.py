@@ -277,34 +277,23 @@ def design_truck(level, variant, rng, max_len):
     if variant == 1:
         parts.insert(2, window)
         kind = ["bumper", "exhaust", "beacon"][level % 3]
-        if kind == "bumper":
-            b = Part("Bumper", half + 0.05, deck - 0.05)
-            b.rect(0, 0, 0.3, 0.5, metal, 6).rect(-0.02, 0.35, 0.22, 0.2, [1.0, 0.92, 0.4, 1.0], 7)
-        elif kind == "exhaust":
-            b = Part("Exhaust", cab_front - cw - 0.1, deck + ch * 0.75)
-            b.rect(0, 0, 0.16, ch * 0.9, metal, 2).rect(0, ch * 0.45, 0.24, 0.1, dark, 3)
-        else:
-            b = Part("Beacon", cab_cx, deck + ch + 0.14)
-            b.rect(0, 0, cw * 0.55, 0.14, dark, 6).rect(-cw * 0.14, 0.12, 0.3, 0.2, [1, 0.5, 0.1, 1], 7)
-            b.rect(cw * 0.14, 0.12, 0.3, 0.2, [0.2, 0.5, 1, 1], 7)
-        parts.append(b)
     else:
         # The second variant builds on a frame that is already in place.
         decor.append(chassis)
         parts.remove(chassis)
         cab.rect(cab_front - 0.18 - ww / 2 - cab.cx, ch / 2 - 0.25 - wh / 2, ww, wh, glass, 6)
         kind = ["bumper", "beacon", "exhaust"][level % 3]
-        if kind == "bumper":
-            b = Part("Bumper", half + 0.05, deck - 0.05)
-            b.rect(0, 0, 0.3, 0.5, metal, 6).rect(-0.02, 0.35, 0.22, 0.2, [1.0, 0.92, 0.4, 1.0], 7)
-        elif kind == "exhaust":
-            b = Part("Exhaust", cab_front - cw - 0.1, deck + ch * 0.75)
-            b.rect(0, 0, 0.16, ch * 0.9, metal, 2).rect(0, ch * 0.45, 0.24, 0.1, dark, 3)
-        else:
-            b = Part("Beacon", cab_cx, deck + ch + 0.14)
-            b.rect(0, 0, cw * 0.55, 0.14, dark, 6).rect(-cw * 0.14, 0.12, 0.3, 0.2, [1, 0.5, 0.1, 1], 7)
-            b.rect(cw * 0.14, 0.12, 0.3, 0.2, [0.2, 0.5, 1, 1], 7)
-        parts.append(b)
+    if kind == "bumper":
+        b = Part("Bumper", half + 0.05, deck - 0.05)
+        b.rect(0, 0, 0.3, 0.5, metal, 6).rect(-0.02, 0.35, 0.22, 0.2, [1.0, 0.92, 0.4, 1.0], 7)
+    elif kind == "exhaust":
+        b = Part("Exhaust", cab_front - cw - 0.1, deck + ch * 0.75)
+        b.rect(0, 0, 0.16, ch * 0.9, metal, 2).rect(0, ch * 0.45, 0.24, 0.1, dark, 3)
+    else:
+        b = Part("Beacon", cab_cx, deck + ch + 0.14)
+        b.rect(0, 0, cw * 0.55, 0.14, dark, 6).rect(-cw * 0.14, 0.12, 0.3, 0.2, [1, 0.5, 0.1, 1], 7)
+        b.rect(cw * 0.14, 0.12, 0.3, 0.2, [0.2, 0.5, 1, 1], 7)
+    parts.append(b)
 
     # Re-centre every part on its own bounds, so its collider is its shape.
     for p in parts + decor:
