@@ -3,6 +3,7 @@
 
     tools/levelgen/assembly_levels.py            # rewrite the files under content/
     tools/levelgen/assembly_levels.py --check    # fail if the files differ from what it would write
+    tools/levelgen/assembly_levels.py --list     # name the files (a line on each level), write nothing
 
 Every level is a different truck: its body type, cabin style, facing, length,
 wheel size, colours and tray layout come from the level number, so the output
@@ -22,19 +23,20 @@ part is drawn at tray scale / scaleLevel of that. Every part's collider
 reaches a margin past its drawing and is at least a finger wide.
 """
 
-import argparse
 import colorsys
-import json
 import math
 import os
 import random
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_files import write_or_check  # noqa: E402
-from truck_look import GRASS, SILHOUETTE, dress, model_bounds, model_objects, r3  # noqa: E402
+from scene_kit import (FILL_CENTRED, Files, Kit, button_component, dump_compact, image, main, r3,  # noqa: E402
+                       scene_doc, template, text_label)
+from truck_look import GRASS, SILHOUETTE, dress, model_bounds, model_objects  # noqa: E402
+
+KIT = Kit(fill=FILL_CENTRED)
+ui, label = KIT.ui, KIT.label
+INK = (0.1, 0.1, 0.12, 1.0)  # the HUD's dark text
 
 VIEW_HALF_W = 4.5
 VIEW_HALF_H = 8.0
@@ -275,34 +277,23 @@ def design_truck(level, variant, rng, max_len):
     if variant == 1:
         parts.insert(2, window)
         kind = ["bumper", "exhaust", "beacon"][level % 3]
-        if kind == "bumper":
-            b = Part("Bumper", half + 0.05, deck - 0.05)
-            b.rect(0, 0, 0.3, 0.5, metal, 6).rect(-0.02, 0.35, 0.22, 0.2, [1.0, 0.92, 0.4, 1.0], 7)
-        elif kind == "exhaust":
-            b = Part("Exhaust", cab_front - cw - 0.1, deck + ch * 0.75)
-            b.rect(0, 0, 0.16, ch * 0.9, metal, 2).rect(0, ch * 0.45, 0.24, 0.1, dark, 3)
-        else:
-            b = Part("Beacon", cab_cx, deck + ch + 0.14)
-            b.rect(0, 0, cw * 0.55, 0.14, dark, 6).rect(-cw * 0.14, 0.12, 0.3, 0.2, [1, 0.5, 0.1, 1], 7)
-            b.rect(cw * 0.14, 0.12, 0.3, 0.2, [0.2, 0.5, 1, 1], 7)
-        parts.append(b)
     else:
         # The second variant builds on a frame that is already in place.
         decor.append(chassis)
         parts.remove(chassis)
         cab.rect(cab_front - 0.18 - ww / 2 - cab.cx, ch / 2 - 0.25 - wh / 2, ww, wh, glass, 6)
         kind = ["bumper", "beacon", "exhaust"][level % 3]
-        if kind == "bumper":
-            b = Part("Bumper", half + 0.05, deck - 0.05)
-            b.rect(0, 0, 0.3, 0.5, metal, 6).rect(-0.02, 0.35, 0.22, 0.2, [1.0, 0.92, 0.4, 1.0], 7)
-        elif kind == "exhaust":
-            b = Part("Exhaust", cab_front - cw - 0.1, deck + ch * 0.75)
-            b.rect(0, 0, 0.16, ch * 0.9, metal, 2).rect(0, ch * 0.45, 0.24, 0.1, dark, 3)
-        else:
-            b = Part("Beacon", cab_cx, deck + ch + 0.14)
-            b.rect(0, 0, cw * 0.55, 0.14, dark, 6).rect(-cw * 0.14, 0.12, 0.3, 0.2, [1, 0.5, 0.1, 1], 7)
-            b.rect(cw * 0.14, 0.12, 0.3, 0.2, [0.2, 0.5, 1, 1], 7)
-        parts.append(b)
+    if kind == "bumper":
+        b = Part("Bumper", half + 0.05, deck - 0.05)
+        b.rect(0, 0, 0.3, 0.5, metal, 6).rect(-0.02, 0.35, 0.22, 0.2, [1.0, 0.92, 0.4, 1.0], 7)
+    elif kind == "exhaust":
+        b = Part("Exhaust", cab_front - cw - 0.1, deck + ch * 0.75)
+        b.rect(0, 0, 0.16, ch * 0.9, metal, 2).rect(0, ch * 0.45, 0.24, 0.1, dark, 3)
+    else:
+        b = Part("Beacon", cab_cx, deck + ch + 0.14)
+        b.rect(0, 0, cw * 0.55, 0.14, dark, 6).rect(-cw * 0.14, 0.12, 0.3, 0.2, [1, 0.5, 0.1, 1], 7)
+        b.rect(cw * 0.14, 0.12, 0.3, 0.2, [0.2, 0.5, 1, 1], 7)
+    parts.append(b)
 
     # Re-centre every part on its own bounds, so its collider is its shape.
     for p in parts + decor:
@@ -476,7 +467,7 @@ def build_level(level, variant, cfg):
         {"name": "Parts", "children": part_objects}]}
     summary = "%2d  %-9s %-7s %-5s %-11s length %.1f  scaleLevel %.1f" % (
         level, design["body"], design["style"], design["facing"], layout, design["length"], scale_level)
-    return {"format": 1, "root": root}, summary
+    return template(root), summary
 
 
 def overlaps(a, b):
@@ -489,43 +480,7 @@ def check_on_screen(level, what, box):
         raise SystemExit("level %d: the %s is off the play area: %s" % (level, what, box))
 
 
-def ui(name, anchor_min, anchor_max, pivot, position, size, components=(), children=(), active=True):
-    obj = {"name": name}
-    if not active:
-        obj["active"] = False
-    obj["components"] = [{"type": "UiRect", "fields": {
-        "anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot, "position": position, "size": size}}]
-    obj["components"] += list(components)
-    if children:
-        obj["children"] = list(children)
-    return obj
-
-
-def text(value, size, colour=(0.1, 0.1, 0.12, 1.0), align="MiddleCenter"):
-    return {"type": "TextLabel", "fields": {"text": value, "fontSize": size, "color": list(colour), "align": align}}
-
-
-def image(colour, **extra):
-    fields = {"color": list(colour)}
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
-def button(target, component, method):
-    return {"type": "Button", "fields": {"onClick": [
-        {"target": {"ref": target}, "component": component, "method": method}]}}
-
-
-CLIPS = [("buttonPress", "button"), ("gameOverFx", "game_over"), ("gameWinFx", "game_win"),
-         ("placePart", "place_part"), ("motorFx", "motor"), ("signalFx", "signal"), ("coinFx", "coin"),
-         ("boxFx", "box"), ("oilFx", "oil"), ("carbreakFx", "car_break"), ("truckcrashFX", "truck_crash"),
-         ("cubefinishFX", "cube_finish"), ("cubecolorFX", "cube_color"), ("bombacubeFX", "bomb_cube")]
-
-
 def build_scene(variant, cfg):
-    sound = {"fxSource": {"ref": "SoundManager"}}
-    for field, clip in CLIPS:
-        sound[field] = {"clip": clip}
     table = [{"template": "assembly/%s/level%02d" % (cfg["folder"], i)} for i in range(cfg["levels"] + 1)]
     manager = {"_buildPoint": {"ref": "BuildPoint"}, "_levelGame": table,
                "leveText": {"ref": "Canvas/LevelText"}, "startText": {"ref": "Canvas/Progress/StartText"},
@@ -542,8 +497,7 @@ def build_scene(variant, cfg):
                                                        # the play area stays whole on a taller phone too
                                                        # no background: the palette's sky shows
                                                        "minWidth": 2 * VIEW_HALF_W}}]},
-        {"name": "SoundManager", "components": [{"type": "AudioSource"},
-                                                {"type": "SoundManager", "fields": sound}]},
+        KIT.sound_manager(),
     ]
     if cfg["plate"]:
         objects.append({"name": "Plate", "position": [0, r3((TRUCK_BOTTOM + PLAY[3]) / 2), 1],
@@ -562,56 +516,44 @@ def build_scene(variant, cfg):
                                                  "label": {"ref": "Canvas/Hint"}}}]},
         {"name": "Confetti", "children": [confetti("Left", -2.5, 0.1), confetti("Right", 2.5, 0.6)]},
         # Portrait first; Expand keeps the whole 1080 x 1920 layout on every screen shape.
-        {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                         "screenMatchMode": "Expand"}}],
-         "children": [
-             ui("LevelText", [0, 1], [0, 1], [0, 1], [30, -100], [300, 140], [text("Level", 56, align="MiddleLeft")]),
-             ui("Progress", [0.5, 1], [0.5, 1], [0.5, 1], [0, -290], [600, 40],
-                [image([0.78, 0.8, 0.84, 1.0])],
-                [ui("Fill", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
-                    [image([0.25, 0.75, 0.35, 1.0], fillAmount=0, fillDirection="Horizontal")]),
-                 ui("StartText", [0, 0.5], [0, 0.5], [1, 0.5], [-12, 0], [70, 40], [text("0", 32, align="MiddleRight")]),
-                 ui("EndText", [1, 0.5], [1, 0.5], [0, 0.5], [12, 0], [70, 40],
-                    [text(str(cfg["parts"]), 32, align="MiddleLeft")])]),
-             ui("MenuButton", [1, 1], [1, 1], [1, 1], [-30, -100], [220, 140],
-                [image([0.3, 0.45, 0.8, 1.0]), button("Canvas/MenuButton", "MoveMenu", "MenuStart"),
-                 {"type": "MoveMenu", "fields": {"nameMenu": cfg["menu"]}}],
-                [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [text("Menu", 48, (1, 1, 1, 1))])]),
-             # Between the truck and the tray, shown once by FirstPlayHint.
-             ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 60], [980, 110],
-                [image([0.1, 0.12, 0.16, 0.75]), text("", 50, (1, 1, 1, 1))], active=False),
-             # The dim covers the whole screen; the card pops in over it.
-             ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
-                [image([0.05, 0.08, 0.12, 0.6], raycastTarget=True), {"type": cfg["next"]}],
-                [ui("Card", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [860, 520],
-                    [image([0.98, 0.98, 1.0, 0.96]), {"type": "PopIn"}],
-                    [ui("Title", [0.5, 1], [0.5, 1], [0.5, 1], [0, -50], [760, 160],
-                        [text("Truck complete!", 76, (0.12, 0.16, 0.22, 1))]),
-                     ui("Next", [0.5, 0], [0.5, 0], [0.5, 0], [0, 60], [480, 170],
-                        [image([0.25, 0.75, 0.35, 1.0]), button("Canvas/LevelComplete", cfg["next"], "NextLevel")],
-                        [ui("Label", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
-                            [text("Next level", 56, (1, 1, 1, 1))])])])],
-                active=False)]},
+        KIT.canvas([
+            ui("LevelText", [0, 1], [0, 1], [0, 1], [30, -100], [300, 140],
+               [text_label("Level", 56, INK, "MiddleLeft")]),
+            ui("Progress", [0.5, 1], [0.5, 1], [0.5, 1], [0, -290], [600, 40],
+               [image([0.78, 0.8, 0.84, 1.0])],
+               [ui("Fill", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
+                   [image([0.25, 0.75, 0.35, 1.0], fillAmount=0, fillDirection="Horizontal")]),
+                ui("StartText", [0, 0.5], [0, 0.5], [1, 0.5], [-12, 0], [70, 40],
+                   [text_label("0", 32, INK, "MiddleRight")]),
+                ui("EndText", [1, 0.5], [1, 0.5], [0, 0.5], [12, 0], [70, 40],
+                   [text_label(str(cfg["parts"]), 32, INK, "MiddleLeft")])]),
+            ui("MenuButton", [1, 1], [1, 1], [1, 1], [-30, -100], [220, 140],
+               [image([0.3, 0.45, 0.8, 1.0]), button_component("Canvas/MenuButton", "MoveMenu", "MenuStart"),
+                {"type": "MoveMenu", "fields": {"nameMenu": cfg["menu"]}}],
+               [label("Label", "Menu", 48)]),
+            # Between the truck and the tray, shown once by FirstPlayHint.
+            ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 60], [980, 110],
+               [image([0.1, 0.12, 0.16, 0.75]), text_label("", 50)], active=False),
+            # The dim covers the whole screen; the card pops in over it.
+            ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
+               [image([0.05, 0.08, 0.12, 0.6], raycastTarget=True), {"type": cfg["next"]}],
+               [ui("Card", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [860, 520],
+                   [image([0.98, 0.98, 1.0, 0.96]), {"type": "PopIn"}],
+                   [ui("Title", [0.5, 1], [0.5, 1], [0.5, 1], [0, -50], [760, 160],
+                       [text_label("Truck complete!", 76, (0.12, 0.16, 0.22, 1))]),
+                    ui("Next", [0.5, 0], [0.5, 0], [0.5, 0], [0, 60], [480, 170],
+                       [image([0.25, 0.75, 0.35, 1.0]),
+                        button_component("Canvas/LevelComplete", cfg["next"], "NextLevel")],
+                       [label("Label", "Next level", 56)])])],
+               active=False)]),
     ]
-    return {"format": 1, "objects": objects}
+    return scene_doc(objects)
 
 
 def dump(doc):
     """JSON with one object per line where it reads better: short lists and
     small objects stay on one line, so a part is a few reviewable lines."""
-    def inline(v):
-        return json.dumps(v, separators=(", ", ": "))
-
-    def write(v, indent):
-        pad = "  " * indent
-        text = inline(v)
-        if len(text) + len(pad) <= 110 or not isinstance(v, (dict, list)):
-            return text
-        if isinstance(v, list):
-            return "[\n" + ",\n".join(pad + "  " + write(x, indent + 1) for x in v) + "\n" + pad + "]"
-        return "{\n" + ",\n".join(pad + "  " + json.dumps(k) + ": " + write(x, indent + 1) for k, x in v.items()) + "\n" + pad + "}"
-
-    return write(doc, 0) + "\n"
+    return dump_compact(doc, 2)
 
 
 # ---------------------------------------------------------------------------
@@ -696,27 +638,22 @@ def preview_png(doc, path, px_per_unit=36):
         f.write(png)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
-    ap.add_argument("--list", action="store_true", help="print one line per level")
+def preview_option(ap):
     ap.add_argument("--preview", metavar="DIR", help="also draw every level as a PNG into DIR")
-    args = ap.parse_args()
-    files = {}
-    lines = []
+
+
+def build(args):
+    files = Files(dump)
     for variant, cfg in VARIANTS.items():
         for level in range(cfg["levels"] + 1):
             doc, summary = build_level(level, variant, cfg)
             if args.preview:
                 os.makedirs(args.preview, exist_ok=True)
                 preview_png(doc, os.path.join(args.preview, "%s_level%02d.png" % (cfg["folder"], level)))
-            files[os.path.join(CONTENT, "templates", "assembly", cfg["folder"], "level%02d.json" % level)] = dump(doc)
-            lines.append("%s %s" % (cfg["folder"], summary))
-        files[os.path.join(CONTENT, "scenes", cfg["scene"] + ".json")] = dump(build_scene(variant, cfg))
-    if args.list:
-        print("\n".join(lines))
-    return write_or_check(files, args.check, "tools/levelgen/assembly_levels.py")
+            files.template("assembly/%s/level%02d" % (cfg["folder"], level), doc, "%s %s" % (cfg["folder"], summary))
+        files.scene(cfg["scene"], build_scene(variant, cfg))
+    return files
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__file__, __doc__, build, preview_option))

@@ -3,7 +3,7 @@
 
     tools/levelgen/clearbox_levels.py            # rewrite the files under content/
     tools/levelgen/clearbox_levels.py --check    # fail if the files differ from what it would write
-    tools/levelgen/clearbox_levels.py --list     # one line per level
+    tools/levelgen/clearbox_levels.py --list     # name the files (a line on each level), write nothing
 
 Every level is laid out by hand below, from a few boxes to towers and
 bridges; the script turns the layouts into templates so the crate sizes,
@@ -16,19 +16,18 @@ coordinates. The road's top is y = 0 and runs far to both sides; the pallet
 must stay inside x in [-2.7, 1.6]. Boxes are 1 unit crates, planks and
 beams; every one of them is tappable. Which tap orders win and which lose
 is found by the solver (`minihaul bot clearbox --solve`), which records one
-of each per level in bots/clearbox_orders.txt.
+of each per level in games/clearbox/clearbox_orders.txt.
 """
 
-import argparse
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_files import write_or_check  # noqa: E402
+from scene_kit import (FILL_PLACED, PHYSICS, Files, Kit, comp, main, r3, rect, scene_doc, template,  # noqa: E402
+                       text_label, vec)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
+KIT = Kit(empty_components=True, positions=True, fill=FILL_PLACED)
+obj, shape, button = KIT.obj, KIT.shape, KIT.button
 FOLDER = "clearbox"
 LEVELS = 20
 
@@ -40,14 +39,6 @@ LOADER = (1.3, 0.6, 0.9)  # the loader's collider: length, height, depth
 WOOD = [[0.80, 0.55, 0.30, 1], [0.72, 0.47, 0.24, 1], [0.86, 0.63, 0.36, 1], [0.66, 0.42, 0.22, 1]]
 PLANK = [0.58, 0.38, 0.2, 1]
 TRIM = [0.45, 0.29, 0.14, 1]
-
-
-def r3(v):
-    return round(v + 0.0, 3)
-
-
-def vec(*v):
-    return [r3(x) for x in v]
 
 
 class Layout:
@@ -326,34 +317,6 @@ def level_layouts():
 # Objects.
 
 
-def obj(name, position=(0, 0, 0), components=(), children=(), tag=None, rotation=None, scale=None, active=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    o["position"] = vec(*position)
-    if rotation:
-        o["rotation"] = vec(*rotation)
-    if scale:
-        o["scale"] = vec(*scale)
-    o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def shape(kind, size, color):
-    return comp("Shape", kind=kind, size=vec(*size), color=color)
-
-
 def box_object(index, x, y, w, h):
     crate = w <= 1.01 and h > 0.5
     color = WOOD[index % len(WOOD)] if crate else PLANK
@@ -361,17 +324,17 @@ def box_object(index, x, y, w, h):
     kids = []
     if crate:
         # The crate's frame: two slats in front, so it reads as wood and not a block.
-        kids.append(obj("SlatTop", (0, h / 2 - 0.08, -0.505), [shape("quad", (w, 0.12, 1), TRIM)]))
-        kids.append(obj("SlatBottom", (0, -h / 2 + 0.08, -0.505), [shape("quad", (w, 0.12, 1), TRIM)]))
-        kids.append(obj("Brace", (0, 0, -0.506), [shape("quad", (0.14, h * 1.2, 1), TRIM)], rotation=(0, 0, 45)))
+        kids.append(obj("SlatTop", (0, h / 2 - 0.08, -0.505), components=[shape("quad", (w, 0.12, 1), TRIM)]))
+        kids.append(obj("SlatBottom", (0, -h / 2 + 0.08, -0.505), components=[shape("quad", (w, 0.12, 1), TRIM)]))
+        kids.append(obj("Brace", (0, 0, -0.506), (0, 0, 45), [shape("quad", (0.14, h * 1.2, 1), TRIM)]))
     else:
-        kids.append(obj("Grain", (0, 0, -0.505), [shape("quad", (w * 0.94, 0.06, 1), TRIM)]))
-    return obj("Box%d" % index, (x, y + h / 2, 0), [
+        kids.append(obj("Grain", (0, 0, -0.505), components=[shape("quad", (w * 0.94, 0.06, 1), TRIM)]))
+    return obj("Box%d" % index, (x, y + h / 2, 0), components=[
         comp("RigidBody", mass=r3(w * h)),
         comp("BoxCollider", size=vec(w, h, depth)),
         shape("box", (w, h, depth), color),
         comp("clearBox", explosionShot={"template": FOLDER + "/burst"}),
-    ], kids, tag="BoxRemov")
+    ], children=kids, tag="BoxRemov")
 
 
 def loader_object(x, y):
@@ -380,61 +343,35 @@ def loader_object(x, y):
     dark = [0.15, 0.15, 0.17, 1]
     glass = [0.55, 0.8, 0.95, 1]
     kids = [
-        obj("Cab", (-0.25, height / 2 + 0.22, 0), [shape("box", (0.55, 0.45, depth * 0.8), yellow)]),
-        obj("Window", (-0.25, height / 2 + 0.24, -0.37), [shape("quad", (0.4, 0.28, 1), glass)]),
-        obj("Fork", (length / 2 + 0.12, -0.15, 0), [shape("box", (0.3, 0.08, depth * 0.7), dark)]),
-        obj("Mast", (length / 2 - 0.02, 0.2, 0), [shape("box", (0.08, 0.75, depth * 0.7), dark)]),
-        obj("WheelBack", (-0.38, -height / 2 + 0.05, -0.46), [shape("cylinder", (0.42, 0.1, 0.42), dark)],
-            rotation=(90, 0, 0)),
-        obj("WheelFront", (0.38, -height / 2 + 0.05, -0.46), [shape("cylinder", (0.42, 0.1, 0.42), dark)],
-            rotation=(90, 0, 0)),
+        obj("Cab", (-0.25, height / 2 + 0.22, 0), components=[shape("box", (0.55, 0.45, depth * 0.8), yellow)]),
+        obj("Window", (-0.25, height / 2 + 0.24, -0.37), components=[shape("quad", (0.4, 0.28, 1), glass)]),
+        obj("Fork", (length / 2 + 0.12, -0.15, 0), components=[shape("box", (0.3, 0.08, depth * 0.7), dark)]),
+        obj("Mast", (length / 2 - 0.02, 0.2, 0), components=[shape("box", (0.08, 0.75, depth * 0.7), dark)]),
+        obj("WheelBack", (-0.38, -height / 2 + 0.05, -0.46), (90, 0, 0), [shape("cylinder", (0.42, 0.1, 0.42), dark)]),
+        obj("WheelFront", (0.38, -height / 2 + 0.05, -0.46), (90, 0, 0), [shape("cylinder", (0.42, 0.1, 0.42), dark)]),
     ]
-    return obj("LoaderPlayer", (x, y + height / 2, 0), [
+    return obj("LoaderPlayer", (x, y + height / 2, 0), components=[
         comp("RigidBody", mass=2),
         comp("BoxCollider", size=vec(*LOADER)),
         shape("box", LOADER, yellow),
         comp("LoaderPlayer", rbGO={"ref": "LoaderPlayer"}),
-    ], kids)
+    ], children=kids)
 
 
 def build_level(level, layout):
     kids = [box_object(i + 1, *b) for i, b in enumerate(layout.boxes)]
     kids.append(loader_object(*layout.loader))
-    root = obj("level%02d" % level, components=[], children=kids)
-    return {"format": 1, "root": root}
+    return template(obj("level%02d" % level, children=kids))
 
 
 def build_burst():
-    return {"format": 1, "root": obj("burst", components=[
+    return template(obj("burst", components=[
         comp("ParticleEffect", burstMin=10, burstMax=14, lifetime=0.8, color=[0.86, 0.63, 0.36, 1], playOnStart=True)
-    ])}
+    ]))
 
 
 # ---------------------------------------------------------------------------
 # The scene.
-
-
-def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
-    f = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "position": list(position), "size": list(size)}
-    if pivot:
-        f["pivot"] = list(pivot)
-    return comp("UiRect", **f)
-
-
-def label(text, size, color=(1, 1, 1, 1), align="MiddleCenter"):
-    return comp("TextLabel", text=text, fontSize=size, color=list(color), align=align)
-
-
-def fill_label(name, text, size, color=(1, 1, 1, 1), align="MiddleCenter"):
-    return obj(name, components=[rect((0, 0), (1, 1)), label(text, size, color, align)])
-
-
-def button(name, anchor, position, size, color, target, component, method, text):
-    return obj(name, components=[
-        rect(anchor, anchor, position, size),
-        comp("Image", color=color),
-        comp("Button", onClick=[{"target": {"ref": target}, "component": component, "method": method}]),
-    ], children=[fill_label("Label", text, 48)])
 
 
 def panel(name, next_type, title, title_text, button_obj):
@@ -443,60 +380,50 @@ def panel(name, next_type, title, title_text, button_obj):
         comp("Image", color=[0.12, 0.16, 0.24, 0.92]),
         comp(next_type),
     ], children=[
-        obj("Title", components=[rect((0.5, 1), (0.5, 1), (0, -130), (800, 140)), label(title_text, 76)]),
+        obj("Title", components=[rect((0.5, 1), (0.5, 1), (0, -130), (800, 140)), text_label(title_text, 76)]),
         button_obj,
     ] + ([title] if title else []))
-
-
-def sound_manager():
-    clips = ["buttonPress:button", "gameOverFx:game_over", "gameWinFx:game_win", "placePart:place_part",
-             "motorFx:motor", "signalFx:signal", "coinFx:coin", "boxFx:box", "oilFx:oil", "carbreakFx:car_break",
-             "truckcrashFX:truck_crash", "cubefinishFX:cube_finish", "cubecolorFX:cube_color",
-             "bombacubeFX:bomb_cube"]
-    fields = {"fxSource": {"ref": "SoundManager"}}
-    for c in clips:
-        k, v = c.split(":")
-        fields[k] = {"clip": v}
-    return obj("SoundManager", components=[comp("AudioSource"), comp("SoundManager", **fields)])
 
 
 def scenery():
     sky = [0.56, 0.8, 0.96, 1]
     kids = [
-        obj("Sky", (CENTRE, 10, 60), [shape("quad", (260, 120, 1), sky)]),
-        obj("Sun", (9, 16, 50), [shape("sphere", (5, 5, 5), [1, 0.9, 0.45, 1])]),
-        obj("HillFar", (-14, -8, 45), [shape("sphere", (40, 22, 6), [0.5, 0.74, 0.47, 1])]),
-        obj("HillNear", (16, -9, 40), [shape("sphere", (38, 20, 6), [0.4, 0.66, 0.4, 1])]),
-        obj("Field", (CENTRE, -0.02, 21.5), [shape("box", (260, 0.04, 40), [0.42, 0.68, 0.36, 1])]),
-        obj("Kerb", (CENTRE, -0.05, 1.6), [shape("box", (260, 0.12, 0.2), [0.85, 0.85, 0.82, 1])]),
-        obj("Soil", (CENTRE, -1.6, -0.95), [shape("box", (260, 1.2, 1.2), [0.5, 0.35, 0.22, 1])]),
-        obj("Clay", (CENTRE, -3.7, -0.95), [shape("box", (260, 3.0, 1.2), [0.44, 0.3, 0.19, 1])]),
-        obj("Rock", (CENTRE, -15.2, -0.95), [shape("box", (260, 20, 1.2), [0.37, 0.26, 0.17, 1])]),
+        obj("Sky", (CENTRE, 10, 60), components=[shape("quad", (260, 120, 1), sky)]),
+        obj("Sun", (9, 16, 50), components=[shape("sphere", (5, 5, 5), [1, 0.9, 0.45, 1])]),
+        obj("HillFar", (-14, -8, 45), components=[shape("sphere", (40, 22, 6), [0.5, 0.74, 0.47, 1])]),
+        obj("HillNear", (16, -9, 40), components=[shape("sphere", (38, 20, 6), [0.4, 0.66, 0.4, 1])]),
+        obj("Field", (CENTRE, -0.02, 21.5), components=[shape("box", (260, 0.04, 40), [0.42, 0.68, 0.36, 1])]),
+        obj("Kerb", (CENTRE, -0.05, 1.6), components=[shape("box", (260, 0.12, 0.2), [0.85, 0.85, 0.82, 1])]),
+        obj("Soil", (CENTRE, -1.6, -0.95), components=[shape("box", (260, 1.2, 1.2), [0.5, 0.35, 0.22, 1])]),
+        obj("Clay", (CENTRE, -3.7, -0.95), components=[shape("box", (260, 3.0, 1.2), [0.44, 0.3, 0.19, 1])]),
+        obj("Rock", (CENTRE, -15.2, -0.95), components=[shape("box", (260, 20, 1.2), [0.37, 0.26, 0.17, 1])]),
     ]
     clouds = [(-6, 10, 35), (4, 13, 38), (-1, 17, 42), (8, 8, 36), (-9, 15, 40)]
     for i, (x, y, z) in enumerate(clouds):
-        puffs = [obj("Puff%d" % k, (dx, dy, 0), [shape("sphere", (d, d, d), [1, 1, 1, 1])])
+        puffs = [obj("Puff%d" % k, (dx, dy, 0), components=[shape("sphere", (d, d, d), [1, 1, 1, 1])])
                  for k, (dx, dy, d) in enumerate([(-1.2, 0, 1.8), (0, 0.4, 2.4), (1.3, 0, 1.7)])]
-        kids.append(obj("Cloud%d" % (i + 1), (x, y, z), [], puffs))
+        kids.append(obj("Cloud%d" % (i + 1), (x, y, z), children=puffs))
     for i, x in enumerate(range(-16, 17, 2)):
-        kids.append(obj("Dash%d" % (i + 1), (x + 0.5, -0.25, -0.51), [shape("quad", (1, 0.08, 1), [0.96, 0.9, 0.55, 1])]))
+        kids.append(obj("Dash%d" % (i + 1), (x + 0.5, -0.25, -0.51),
+                        components=[shape("quad", (1, 0.08, 1), [0.96, 0.9, 0.55, 1])]))
     for i, (x, y) in enumerate([(-3.6, -2.2), (2.4, -3.4), (-1.2, -5.0), (4.6, -1.8), (-5.2, -4.3)]):
-        kids.append(obj("Stone%d" % (i + 1), (x, y - 0.5, -1.6), [shape("sphere", (0.5, 0.32, 0.1), [0.55, 0.45, 0.36, 1])]))
-    return obj("Scenery", components=[], children=kids)
+        kids.append(obj("Stone%d" % (i + 1), (x, y - 0.5, -1.6),
+                        components=[shape("sphere", (0.5, 0.32, 0.1), [0.55, 0.45, 0.36, 1])]))
+    return obj("Scenery", children=kids)
 
 
 def ground():
     pallet_w = PALLET_X[1] - PALLET_X[0]
-    road = obj("Road", (CENTRE, -0.5, 0), [
+    road = obj("Road", (CENTRE, -0.5, 0), components=[
         comp("BoxCollider", size=[140, 1, 3]),
         shape("box", (140, 1, 3), [0.3, 0.31, 0.34, 1]),
         comp("Doroga"),
     ])
-    platform = obj("Platform", (CENTRE, PALLET_TOP / 2, 0), [
+    platform = obj("Platform", (CENTRE, PALLET_TOP / 2, 0), components=[
         comp("BoxCollider", size=vec(pallet_w, PALLET_TOP, 1.4)),
         shape("box", (pallet_w, PALLET_TOP, 1.4), [0.33, 0.72, 0.36, 1]),
         comp("Platforma"),
-    ], [obj("Stripe", (0, 0, -0.71), [shape("quad", (pallet_w, 0.08, 1), [0.9, 0.97, 0.7, 1])])])
+    ], children=[obj("Stripe", (0, 0, -0.71), components=[shape("quad", (pallet_w, 0.08, 1), [0.9, 0.97, 0.7, 1])])])
     return [road, platform]
 
 
@@ -505,40 +432,35 @@ def canvas():
         rect((0.5, 1), (0.5, 1), (0, -320), (640, 44)),
         comp("Image", color=[0.2, 0.14, 0.09, 0.85]),
     ], children=[
-        obj("Fill", components=[rect((0, 0), (1, 1)),
+        obj("Fill", components=[rect((0, 0), (1, 1), (0, 0)),
                                 comp("Image", color=[0.98, 0.74, 0.12, 1], fillAmount=1, fillDirection="Horizontal")]),
-        obj("Count", components=[rect((1, 0.5), (1, 0.5), (70, 0), (120, 80)), label("0", 52)]),
-        obj("EndText", components=[rect((0, 0.5), (0, 0.5), (-70, 0), (120, 80)), label("", 52)]),
+        obj("Count", components=[rect((1, 0.5), (1, 0.5), (70, 0), (120, 80)), text_label("0", 52)]),
+        obj("EndText", components=[rect((0, 0.5), (0, 0.5), (-70, 0), (120, 80)), text_label("", 52)]),
     ])
     hints = [
         obj("TapText", components=[rect((0.5, 0), (0.5, 0), (0, 200), (1000, 90)),
-                                   label("Tap a box to clear it", 60, (1, 0.96, 0.85, 1))]),
+                                   text_label("Tap a box to clear it", 60, (1, 0.96, 0.85, 1))]),
         obj("MoveText", components=[rect((0.5, 0), (0.5, 0), (0, 110), (1000, 90)),
-                                    label("Set the loader down on the green pallet", 48, (1, 0.96, 0.85, 1))]),
+                                    text_label("Set the loader down on the green pallet", 48, (1, 0.96, 0.85, 1))]),
     ]
     complete = panel("LevelComplete", "NextLevelGame5", None, "Well done!",
-                     button("Next", (0.5, 0), (0, 110), (440, 150), [0.25, 0.72, 0.35, 1], "Canvas/LevelComplete",
-                            "NextLevelGame5", "NextLevevel", "Next level"))
+                     button("Next", (0.5, 0), (0, 110), (440, 150), [0.25, 0.72, 0.35, 1], "Next level", 48,
+                            "Canvas/LevelComplete", "NextLevelGame5", "NextLevevel", pivot=None))
     complete["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
-                                                             label("Level 1 Complete", 60, (1, 0.9, 0.5, 1))]))
+                                                             text_label("Level 1 Complete", 60, (1, 0.9, 0.5, 1))]))
     restart = panel("LevelRestart", "RestartLevelGame5", None, "Oops! Try again",
-                    button("Restart", (0.5, 0), (0, 110), (440, 150), [0.93, 0.36, 0.33, 1], "Canvas/LevelRestart",
-                           "RestartLevelGame5", "RestartLev", "Restart"))
+                    button("Restart", (0.5, 0), (0, 110), (440, 150), [0.93, 0.36, 0.33, 1], "Restart", 48,
+                           "Canvas/LevelRestart", "RestartLevelGame5", "RestartLev", pivot=None))
     restart["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
-                                                            label("The loader must not touch the road", 44)]))
-    back = obj("Back", components=[
-        rect((0, 1), (0, 1), (160, -180), (240, 150)),
-        comp("Image", color=[0.93, 0.36, 0.33, 1]),
-        comp("MoveMenu", nameMenu="Hub"),
-        comp("Button", onClick=[{"target": {"ref": "Canvas/Back"}, "component": "MoveMenu", "method": "MenuStart"}]),
-    ], children=[fill_label("Label", "Hub", 48)])
+                                                            text_label("The loader must not touch the road", 44)]))
+    back = button("Back", (0, 1), (160, -180), (240, 150), [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back", "MoveMenu",
+                  "MenuStart", [comp("MoveMenu", nameMenu="Hub")], pivot=None)
     # The first play's hint (FirstPlayHint on LevelController), under the box bar: a label, so taps reach the boxes.
     hint = obj("Hint", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -460), (1000, 160)),
-                                                 comp("Image", color=[0.12, 0.16, 0.24, 0.82]), label("", 50)])
+                                                 comp("Image", color=[0.12, 0.16, 0.24, 0.82]), text_label("", 50)])
     level_text = obj("LevelText", components=[rect((0.5, 1), (0.5, 1), (0, -180), (480, 120)),
-                                              label("LEVEL 1", 80, (0.1, 0.12, 0.18, 1))])
-    return obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920], screenMatchMode="Expand")],
-               children=[level_text, bar, back] + hints + [hint, complete, restart])
+                                              text_label("LEVEL 1", 80, (0.1, 0.12, 0.18, 1))])
+    return KIT.canvas([level_text, bar, back] + hints + [hint, complete, restart])
 
 
 def build_scene():
@@ -554,33 +476,23 @@ def build_scene():
         _tapText={"ref": "Canvas/TapText"}, _moveText={"ref": "Canvas/MoveText"}),
         comp("FirstPlayHint", storedKey="hintClearBox", levelKey="Game5ClearBox",
              text="Tap the crates away and set the loader down on the green pallet", label={"ref": "Canvas/Hint"})])
-    camera = obj("Main Camera", (CENTRE, 6, -14), [
+    camera = obj("Main Camera", (CENTRE, 6, -14), components=[
         comp("Camera", fieldOfView=60, minAspect=9 / 16, background=[0.56, 0.8, 0.96, 1], far=300),
         comp("CameraControl", offset=vec(CENTRE, 2.6, -14), camPositionSpeed=5),
     ], tag="MainCamera", rotation=(4, 0, 0))
-    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02},
-            "objects": [sound_manager(), obj("BuildPoint"), controller] + ground() + [camera, scenery(), canvas()]}
+    return scene_doc([KIT.sound_manager(), obj("BuildPoint"), controller] + ground() + [camera, scenery(), canvas()],
+                     PHYSICS)
 
 
-def dump(doc):
-    return json.dumps(doc, indent=1) + "\n"
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
-    ap.add_argument("--list", action="store_true", help="print one line per level")
-    args = ap.parse_args()
-    files = {}
-    layouts = level_layouts()
-    for n, layout in enumerate(layouts, start=1):
-        files[os.path.join(CONTENT, "templates", FOLDER, "level%02d.json" % n)] = dump(build_level(n, layout))
-        if args.list:
-            print("level %2d: %-20s %2d boxes" % (n, layout.title, len(layout.boxes)))
-    files[os.path.join(CONTENT, "templates", FOLDER, "burst.json")] = dump(build_burst())
-    files[os.path.join(CONTENT, "scenes", "Game5_ClearBox.json")] = dump(build_scene())
-    return write_or_check(files, args.check, "tools/levelgen/clearbox_levels.py")
+def build(args):
+    files = Files()
+    for n, layout in enumerate(level_layouts(), start=1):
+        files.template("%s/level%02d" % (FOLDER, n), build_level(n, layout),
+                       "level %2d: %-20s %2d boxes" % (n, layout.title, len(layout.boxes)))
+    files.template(FOLDER + "/burst", build_burst())
+    files.scene("Game5_ClearBox", build_scene())
+    return files
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__file__, __doc__, build))

@@ -3,7 +3,7 @@
 
     tools/levelgen/parking_levels.py            # rewrite the files under content/
     tools/levelgen/parking_levels.py --check    # fail if the files differ from what it would write
-    tools/levelgen/parking_levels.py --list     # one line per level
+    tools/levelgen/parking_levels.py --list     # name the files (a line on each level), write nothing
 
 A level is a parking lot seen from behind and above: trucks waiting at the
 near end, a painted spot in each truck's colour, concrete barriers, coins on
@@ -20,19 +20,15 @@ spots side by side are at least 4.4 units apart, and no truck starts within
 2.6 units of a barrier, another truck or the edge of the lot.
 """
 
-import argparse
-import json
 import os
 import sys
 
-# The canvas pieces (rects, labels, buttons) and the sound service are the
-# same in every game's scene: taken from the road-tile generator.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_files import write_or_check  # noqa: E402
-from roadtiles_levels import button, label, sound_manager, ui  # noqa: E402
+from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, scene_doc, template,  # noqa: E402
+                       text_label)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
+KIT = Kit(fill=FILL_CENTRED)
+obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
 SCENE = "Game11_DrawDrive"
 FOLDER = "parking"
 LAST_LEVEL = 24
@@ -114,33 +110,6 @@ LEVELS = {
 LEVELS[0] = LEVELS[1]  # the very first entry builds element 0: the tutorial level
 
 
-def r3(v):
-    return round(v + 0.0, 3)
-
-
-def obj(name, position=None, rotation=None, components=None, children=None, tag=None, active=None, layer=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if position:
-        o["position"] = [r3(v) for v in position]
-    if rotation and any(rotation):
-        o["rotation"] = [r3(v) for v in rotation]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, size, color):
-    return {"type": "Shape", "fields": {"kind": kind, "size": [r3(v) for v in size], "color": color}}
-
-
 def box(name, position, size, color, yaw=0.0, kind="box"):
     return obj(name, position, [0, yaw, 0], [shape(kind, size, color)])
 
@@ -219,7 +188,7 @@ def build_level(n):
     children.append(ground(spec["sync"], names))
     summary = "level %2d: %d truck(s)%s, %d barrier(s), %d coin(s) - %s" % (
         n, len(names), ", sync" if spec["sync"] else "", len(spec["barriers"]), len(spec["coins"]), spec["note"])
-    return {"format": 1, "root": obj("level%02d" % n, None, None, None, children)}, summary
+    return template(obj("level%02d" % n, None, None, None, children)), summary
 
 
 # ---------------------------------------------------------------------------
@@ -227,10 +196,10 @@ def build_level(n):
 
 def end_panel(name, title, component, method, button_text, color):
     return ui(name, [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
-        {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.62], "raycastTarget": True}},
-        {"type": component},
+        image([0.04, 0.07, 0.1, 0.62], raycastTarget=True),
+        comp(component),
     ], [
-        label("Title", title, 96, anchor=(0.5, 0.5), position=(0, 220), box_size=(1000, 160), fill=False),
+        label("Title", title, 96, anchor=(0.5, 0.5), position=(0, 220), size=(1000, 160)),
         button("Press", [0.5, 0.5], [0, -60], [560, 170], color, button_text, 64, "Canvas/" + name, component,
                method),
     ], active=False)
@@ -239,7 +208,7 @@ def end_panel(name, title, component, method, button_text, color):
 def hand():
     """The tutorial hand: slides from the red truck up the lot to its spot, three times there and back."""
     return ui("Hand", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [60, -560], [120, 120], [
-        {"type": "Image", "fields": {"color": [1, 1, 1, 0.85]}},
+        image([1, 1, 1, 0.85]),
         {"type": "HandMove", "fields": {"_handM": {"ref": "Canvas/Hand"}, "_finishX": 60, "_finishY": 260,
                                         "_timeMove": 1.1, "_countTap": 6}},
     ], active=False)
@@ -270,22 +239,16 @@ def build_scene():
     # Every touch target sits below the phone's status band (the top 4 %).
     back = button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
                   "MoveMenu", "MenuStart")
-    back["components"].append({"type": "MoveMenu", "fields": {"nameMenu": "Hub"}})
-    canvas = obj("Canvas", None, None, [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                      "screenMatchMode": "Expand"}}], [
-        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280],
-           [{"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}}]),
-        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), box_size=(600, 120),
-              fill=False),
-        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70],
-           [{"type": "Image", "fields": {"color": COIN}}]),
-        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), box_size=(160, 110), fill=False),
+    back["components"].append(comp("MoveMenu", nameMenu="Hub"))
+    canvas = KIT.canvas([
+        ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280], [image([1, 1, 1, 0.6])]),
+        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(600, 120)),
+        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70], [image(COIN)]),
+        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110)),
         back,
         # The first play's hint (FirstPlayHint on LevelController): a label, so a press reaches the truck under it.
-        ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150], [
-            {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.78]}},
-            {"type": "TextLabel", "fields": {"text": "", "fontSize": 50, "color": [1, 1, 1, 1],
-                                             "align": "MiddleCenter"}}], active=False),
+        ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150],
+           [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
         hand(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
@@ -294,7 +257,7 @@ def build_scene():
     ])
     pivot, snaps = camera()
     objects = [
-        sound_manager(),
+        KIT.sound_manager(),
         obj("LevelGenerator", None, None, [{"type": "LevelGeneratorGame11DrawDrive", "fields": {
             "_buildPoint": {"ref": "BuildPoint"}, "_levelCar": table}}]),
         obj("BuildPoint"),
@@ -311,29 +274,17 @@ def build_scene():
         ]),
         canvas,
     ]
-    # Stated, because a scene loaded before this one may have changed it.
-    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02}, "objects": objects}
+    return scene_doc(objects, PHYSICS)
 
 
-def dump(doc):
-    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
-    ap.add_argument("--list", action="store_true", help="print one line per level")
-    args = ap.parse_args()
-    files, lines = {}, []
+def build(args):
+    files = Files()
     for n in range(LAST_LEVEL + 1):
         doc, summary = build_level(n)
-        files[os.path.join(CONTENT, "templates", FOLDER, "level%02d.json" % n)] = dump(doc)
-        lines.append(summary)
-    files[os.path.join(CONTENT, "scenes", SCENE + ".json")] = dump(build_scene())
-    if args.list:
-        print("\n".join(lines))
-    return write_or_check(files, args.check, "tools/levelgen/parking_levels.py")
+        files.template("%s/level%02d" % (FOLDER, n), doc, summary)
+    files.scene(SCENE, build_scene())
+    return files
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__file__, __doc__, build))

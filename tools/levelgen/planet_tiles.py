@@ -3,6 +3,7 @@
 
     tools/levelgen/planet_tiles.py            # rewrite the tiles
     tools/levelgen/planet_tiles.py --check    # fail if a tile differs from what it would write
+    tools/levelgen/planet_tiles.py --list     # name the tiles, write nothing
 
 The flight's levels are tracks that the tile generator lays at wake-up: a
 start tile, five or six middle tiles drawn from the table below, and the
@@ -22,16 +23,13 @@ through within that: the check below tries each tile on its own and in
 every pair.
 """
 
-import argparse
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_files import write_or_check  # noqa: E402
+from scene_kit import Files, Kit, main, r3, template, vec  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-OUT = os.path.join(ROOT, "content", "templates", "planet", "tiles")
+KIT = Kit()
 
 Y_MIN, Y_MAX, RADIUS, SLOPE = 1.5, 9.0, 0.5, 0.4
 WIDTH = 16.0          # the ground's width
@@ -48,38 +46,22 @@ LIGHT = [0.35, 0.95, 0.9, 1]
 FINISH = [0.3, 0.95, 0.82, 0.55]
 
 
-def r3(v):
-    return round(v + 0.0, 3)
-
-
-def vec(*v):
-    return [r3(x) for x in v]
-
-
 def box(name, center, size, color, tag=None, collider=True):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    o["position"] = vec(*center)
-    comps = []
-    if collider:
-        comps.append({"type": "BoxCollider", "fields": {"size": vec(*size)}})
-    comps.append({"type": "Shape", "fields": {"kind": "box", "size": vec(*size), "color": color}})
-    o["components"] = comps
-    return o
+    comps = [{"type": "BoxCollider", "fields": {"size": vec(*size)}}] if collider else []
+    return KIT.obj(name, center, components=comps + [KIT.shape("box", size, color)], tag=tag)
 
 
 def rock(name, center, radius, color=FLOATING):
-    return {"name": name, "tag": "Obstacles", "position": vec(*center), "components": [
-        {"type": "SphereCollider", "fields": {"radius": r3(radius)}},
-        {"type": "Shape", "fields": {"kind": "sphere", "size": vec(2 * radius, 2 * radius, 2 * radius), "color": color}}]}
+    return KIT.obj(name, center, components=[{"type": "SphereCollider", "fields": {"radius": r3(radius)}},
+                                             KIT.shape("sphere", (2 * radius, 2 * radius, 2 * radius), color)],
+                   tag="Obstacles")
 
 
 def coin(name, y, z):
     # Face on to the flyer: the disc's axis along the track.
     return {"name": name, "tag": "Coin", "position": vec(0, y, z), "rotation": [90, 0, 0], "components": [
         {"type": "SphereCollider", "fields": {"radius": 0.6, "isTrigger": True}},
-        {"type": "Shape", "fields": {"kind": "cylinder", "size": [0.7, 0.12, 0.7], "color": COIN}}]}
+        KIT.shape("cylinder", [0.7, 0.12, 0.7], COIN)]}
 
 
 def coin_arc(prefix, points):
@@ -104,9 +86,9 @@ def tile(name, length, objects):
     for o in objects:
         if o["name"] == "Stratosphere":
             o["components"] = [c for c in o["components"] if c["type"] != "Shape"]
-    return {"format": 1, "root": {"name": name, "scale": [1, 1, length], "position": [0, 0, 0], "children": [
+    return template({"name": name, "scale": [1, 1, length], "position": [0, 0, 0], "children": [
         {"name": "Surface", "scale": [1, 1, 1.0 / length],
-         "children": objects}]}}
+         "children": objects}]})
 
 
 def arch(prefix, z, low, high):
@@ -241,24 +223,17 @@ def check_passable(names):
     return bool(live)
 
 
-def dump(doc):
-    return json.dumps(doc, indent=1) + "\n"
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true", help="fail if any tile differs from what would be written")
-    args = ap.parse_args()
+def build(args):
     middles = [n for n in TILES if n not in ("start", "finish")]
     for a in middles:
         for b in middles:
             if not check_passable([a, b]):
                 raise SystemExit("planet tiles: no way through %s then %s" % (a, b))
-    files = {os.path.join(OUT, n + ".json"): dump(tile(n, length, f(length))) for n, (length, f) in TILES.items()}
-    if write_or_check(files, args.check, "tools/levelgen/planet_tiles.py"):
-        sys.exit(1)
-    print("planet tiles: %d tiles, every pair of middle tiles passable" % len(files))
+    files = Files()
+    for n, (length, f) in TILES.items():
+        files.template("planet/tiles/" + n, tile(n, length, f(length)))
+    return files
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(__file__, __doc__, build))

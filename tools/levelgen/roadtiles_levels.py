@@ -3,7 +3,7 @@
 
     tools/levelgen/roadtiles_levels.py            # rewrite the files under content/
     tools/levelgen/roadtiles_levels.py --check    # fail if the files differ from what it would write
-    tools/levelgen/roadtiles_levels.py --list     # one line per level
+    tools/levelgen/roadtiles_levels.py --list     # name the files (a line on each level), write nothing
 
 A level is a grid of square road tiles seen from above. A route of tiles runs
 from the depot below the grid (where the truck waits) to the flag above it;
@@ -25,18 +25,17 @@ with a box Shape, which is what the route check of `minihaul validate` keeps
 the truck on.
 """
 
-import argparse
-import json
 import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_files import write_or_check  # noqa: E402
+from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, scene_doc, template,  # noqa: E402
+                       text_label)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
+KIT = Kit(fill=FILL_CENTRED)
+obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
 SCENE = "Game4_petnashki"
 FOLDER = "roadtiles"
 LEVELS = 16
@@ -69,30 +68,8 @@ DIRS = {"N": (0, 1), "E": (1, 0), "S": (0, -1), "W": (-1, 0)}
 OPPOSITE = {"N": "S", "S": "N", "E": "W", "W": "E"}
 
 
-def r3(v):
-    return round(v + 0.0, 3)
-
-
-def obj(name, position=None, rotation=None, components=None, children=None, tag=None, active=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if position:
-        o["position"] = [r3(v) for v in position]
-    if rotation and any(rotation):
-        o["rotation"] = [r3(v) for v in rotation]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
 def box(name, x, y, z, sx, sy, sz, color, yaw=0.0, kind="box"):
-    return obj(name, [x, y, z], [0, yaw, 0],
-               [{"type": "Shape", "fields": {"kind": kind, "size": [r3(sx), r3(sy), r3(sz)], "color": color}}])
+    return obj(name, [x, y, z], [0, yaw, 0], [shape(kind, [sx, sy, sz], color)])
 
 
 # ---------------------------------------------------------------------------
@@ -384,7 +361,7 @@ def build_level(level):
     summary = "level %2d: %dx%d grid, route %2d tiles (%d bends, %d straights), %d off-route, %d scenery" % (
         level, cols, rows, len(route), kinds["RoadRotation"], kinds["RoadRotationLine"], kinds["RoadRotationNo"],
         kinds["RenderGround"])
-    return {"format": 1, "root": root}, summary
+    return template(root), summary
 
 
 def check_in_view(level, cols, rows):
@@ -402,43 +379,13 @@ def check_in_view(level, cols, rows):
 # ---------------------------------------------------------------------------
 # The level scene.
 
-def ui(name, anchor_min, anchor_max, pivot, position, size, components=None, children=None, active=None):
-    comps = [{"type": "UiRect", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
-                                           "position": position, "size": size}}]
-    return obj(name, None, None, comps + (components or []), children, active=active)
-
-
-def label(name, text, size, color=(1, 1, 1, 1), anchor=(0.5, 0.5), position=(0, 0), box_size=(0, 0), fill=True):
-    return ui(name, [0, 0] if fill else list(anchor), [1, 1] if fill else list(anchor), [0.5, 0.5], list(position),
-              list(box_size), [{"type": "TextLabel", "fields": {"text": text, "fontSize": size, "color": list(color),
-                                                                "align": "MiddleCenter"}}])
-
-
-def button(name, anchor, position, size, color, text, font, target, component, method):
-    return ui(name, anchor, anchor, [0.5, 0.5], position, size, [
-        {"type": "Image", "fields": {"color": color}},
-        {"type": "Button", "fields": {"onClick": [{"target": {"ref": target}, "component": component,
-                                                    "method": method}]}},
-    ], [label("Label", text, font)])
-
-
-def sound_manager():
-    clips = [("buttonPress", "button"), ("gameOverFx", "game_over"), ("gameWinFx", "game_win"),
-             ("placePart", "place_part"), ("motorFx", "motor"), ("signalFx", "signal"), ("coinFx", "coin"),
-             ("boxFx", "box"), ("oilFx", "oil"), ("carbreakFx", "car_break"), ("truckcrashFX", "truck_crash"),
-             ("cubefinishFX", "cube_finish"), ("cubecolorFX", "cube_color"), ("bombacubeFX", "bomb_cube")]
-    fields = {"fxSource": {"ref": "SoundManager"}}
-    fields.update({f: {"clip": c} for f, c in clips})
-    return obj("SoundManager", None, None, [{"type": "AudioSource"}, {"type": "SoundManager", "fields": fields}])
-
-
 def surroundings():
     """The controller's scenery variants: the land around the grid, one shown per level."""
     out = []
     for name, colour in (("Meadow", [0.33, 0.56, 0.3, 1]), ("Autumn", [0.62, 0.52, 0.28, 1]),
                          ("Snow", [0.86, 0.9, 0.94, 1])):
-        out.append(obj(name, [0, -1, 0], None, [{"type": "Shape", "fields": {
-            "kind": "box", "size": [600, 0.5, 600], "color": colour}}]))
+        # Its size is written as it stands (600, not 600.0), unlike the tiles' shapes.
+        out.append(obj(name, [0, -1, 0], None, [comp("Shape", kind="box", size=[600, 0.5, 600], color=colour)]))
     return obj("Surroundings", None, None, None, out)
 
 
@@ -446,36 +393,32 @@ def build_scene():
     table = [{"template": "%s/level%02d" % (FOLDER, n)} for n in range(LEVELS + 1)]
     hud_text = [0.1, 0.12, 0.16, 1]
     panel = ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
-        {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.62], "raycastTarget": True}},
+        image([0.04, 0.07, 0.1, 0.62], raycastTarget=True),
         {"type": "NextLevelGame4", "fields": {"levelCauntText": {"ref": "Canvas/LevelComplete/Title"}}},
     ], [
-        label("Title", "Level Complete", 96, anchor=(0.5, 0.5), position=(0, 220), box_size=(1000, 160), fill=False),
+        label("Title", "Level Complete", 96, anchor=(0.5, 0.5), position=(0, 220), size=(1000, 160)),
         button("Next", [0.5, 0.5], [0, -60], [560, 170], [0.25, 0.75, 0.35, 1], "Next level", 64,
                "Canvas/LevelComplete", "NextLevelGame4", "NextLevevel"),
     ], active=False)
     # The top bar holds the Hub button below the status bar; the tallest
     # level's flag starts just under it (TOP_BAR is checked against the view).
-    canvas = obj("Canvas", None, None, [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                      "screenMatchMode": "Expand"}}], [
+    canvas = KIT.canvas([
         ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, TOP_BAR],
-           [{"type": "Image", "fields": {"color": [1, 1, 1, 0.55]}}]),
-        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), box_size=(480, 120),
-              fill=False),
+           [image([1, 1, 1, 0.55])]),
+        label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(480, 120)),
         button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back", "MoveMenu",
                "MenuStart"),
         # The first play's hint (FirstPlayHint on LevelController): a label, so taps reach the tiles under it.
-        ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [1000, 170], [
-            {"type": "Image", "fields": {"color": [0.04, 0.07, 0.1, 0.78]}},
-            {"type": "TextLabel", "fields": {"text": "", "fontSize": 50, "color": [1, 1, 1, 1],
-                                             "align": "MiddleCenter"}}], active=False),
+        ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [1000, 170],
+           [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
         panel,
     ])
-    canvas["children"][2]["components"].append({"type": "MoveMenu", "fields": {"nameMenu": "Hub"}})
+    canvas["children"][2]["components"].append(comp("MoveMenu", nameMenu="Hub"))
     objects = [
         obj("Main Camera", [0, 120, CAMERA_Z], [90, 0, 0], [{"type": "Camera", "fields": {
             "orthographic": True, "orthographicSize": VIEW_HALF_HEIGHT, "minWidth": VIEW_MIN_WIDTH,
             "far": 400, "background": [0.2, 0.32, 0.3, 1]}}], tag="MainCamera"),
-        sound_manager(),
+        KIT.sound_manager(),
         obj("LevelController", None, None, [{"type": "ControllerGame4", "fields": {
             "_trackModel": [{"ref": "Surroundings/Meadow"}, {"ref": "Surroundings/Autumn"},
                             {"ref": "Surroundings/Snow"}],
@@ -492,29 +435,17 @@ def build_scene():
         obj("BuildPoint"),
         canvas,
     ]
-    # Stated, because a scene loaded before this one may have changed it.
-    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02}, "objects": objects}
+    return scene_doc(objects, PHYSICS)
 
 
-def dump(doc):
-    return json.dumps(doc, indent=1) + "\n"
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
-    ap.add_argument("--list", action="store_true", help="print one line per level")
-    args = ap.parse_args()
-    files, lines = {}, []
+def build(args):
+    files = Files()
     for level in range(LEVELS + 1):
         doc, summary = build_level(level)
-        files[os.path.join(CONTENT, "templates", FOLDER, "level%02d.json" % level)] = dump(doc)
-        lines.append(summary)
-    files[os.path.join(CONTENT, "scenes", SCENE + ".json")] = dump(build_scene())
-    if args.list:
-        print("\n".join(lines))
-    return write_or_check(files, args.check, "tools/levelgen/roadtiles_levels.py")
+        files.template("%s/level%02d" % (FOLDER, level), doc, summary)
+    files.scene(SCENE, build_scene())
+    return files
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__file__, __doc__, build))

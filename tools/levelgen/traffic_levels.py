@@ -3,7 +3,7 @@
 
     tools/levelgen/traffic_levels.py            # rewrite the files under content/
     tools/levelgen/traffic_levels.py --check    # fail if the files differ from what it would write
-    tools/levelgen/traffic_levels.py --list     # one line per level
+    tools/levelgen/traffic_levels.py --list     # name the files (a line on each level), write nothing
 
 Element 0 (built on the very first entry, before the counter is stored) and
 levels 1-20. Each level is a road that runs up the screen (+z) with bends,
@@ -24,18 +24,17 @@ two crossings are at least GAP apart, so the car can always wait between
 them.
 """
 
-import argparse
-import json
 import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_files import write_or_check  # noqa: E402
+from scene_kit import (CENTRE, PHYSICS, WHITE, Files, Kit, button_component, comp, dump_compact,  # noqa: E402
+                       image, inset, main, r3, rect, scene_doc, template, text_label, vec)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
+KIT = Kit()
+obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
 LEVELS = 20
 SCENE = "Game_5_TrafficRun"
 
@@ -51,35 +50,6 @@ WATER = [0.22, 0.55, 0.86, 1]
 LINE = [0.98, 0.96, 0.86, 1]
 CAR_COLOURS = [[0.93, 0.36, 0.33, 1], [0.98, 0.74, 0.2, 1], [0.36, 0.56, 0.93, 1], [0.6, 0.42, 0.85, 1],
                [0.95, 0.55, 0.75, 1], [0.3, 0.78, 0.75, 1]]
-
-
-def r3(v):
-    return round(v + 0.0, 3)
-
-
-def vec(*v):
-    return [r3(x) for x in v]
-
-
-def obj(name, position=None, rotation=None, components=None, children=None, tag=None, active=True):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = vec(*position)
-    if rotation is not None and any(abs(a) > 1e-9 for a in rotation):
-        o["rotation"] = vec(*rotation)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, size, colour):
-    return {"type": "Shape", "fields": {"kind": kind, "size": vec(*size), "color": colour}}
 
 
 def kinematic():
@@ -201,7 +171,7 @@ def ship_template(name):
         obj("Deck", (0, 0.75, -length * 0.1), None, [shape("box", (width * 0.7, 0.5, length * 0.4),
                                                            [0.3, 0.35, 0.45, 1])]),
     ], tag="Obstacles")
-    return {"format": 1, "root": root}
+    return template(root)
 
 
 def ship_lane(rng, level, index, s, x_road):
@@ -438,63 +408,23 @@ def build_level(level):
     root = obj("level%02d" % level, None, None, None, objects)
     text = "level %2d: %3d units, %d waypoints, %d coins: %s" % (level, length, len(points), len(coins),
                                                                   ", ".join(summary))
-    return {"format": 1, "root": root}, text
+    return template(root), text
 
 
 # ---------------------------------------------------------------------------
 # The level scene: camera, sound, the level's build point and generator, the
 # manager and the canvas.
 
-WHITE = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.12, 1]
-
-
-def rect(anchor, position, size, pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "UiRect", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-                                         "pivot": list(pivot), "position": list(position), "size": list(size)}}
-
-
-def stretch():
-    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}
-
-
-def inset(bottom, top):
-    """The whole width, between `bottom` and `top` canvas units off the screen's edges."""
-    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "position": [0, (bottom - top) / 2],
-                                         "size": [0, -(bottom + top)]}}
-
-
-def label(name, text, size, colour=WHITE, anchor=(0.5, 0.5), position=(0, 0), box=(900, 120), align="MiddleCenter"):
-    return obj(name, components=[rect(anchor, position, box),
-                                 {"type": "TextLabel", "fields": {"text": text, "fontSize": size, "color": colour,
-                                                                  "align": align}}])
-
-
-def button(name, target, component, method, text, colour, position, size=(420, 150)):
-    return obj(name, components=[
-        rect((0.5, 0.5), position, size), {"type": "Image", "fields": {"color": colour}},
-        {"type": "Button", "fields": {"onClick": [{"target": {"ref": target}, "component": component,
-                                                   "method": method}]}},
-    ], children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
-        "text": text, "fontSize": 48, "color": WHITE, "align": "MiddleCenter"}}])])
+SHADE = [0.05, 0.08, 0.12, 0.45]
 
 
 def panel(name, component, title, text, colour, method, sub):
-    return obj(name, active=False, components=[stretch(), {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.62]}},
-                                               {"type": component}],
-               children=[label("Title", title, 88, position=(0, 200)),
-                         label("Sub", sub, 44, [1, 1, 1, 0.85], position=(0, 90)),
-                         button("Button", "Canvas/" + name, component, method, text, colour, (0, -80))])
-
-
-def sound_manager():
-    clips = {"buttonPress": "button", "gameOverFx": "game_over", "gameWinFx": "game_win", "placePart": "place_part",
-             "motorFx": "motor", "signalFx": "signal", "coinFx": "coin", "boxFx": "box", "oilFx": "oil",
-             "carbreakFx": "car_break", "truckcrashFX": "truck_crash", "cubefinishFX": "cube_finish",
-             "cubecolorFX": "cube_color", "bombacubeFX": "bomb_cube"}
-    fields = {"fxSource": {"ref": "SoundManager"}}
-    fields.update({k: {"clip": v} for k, v in clips.items()})
-    return obj("SoundManager", components=[{"type": "AudioSource"}, {"type": "SoundManager", "fields": fields}])
+    return ui(name, (0, 0), (1, 1), None, None, (0, 0), [image([0.05, 0.08, 0.12, 0.62]), comp(component)],
+              [label("Title", title, 88, anchor=CENTRE, position=(0, 200), size=(900, 120)),
+               label("Sub", sub, 44, [1, 1, 1, 0.85], anchor=CENTRE, position=(0, 90), size=(900, 120)),
+               button("Button", CENTRE, (0, -80), (420, 150), colour, text, 48, "Canvas/" + name, component, method)],
+              active=False)
 
 
 CAMERA_OFFSET = (0, 27, -5)
@@ -502,63 +432,43 @@ TAP_TOP = 360  # canvas units: the top row (down to 255) and the progress bar (2
 
 
 def canvas():
-    progress = obj("Progress", components=[
-        rect((0.5, 1), (0, -290), (620, 40), pivot=(0.5, 1)), {"type": "Image", "fields": {"color": [0.9, 0.92, 0.95, 1]}},
+    progress = ui("Progress", (0.5, 1), (0.5, 1), (0.5, 1), (0, -290), (620, 40), [
+        image([0.9, 0.92, 0.95, 1]),
         {"type": "LevelProgressUIGame5Traffic", "fields": {"uiFillImage": {"ref": "Canvas/Progress/Fill"},
                                                            "uiStartText": {"ref": "Canvas/Progress/StartText"},
                                                            "uiEndText": {"ref": "Canvas/Progress/EndText"}}},
-    ], children=[
-        obj("Fill", components=[stretch(), {"type": "Image", "fields": {"color": [0.98, 0.7, 0.15, 1], "fillAmount": 0,
-                                                                        "fillDirection": "Horizontal"}}]),
-        label("StartText", "1", 48, DARK, anchor=(0, 0.5), position=(-60, 0), box=(100, 70)),
-        label("EndText", "2", 48, DARK, anchor=(1, 0.5), position=(60, 0), box=(100, 70)),
+    ], [
+        obj("Fill", components=[rect((0, 0), (1, 1)),
+                                image([0.98, 0.7, 0.15, 1], fillAmount=0, fillDirection="Horizontal")]),
+        label("StartText", "1", 48, DARK, anchor=(0, 0.5), position=(-60, 0), size=(100, 70)),
+        label("EndText", "2", 48, DARK, anchor=(1, 0.5), position=(60, 0), size=(100, 70)),
     ])
-    hub = obj("Hub", components=[
-        rect((0, 1), (160, -180), (240, 150)), {"type": "Image", "fields": {"color": [0.3, 0.45, 0.8, 1]}},
-        {"type": "MoveMenu", "fields": {"nameMenu": "Hub"}},
-        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "Canvas/Hub"}, "component": "MoveMenu",
-                                                   "method": "MenuStart"}]}},
-    ], children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
-        "text": "Hub", "fontSize": 44, "color": WHITE, "align": "MiddleCenter"}}])])
-    coins = obj("Coins", components=[rect((0.5, 1), (-20, -180), (260, 110)),
-                                     {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.45]}}],
-                children=[obj("Icon", components=[rect((0, 0.5), (48, 0), (56, 56)),
-                                                  {"type": "Image", "fields": {"color": [1, 0.82, 0.15, 1]}}]),
-                          label("CoinText", "0", 56, [1, 0.88, 0.3, 1], anchor=(0.5, 0.5), position=(30, 0),
-                                box=(180, 90))])
-    speed = obj("Speed", components=[rect((1, 1), (-170, -180), (260, 110)),
-                                     {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.45]}}],
-                children=[label("SpeedText", "0", 56, WHITE, anchor=(0.5, 0.5), position=(-30, 0), box=(160, 90)),
-                          label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), box=(80, 60))])
+    hub = button("Hub", (0, 1), (160, -180), (240, 150), [0.3, 0.45, 0.8, 1], "Hub", 44, "Canvas/Hub", "MoveMenu",
+                 "MenuStart", [comp("MoveMenu", nameMenu="Hub")])
+    coins = ui("Coins", (0.5, 1), (0.5, 1), CENTRE, (-20, -180), (260, 110), [image(SHADE)],
+               [ui("Icon", (0, 0.5), (0, 0.5), CENTRE, (48, 0), (56, 56), [image([1, 0.82, 0.15, 1])]),
+                label("CoinText", "0", 56, [1, 0.88, 0.3, 1], anchor=CENTRE, position=(30, 0), size=(180, 90))])
+    speed = ui("Speed", (1, 1), (1, 1), CENTRE, (-170, -180), (260, 110), [image(SHADE)],
+               [label("SpeedText", "0", 56, WHITE, anchor=CENTRE, position=(-30, 0), size=(160, 90)),
+                label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), size=(80, 60))])
     # The dim covers the screen; its "Tap" band, below the top row (Hub,
     # coins, speed, progress), takes the tap, so the Hub button stays clear of it.
     # Clear: the dim behind it is the look; a button without an image would draw a face.
-    tap_band = obj("Tap", components=[
-        inset(0, TAP_TOP), {"type": "Image", "fields": {"color": [0, 0, 0, 0]}},
-        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "LevelController"},
-                                                   "component": "GameManagerGame5Traffic",
-                                                   "method": "StartGameTraffic"}]}},
-    ])
-    tap_play = obj("TapToPlay", components=[
-        stretch(), {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.28]}},
-    ], children=[tap_band, label("Prompt", "Tap to play", 104, position=(0, -120), box=(1000, 160))])
+    tap_band = obj("Tap", components=[inset(0, TAP_TOP), image([0, 0, 0, 0]),
+                                      button_component("LevelController", "GameManagerGame5Traffic",
+                                                       "StartGameTraffic")])
+    tap_play = ui("TapToPlay", (0, 0), (1, 1), None, None, (0, 0), [image([0.05, 0.08, 0.12, 0.28])],
+                  [tap_band, label("Prompt", "Tap to play", 104, anchor=CENTRE, position=(0, -120), size=(1000, 160))])
     # The first play's hint (FirstPlayHint on LevelController), under the prompt.
-    hint = obj("Hint", active=False, components=[rect((0.5, 0.5), (0, -250), (1000, 110)),
-                                                 {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.75]}},
-                                                 {"type": "TextLabel", "fields": {"text": "", "fontSize": 46,
-                                                                                  "color": WHITE,
-                                                                                  "align": "MiddleCenter"}}])
-    tap_stop = obj("TapToStop", active=False, components=[rect((0.5, 0), (0, 100), (640, 96)),
-                                                          {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.4]}}],
-                   children=[obj("Label", components=[stretch(), {"type": "TextLabel", "fields": {
-                       "text": "Hold to stop", "fontSize": 50, "color": WHITE, "align": "MiddleCenter"}}])])
+    hint = ui("Hint", CENTRE, CENTRE, CENTRE, (0, -250), (1000, 110),
+              [image([0.05, 0.08, 0.12, 0.75]), text_label("", 46)], active=False)
+    tap_stop = ui("TapToStop", (0.5, 0), (0.5, 0), CENTRE, (0, 100), (640, 96), [image([0.05, 0.08, 0.12, 0.4])],
+                  [label("Label", "Hold to stop", 50)], active=False)
     complete = panel("LevelComplete", "NextLevelGame5Traffic", "Level complete!", "Next level", [0.25, 0.72, 0.35, 1],
                      "NextLevel", "You made it through the traffic")
     restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
                     "RestartLevels", "Wait for a gap, then let go")
-    return obj("Canvas", components=[{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                                "screenMatchMode": "Expand"}}],
-               children=[progress, coins, speed, tap_stop, tap_play, hub, hint, complete, restart])
+    return KIT.canvas([progress, coins, speed, tap_stop, tap_play, hub, hint, complete, restart])
 
 
 def build_scene():
@@ -580,40 +490,22 @@ def build_scene():
         {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
                                              "text": "Hold to stop the car, let go to drive",
                                              "label": {"ref": "Canvas/Hint"}}}])
-    return {"format": 1, "physics": {"gravity": [0, -9.81, 0], "step": 0.02},
-            "objects": [camera, sound_manager(), hold, generator, build_point, manager, canvas()]}
+    return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, canvas()], PHYSICS)
 
 
 def dump(doc):
-    """JSON where anything short fits on one line (a vector, a shape, a
-    small component), so a level reads a few lines per object."""
-    def write(v, depth):
-        flat = json.dumps(v, ensure_ascii=False)
-        if len(flat) + depth <= 110 or not isinstance(v, (dict, list)) or not v:
-            return flat
-        pad = " " * (depth + 1)
-        if isinstance(v, dict):
-            items = ["%s%s: %s" % (pad, json.dumps(k, ensure_ascii=False), write(x, depth + 1)) for k, x in v.items()]
-            return "{\n" + ",\n".join(items) + "\n" + " " * depth + "}"
-        return "[\n" + ",\n".join(pad + write(x, depth + 1) for x in v) + "\n" + " " * depth + "]"
-    return write(doc, 0) + "\n"
+    return dump_compact(doc, 1)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true", help="fail if any file differs from what would be written")
-    ap.add_argument("--list", action="store_true", help="print one line per level")
-    args = ap.parse_args()
-    files = {os.path.join(CONTENT, "scenes", SCENE + ".json"): dump(build_scene())}
+def build(args):
+    files = Files(dump)
+    files.scene(SCENE, build_scene())
     for name in SHIPS:
-        files[os.path.join(CONTENT, "templates", "traffic", "ships", name + ".json")] = dump(ship_template(name))
+        files.template("traffic/ships/" + name, ship_template(name))
     for level in range(LEVELS + 1):
-        doc, text = build_level(level)
-        files[os.path.join(CONTENT, "templates", "traffic", "levels", "level%02d.json" % level)] = dump(doc)
-        if args.list:
-            print(text)
-    return write_or_check(files, args.check, "tools/levelgen/traffic_levels.py")
+        files.template("traffic/levels/level%02d" % level, *build_level(level))
+    return files
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__file__, __doc__, build))

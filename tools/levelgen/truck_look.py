@@ -9,12 +9,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "models"))
 import generate as model_generator  # noqa: E402  (the truck models' sizes)
+from scene_kit import r3  # noqa: E402
 
 SILHOUETTE = [0.16, 0.18, 0.22, 0.45]  # a target: a see-through shadow of its part
-
-
-def r3(v):
-    return round(v + 0.0, 3)
 
 
 # Each part shows a low-poly model (tools/models/generate.py) in
