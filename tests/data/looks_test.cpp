@@ -45,20 +45,23 @@ protected:
         for (const DataError& e : errors) out.push_back(e.text());
         return out;
     }
-    // The errors of reading the palette (or icon) file `text`, as printed.
-    std::vector<std::string> paletteErrors(const std::string& text) {
-        test::writeFile(dir / "palettes.json", text);
+    // The errors of reading `text` as the look file `name` (palettes or
+    // icons), as printed; the table is there exactly when there are none.
+    template <class Table>
+    std::vector<std::string> fileErrors(const char* name, const std::string& text,
+                                        Table (ContentLibrary::*read)(std::vector<DataError>&)) {
+        test::writeFile(dir / name, text);
         std::vector<DataError> errors;
-        auto table = ContentLibrary(dir.string()).palettes(errors);
-        EXPECT_EQ(table == nullptr, !errors.empty());
+        ContentLibrary content(dir.string());
+        const bool loaded = (content.*read)(errors) != nullptr;
+        EXPECT_EQ(loaded, errors.empty());
         return texts(errors);
     }
+    std::vector<std::string> paletteErrors(const std::string& text) {
+        return fileErrors("palettes.json", text, &ContentLibrary::palettes);
+    }
     std::vector<std::string> iconErrors(const std::string& text) {
-        test::writeFile(dir / "icons.json", text);
-        std::vector<DataError> errors;
-        auto table = ContentLibrary(dir.string()).icons(errors);
-        EXPECT_EQ(table == nullptr, !errors.empty());
-        return texts(errors);
+        return fileErrors("icons.json", text, &ContentLibrary::icons);
     }
     // Loads scene S; the first error logged, or "" when it loaded.
     std::string load(const std::string& scene) {
