@@ -464,8 +464,8 @@ int commandPlay(int argc, char** argv) {
     PendingSound sound;
     if (!shot) sound.open(phases);
     std::future<GameStart> game = std::async(std::launch::async, startGame, std::cref(a), shot, std::ref(phases));
-    std::future<mh::RendererAssets> atlases = std::async(std::launch::async, [&phases] {
-        mh::RendererAssets assets = mh::RendererAssets::load();
+    std::future<mh::RendererAssets> atlases = std::async(std::launch::async, [&phases, &a] {
+        mh::RendererAssets assets = mh::RendererAssets::load(a.content);
         phases.mark("atlases baked");
         return assets;
     });

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/look.h"
 #include "engine/core/object.h"
 
 namespace mh {
@@ -23,6 +25,10 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     Engine& engine() const { return engine_; }
+    // The colours the renderer dresses unstyled UI and the sky in: the
+    // palette the scene's data names, resolved when it was loaded.
+    const Palette& palette() const { return palette_; }
+    void setPalette(Palette palette) { palette_ = std::move(palette); }
 
     // Creation. A built object gets no lifecycle steps until introduce();
     // createObject() is the run-time path and introduces at once.
@@ -86,6 +92,7 @@ private:
     Engine& engine_;
     std::string name_;
     int buildIndex_;
+    Palette palette_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where one went

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <type_traits>
 
 #include "engine/core/files.h"
 #include "engine/core/layers.h"
@@ -162,7 +163,58 @@ CompileContext ContentLibrary::makeContext(const std::string& file, std::vector<
         return d;
     };
     ctx.checkClip = [this](const std::string& ref, std::string& error) { return findClip(ref, error); };
+    ctx.findPalette = [this](const std::string& name, Palette& out, std::string& error) {
+        return findPalette(name, out, error);
+    };
     return ctx;
+}
+
+namespace {
+// One of the look files, read again only when it changed; its errors are
+// said on every ask, so each load that needed it says why it failed.
+template <class Cache, class Read>
+auto lookFile(const std::string& file, Cache& cache, Read read, std::vector<DataError>& errors) {
+    using Table = std::remove_const_t<typename decltype(cache.table)::element_type>;
+    const long long stamp = fileStamp(file);
+    if (stamp != cache.stamp) {
+        cache = {};
+        cache.stamp = stamp;
+        auto table = std::make_shared<Table>();
+        json doc;
+        if (!exists(file) || (readJsonFile(file, doc, cache.errors) && read(doc, file, *table, cache.errors)))
+            cache.table = std::move(table);
+    }
+    errors.insert(errors.end(), cache.errors.begin(), cache.errors.end());
+    return cache.table;
+}
+}  // namespace
+
+std::shared_ptr<const PaletteTable> ContentLibrary::palettes(std::vector<DataError>& errors) {
+    return lookFile(palettesFile(), palettes_, readPaletteTable, errors);
+}
+
+std::shared_ptr<const IconTable> ContentLibrary::icons(std::vector<DataError>& errors) {
+    return lookFile(iconsFile(), icons_, readIconTable, errors);
+}
+
+bool ContentLibrary::findPalette(const std::string& name, Palette& out, std::string& error) {
+    std::vector<DataError> fileErrors;
+    auto table = palettes(fileErrors);
+    if (!table) {
+        error = "the palettes did not load: " + (fileErrors.empty() ? palettesFile() : fileErrors.front().text());
+        return false;
+    }
+    if (name.empty()) {
+        out = table->defaultPalette();
+        return true;
+    }
+    const Palette* p = table->find(name);
+    if (!p) {
+        error = "no palette \"" + name + "\" in " + palettesFile() + " (its palettes: " + table->names() + ")";
+        return false;
+    }
+    out = *p;
+    return true;
 }
 
 std::string ContentLibrary::chainTo(const std::vector<std::string>& more) const {
@@ -298,7 +350,9 @@ std::unique_ptr<Scene> ContentLibrary::prepare(Engine& engine, const SceneReques
         return nullptr;
     }
     prepared_ = desc;
-    return std::make_unique<Scene>(engine, desc->name, index);
+    auto scene = std::make_unique<Scene>(engine, desc->name, index);
+    scene->setPalette(desc->palette);
+    return scene;
 }
 
 void ContentLibrary::populate(Scene& scene) {
@@ -344,6 +398,8 @@ std::vector<std::string> ContentLibrary::templatePaths() const {
 
 std::vector<DataError> ContentLibrary::validateAll() {
     std::vector<DataError> errors;
+    palettes(errors);
+    icons(errors);
     for (const auto& name : buildScenes_) {
         std::vector<DataError> e;
         const std::string file = contentDir_ + "/scenes/" + name + ".json";

@@ -1,7 +1,8 @@
 #pragma once
 // The game's content on disk: the build's scene list (build.json), scene
-// files, templates and clips. Reads and checks each file once and keeps the
-// result, so a reload only rebuilds objects.
+// files, templates, clips and the looks (palettes.json, icons.json). Reads
+// and checks each file once and keeps the result, so a reload only rebuilds
+// objects.
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/json_parse.h"
+#include "engine/data/looks.h"
 #include "engine/data/scene_compiler.h"
 #include "engine/data/scene_data.h"
 
@@ -43,6 +45,14 @@ public:
     std::shared_ptr<const SceneDesc> sceneByName(const std::string& name, std::vector<DataError>& errors);
     std::shared_ptr<const SceneDesc> sceneFromFile(const std::string& path, std::vector<DataError>& errors);
     std::shared_ptr<const PrefabDesc> templateByPath(const std::string& path, std::vector<DataError>& errors);
+    // content/palettes.json and content/icons.json, read again only when the
+    // file changes. With no such file, an empty table: a bare content folder
+    // (a test's) has scenes in the built-in look and no icons. Null when the
+    // file is bad, with `errors` saying where.
+    std::shared_ptr<const PaletteTable> palettes(std::vector<DataError>& errors);
+    std::shared_ptr<const IconTable> icons(std::vector<DataError>& errors);
+    std::string palettesFile() const { return contentDir_ + "/palettes.json"; }
+    std::string iconsFile() const { return contentDir_ + "/icons.json"; }
     // Every template under content/templates, by path ("Game1/Truck1"), sorted.
     std::vector<std::string> templatePaths() const;
     // Every scene of the build list, every template and clip under content/.
@@ -68,12 +78,22 @@ private:
     // The templates being read and then `more`, for messages: "a → b → c".
     std::string chainTo(const std::vector<std::string>& more) const;
     CompileContext makeContext(const std::string& file, std::vector<DataError>& errors);
+    // A scene's look by palette name ("": the default), for the scene compiler.
+    bool findPalette(const std::string& name, Palette& out, std::string& error);
 
     std::string contentDir_;
     std::string sceneFile_;
     std::vector<std::string> buildScenes_;
     std::map<std::string, Cached> scenes_;     // by file path
     std::map<std::string, Cached> templates_;  // by file path
+    template <class Table>
+    struct LookFile {
+        std::shared_ptr<const Table> table;  // null: the file is bad
+        std::vector<DataError> errors;
+        long long stamp = -2;  // -1 is fileStamp's "no file"
+    };
+    LookFile<PaletteTable> palettes_;
+    LookFile<IconTable> icons_;
     struct Loading {
         std::string file, path;
     };

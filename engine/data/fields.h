@@ -25,6 +25,7 @@ struct DataError {
     std::string text() const;
 };
 
+struct Palette;
 struct PrefabDesc;
 class Template;
 
@@ -70,6 +71,9 @@ public:
         loadTemplate;
     // Turns a clip reference into its name; fails if no such clip exists.
     std::function<bool(const std::string& ref, std::string& error)> checkClip;
+    // The palette a scene's look names; an empty name asks for the look of a
+    // scene that names none. Fails for a name the content does not have.
+    std::function<bool(const std::string& name, Palette& out, std::string& error)> findPalette;
 
     bool error(std::string message);  // always returns false
     DataError here() const { return {file, object, component, field, {}}; }

@@ -247,16 +247,32 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
     return ok;
 }
 
-bool checkFormat(const json& doc, CompileContext& ctx) {
-    ctx.object.clear();
-    ctx.component.clear();
-    ctx.field = "format";
-    if (!doc.is_object()) return ctx.error("the file must hold a JSON object");
-    auto f = doc.find("format");
-    if (f == doc.end()) return ctx.error("missing \"format\": 1");
-    if (int format = 0; !wholeNumberIn(*f, kFormat, kFormat, format))
-        return ctx.error("unsupported format " + f->dump() + " (this build reads format 1)");
-    return true;
+// The palette named `name` (empty: the look of a scene that names none).
+bool resolvePalette(const std::string& name, CompileContext& ctx, Palette& out) {
+    if (!ctx.findPalette) return name.empty() || ctx.error("palettes cannot be used here");
+    std::string error;
+    return ctx.findPalette(name, out, error) || ctx.error(error);
+}
+
+// "look": {"palette": NAME}, the palette of content/palettes.json that dresses
+// what the scene's data leaves unstyled.
+bool compileLook(const json& j, CompileContext& ctx, SceneDesc& out) {
+    if (!j.is_object()) return ctx.error("expected {\"palette\": NAME}, got " + jsonKind(j));
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        ctx.field = "look." + it.key();
+        if (it.key() != "palette")
+            ok = ctx.error("unknown key (look has palette)");
+        else if (!it->is_string() || it->get<std::string>().empty())
+            ok = ctx.error("expected the name of a palette, got " + jsonKind(*it));
+        else
+            ok = resolvePalette(it->get<std::string>(), ctx, out.palette) && ok;
+    }
+    if (!j.contains("palette")) {
+        ctx.field = "look.palette";
+        return ctx.error("missing: the name of a palette");
+    }
+    return ok;
 }
 
 void collectBuilt(const ObjectDesc& d, SceneObject* o, std::vector<SceneObject*>& out) {
@@ -293,6 +309,18 @@ void applyFields(const ObjectDesc& d, std::vector<SceneObject*>::const_iterator&
 
 }  // namespace
 
+bool checkFormat(const json& doc, CompileContext& ctx) {
+    ctx.object.clear();
+    ctx.component.clear();
+    ctx.field = "format";
+    if (!doc.is_object()) return ctx.error("the file must hold a JSON object");
+    auto f = doc.find("format");
+    if (f == doc.end()) return ctx.error("missing \"format\": 1");
+    if (int format = 0; !wholeNumberIn(*f, kFormat, kFormat, format))
+        return ctx.error("unsupported format " + f->dump() + " (this build reads format 1)");
+    return true;
+}
+
 bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
     if (!checkFormat(doc, ctx)) return false;
     bool ok = true;
@@ -301,7 +329,9 @@ bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
         ctx.component.clear();
         ctx.field = it.key();
         if (it.key() == "format") continue;
-        if (it.key() == "physics") {
+        if (it.key() == "look") {
+            ok = compileLook(*it, ctx, out) && ok;
+        } else if (it.key() == "physics") {
             if (!it->is_object()) {
                 ok = ctx.error("expected an object with gravity and step");
                 continue;
@@ -332,8 +362,14 @@ bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
             for (std::size_t i = 0; i < it->size(); ++i)
                 ok = compileObject((*it)[i], ctx, out.roots[i], "", out.objectCount) && ok;
         } else {
-            ok = ctx.error("unknown key (a scene has format, physics, objects)");
+            ok = ctx.error("unknown key (a scene has format, look, physics, objects)");
         }
+    }
+    if (!doc.contains("look")) {
+        ctx.object.clear();
+        ctx.component.clear();
+        ctx.field = "look";
+        ok = resolvePalette({}, ctx, out.palette) && ok;
     }
     std::vector<FlatNode> nodes;
     for (const auto& r : out.roots) flatten(r, -1, nodes);

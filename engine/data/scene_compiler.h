@@ -16,6 +16,9 @@ namespace mh {
 // naming templates stops here rather than recursing without end.
 constexpr std::size_t kMaxObjectNesting = 128;
 
+// Every content file opens with "format": 1; false, with the error, if not.
+bool checkFormat(const nlohmann::json& doc, CompileContext& ctx);
+
 // Reads and checks one scene or template document (already parsed JSON).
 // Exposed for the fuzzer and tests; ContentLibrary is the normal way in.
 bool compileSceneJson(const nlohmann::json& doc, CompileContext& ctx, SceneDesc& out);

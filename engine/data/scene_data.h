@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/look.h"
 #include "engine/core/math.h"
 #include "engine/data/fields.h"
 
@@ -53,6 +54,7 @@ struct SceneDesc {
     std::size_t objectCount = 0;
     std::optional<Vec3> gravity;
     std::optional<float> step;
+    Palette palette;  // from the scene's "look", resolved when the file is read
 };
 
 // A template named in scene data: instantiate it with instantiate().

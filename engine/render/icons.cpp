@@ -12,36 +12,13 @@ namespace mh {
 namespace {
 constexpr float kBakePixels = 64;
 constexpr int kAtlasSize = 512;
-constexpr std::string_view kPrefix = "icon:";
 }  // namespace
-
-bool isIconSprite(std::string_view sprite) {
-    return sprite.substr(0, kPrefix.size()) == kPrefix;
-}
-
-const std::vector<IconName>& iconNames() {
-    static const std::vector<IconName> names = {
-        {"truck", 0x1F69A},  {"car", 0x1F697},     {"racecar", 0x1F3CE}, {"rocket", 0x1F680},  {"tiles", 0x25A6},
-        {"box", 0x1F4E6},    {"traffic", 0x1F6A6}, {"planet", 0x1F30D},  {"parking", 0x1F17F}, {"home", 0x1F3E0},
-        {"back", 0x25C0},    {"play", 0x25B6},     {"left", 0x25C0},     {"right", 0x25B6},    {"restart", 0x1F504},
-        {"star", 0x2605},    {"coin", 0x1F4B0},    {"settings", 0x2699}, {"lock", 0x1F512},    {"sound", 0x1F50A},
-        {"trophy", 0x1F3C6}, {"flag", 0x1F3C1},    {"wrench", 0x1F527},  {"camera", 0x1F3A5},
-    };
-    return names;
-}
-
-char32_t iconCodePoint(std::string_view sprite) {
-    if (isIconSprite(sprite)) sprite.remove_prefix(kPrefix.size());
-    for (const IconName& n : iconNames())
-        if (sprite == n.name) return n.codePoint;
-    return 0;
-}
 
 std::string IconAtlas::defaultPath() {
     return "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 }
 
-std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, std::string& error) {
+std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, const IconTable& icons, std::string& error) {
     const std::string path = pathIn.empty() ? defaultPath() : pathIn;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -60,7 +37,7 @@ std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, std::strin
         return nullptr;
     }
     std::vector<int> codes;
-    for (const IconName& n : iconNames()) {
+    for (const IconName& n : icons.icons) {
         if (!stbtt_FindGlyphIndex(&info, static_cast<int>(n.codePoint))) {
             error = "the icon font " + path + " has no glyph for \"" + n.name + "\"";
             return nullptr;
@@ -73,6 +50,7 @@ std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, std::strin
         return nullptr;
     }
     auto atlas = std::unique_ptr<IconAtlas>(new IconAtlas);
+    atlas->icons_ = icons;
     atlas->size_ = kAtlasSize;
     atlas->atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     std::vector<stbtt_packedchar> packed(codes.size());
@@ -108,7 +86,7 @@ std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, std::strin
 
 bool IconAtlas::place(std::string_view sprite, const ScreenRect& box, Vec2& min, Vec2& max, Vec2& uvMin,
                       Vec2& uvMax) const {
-    const char32_t code = iconCodePoint(sprite);
+    const char32_t code = icons_.codePoint(sprite);
     auto it = std::find_if(glyphs_.begin(), glyphs_.end(), [code](const Glyph& g) { return g.codePoint == code; });
     if (code == 0 || it == glyphs_.end()) return false;
     const float w = it->x1 - it->x0, h = it->y1 - it->y0;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/data/content.h"
 #include "engine/input/input.h"
 #include "engine/render/internal/renderer_impl.h"
 #include "engine/render/internal/shaders.h"
@@ -100,10 +101,15 @@ RendererAssets::RendererAssets(RendererAssets&&) noexcept = default;
 RendererAssets& RendererAssets::operator=(RendererAssets&&) noexcept = default;
 RendererAssets::~RendererAssets() = default;
 
-RendererAssets RendererAssets::load() {
+RendererAssets RendererAssets::load(const std::string& contentDir) {
     RendererAssets a;
     a.font = Font::load({}, a.fontError);
-    a.icons = IconAtlas::load({}, a.iconError);
+    ContentLibrary content(contentDir.empty() ? std::string(MINIHAUL_CONTENT_DIR) : contentDir);
+    std::vector<DataError> errors;
+    if (auto icons = content.icons(errors))
+        a.icons = IconAtlas::load({}, *icons, a.iconError);
+    else
+        a.iconError = errors.front().text();
     return a;
 }
 
@@ -120,7 +126,7 @@ std::unique_ptr<Renderer> Renderer::start(const RendererStart& start, std::strin
         if (start.mark) start.mark(step);
     };
     if (!r->impl_->initGl(error, mark)) return nullptr;
-    RendererAssets assets = start.assets ? start.assets() : RendererAssets::load();
+    RendererAssets assets = start.assets ? start.assets() : RendererAssets::load(r->impl_->contentDir);
     mark("atlases ready");
     if (!r->impl_->uploadAtlases(std::move(assets), error)) return nullptr;
     mark("atlases uploaded");
@@ -346,7 +352,7 @@ void Renderer::draw(const Scene& scene, int width, int height) {
     Impl& im = *impl_;
     im.stats = {};
     im.widgets.clear();
-    im.palette = &paletteForScene(scene.name());
+    im.palette = &scene.palette();
     im.screen = Input::screenSize();
     if (im.screen.x <= 0 || im.screen.y <= 0) im.screen = {static_cast<float>(width), static_cast<float>(height)};
 

@@ -25,7 +25,8 @@ class IconAtlas;
 // icon atlases. Making them needs no GL context, so any thread can, while the
 // window comes up on another.
 struct RendererAssets {
-    static RendererAssets load();
+    // The icons are those of contentDir/icons.json (empty: the built-in content/).
+    static RendererAssets load(const std::string& contentDir = {});
     RendererAssets();
     RendererAssets(RendererAssets&&) noexcept;
     RendererAssets& operator=(RendererAssets&&) noexcept;
@@ -41,7 +42,7 @@ struct RendererAssets {
 struct RendererStart {
     std::string contentDir;  // where Image sprites are looked up (empty: the built-in content/)
     // Called once the GL-only set-up (shaders, meshes, targets) is done, when
-    // the atlases are needed; empty: RendererAssets::load() on this thread.
+    // the atlases are needed; empty: RendererAssets::load(contentDir) on this thread.
     std::function<RendererAssets()> assets;
     // Called after each step of the set-up ("shaders", "font atlas", …), for the start-up timings.
     std::function<void(const char* step)> mark;

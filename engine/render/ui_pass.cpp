@@ -340,8 +340,8 @@ void Renderer::Impl::drawLabel(SceneObject& o, const TextLabel& label, const Scr
 void Renderer::Impl::drawIcon(const std::string& sprite, const ScreenRect& box, Color c) {
     Vec2 min, max, uvMin, uvMax;
     if (!icons || !icons->place(sprite, box, min, max, uvMin, uvMax)) {
-        if (icons && iconCodePoint(sprite) == 0) {
-            // Named in the data but not in the table: say so once, draw nothing.
+        if (icons && !icons->knows(sprite)) {
+            // Named in the data but not in content/icons.json: say so once, draw nothing.
             if (pictures.emplace(sprite, 0).second) Log::error("render: no icon \"" + sprite + "\"");
         }
         return;

@@ -31,7 +31,7 @@ public:
 
     Color color;
     FillDirection fillDirection = FillDirection::Horizontal;
-    std::string sprite;  // a picture under content/, empty: the plain colour
+    std::string sprite;  // a picture under content/, "icon:NAME" (content/icons.json); empty: the plain colour
     // When set, the image takes presses that land on it, so neither buttons
     // under it nor the world behind it get them (a modal panel's backdrop).
     // Off by default: hands, bars and decorations let the finger through.

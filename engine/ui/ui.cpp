@@ -1,6 +1,27 @@
 #include "engine/ui/ui.h"
 
+#include "engine/data/content_query.h"
+
 namespace mh {
+
+namespace {
+
+// Every "icon:NAME" sprite names an icon of content/icons.json: a typo would
+// draw nothing.
+void checkIconSprites(ContentLibrary& content, std::vector<DataError>& errors) {
+    std::vector<DataError> fileErrors;  // the icon file's own: validate says them once
+    auto icons = content.icons(fileErrors);
+    if (!icons) return;
+    for (const FoundComponent& c : ContentQuery(content).everywhere("Image")) {
+        const nlohmann::json& sprite = c.value("sprite");
+        if (!sprite.is_string() || !isIconSprite(sprite.get<std::string>())) continue;
+        if (icons->codePoint(sprite.get<std::string>()) == 0)
+            errors.push_back(c.error("sprite", "no icon \"" + std::string(iconName(sprite.get<std::string>())) +
+                                                   "\" in " + content.iconsFile()));
+    }
+}
+
+}  // namespace
 
 void registerUiTypes() {
     static bool done = false;
@@ -29,6 +50,7 @@ void registerUiTypes() {
     registerType<Image>("Image");
     registerType<Button>("Button");
     registerType<Joystick>("Joystick");
+    ContentValidators::add("icon sprites", checkIconSprites);
 }
 
 }  // namespace mh

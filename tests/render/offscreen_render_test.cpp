@@ -6,6 +6,7 @@
 
 #include "engine/ads/ads.h"
 #include "engine/core/camera.h"
+#include "engine/data/content.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/palette.h"
@@ -110,7 +111,7 @@ TEST_F(OffscreenRenderTest, ShapesHideWhatIsBehindThemUnderTheGamesSky) {
     auto side = img.at(kW / 2 + 22, kH / 2);
     EXPECT_GT(side.b, 90);
     EXPECT_LT(side.r, 40);
-    const Palette& pal = paletteForScene("Hub");
+    const Palette& pal = h.scene().palette();
     EXPECT_LT(distanceTo(img.at(2, 2), pal.skyTop), 30);
     EXPECT_LT(distanceTo(img.at(2, kH - 3), pal.skyBottom), 30);
 }
@@ -169,7 +170,7 @@ TEST_F(OffscreenRenderTest, ButtonsLabelsAndBarsAreDrawnWhereTheLayoutPutsThem) 
            "children": [{"name": "Text", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
                                                          {"type": "TextLabel", "fields": {"text": "Go"}}]}]}]})"));
     RgbaImage img = frame();
-    const Palette& pal = paletteForScene("Hub");
+    const Palette& pal = h.scene().palette();
 
     const auto* title = widget("Canvas/Title");
     ASSERT_NE(title, nullptr);
@@ -191,6 +192,29 @@ TEST_F(OffscreenRenderTest, ButtonsLabelsAndBarsAreDrawnWhereTheLayoutPutsThem) 
     int y = static_cast<int>(bar->rect.y + bar->rect.height / 2);
     EXPECT_LT(distanceTo(img.at(static_cast<int>(bar->rect.x + bar->rect.width * 0.15f), y), pal.accent), 30);
     EXPECT_GT(distanceTo(img.at(static_cast<int>(bar->rect.x + bar->rect.width * 0.7f), y), pal.accent), 60);
+}
+
+// The palette is the scene data's choice, whatever the scene is called: a
+// file named like a truck level wears the shooter's night sky it asks for.
+TEST_F(OffscreenRenderTest, TheSceneDataNamesThePaletteOfItsSkyAndUnstyledButtons) {
+    ContentLibrary content(MINIHAUL_CONTENT_DIR);
+    std::vector<DataError> errors;
+    auto palettes = content.palettes(errors);
+    ASSERT_NE(palettes, nullptr);
+    const Palette* night = palettes->find("space shooter");
+    ASSERT_NE(night, nullptr);
+    ASSERT_NE(night->skyTop, palettes->defaultPalette().skyTop) << "the test needs a look unlike the default";
+    const std::string scene = R"({"format": 1, "look": {"palette": "space shooter"}, "objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [180, 320]}}],
+         "children": [{"name": "Go", "components": [{"type": "UiRect", "fields": {"size": [120, 60]}}, {"type": "Button"}]}]}]})";
+    ASSERT_TRUE(h.loadSceneFile(test::writeFile(dir / "Game1Level.json", scene)));
+    Input::setScreenSize({kW, kH});
+    RgbaImage img = frame();
+    EXPECT_EQ(h.scene().palette().name, "space shooter");
+    EXPECT_LT(distanceTo(img.at(2, 2), night->skyTop), 30);
+    const auto* go = widget("Canvas/Go");
+    ASSERT_NE(go, nullptr);
+    EXPECT_LT(distanceTo(dominantColour(img, pixels(go->rect)), night->button), 40);
 }
 
 TEST_F(OffscreenRenderTest, APressedButtonLooksPressed) {
