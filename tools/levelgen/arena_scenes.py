@@ -194,7 +194,7 @@ def arena_scene():
     kick = button("KickButton", (1, 0), (-200, 560), (260, 180), [0.95, 0.7, 0.25, 0.9], "Kick", 52,
                   hero, "Tovrik.Shooter", "Kick")
     world.append(hud("Arena", ARENA, [fire, kick], "hintArena", "Walk into a portal, then slip past the sentries to the exit"))
-    return scene_doc(world, PHYSICS)
+    return scene_doc(world, PHYSICS, look={"palette": "arena"})
 
 
 def arena_templates():
@@ -293,7 +293,7 @@ def course_scene():
         character("Man2Runner", [0, 0.5, -2], [], [0.3, 0.55, 0.95, 1]),
         hud("Course", COURSE, [], "hintCourse", "Steer with the stick; wait for the blades to pass"),
     ]
-    return scene_doc(world, PHYSICS)
+    return scene_doc(world, PHYSICS, look={"palette": "obstacles"})
 
 
 def props_templates():

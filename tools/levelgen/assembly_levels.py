@@ -49,10 +49,10 @@ MIN_GRAB = 1.0                    # world units: 50 px on the 450 px wide phone,
 VARIANTS = {
     1: {"folder": "truck1", "scene": "Game1Level", "manager": "GameManagerGame1", "levels": 32,
         "parts": 8, "menu": "Game1Menu", "next": "NextLevelGame1", "plate": True, "seed": 1000,
-        "counter": "levelTruckGame1", "hint": "hintGame1"},
+        "counter": "levelTruckGame1", "hint": "hintGame1", "palette": "truck assembly"},
     2: {"folder": "truck2", "scene": "Game2Level", "manager": "GameManagerGame2", "levels": 21,
         "parts": 6, "menu": "Game2Menu", "next": "NextLevelGame2", "plate": False, "seed": 2000,
-        "counter": "levelTruckGame2", "hint": "hintGame2"},
+        "counter": "levelTruckGame2", "hint": "hintGame2", "palette": "truck assembly 2"},
 }
 HINT = "Drag the parts onto the truck"
 
@@ -547,7 +547,7 @@ def build_scene(variant, cfg):
                        [label("Label", "Next level", 56)])])],
                active=False)]),
     ]
-    return scene_doc(objects)
+    return scene_doc(objects, look={"palette": cfg["palette"]})
 
 
 def dump(doc):

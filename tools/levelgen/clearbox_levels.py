@@ -481,7 +481,7 @@ def build_scene():
         comp("CameraControl", offset=vec(CENTRE, 2.6, -14), camPositionSpeed=5),
     ], tag="MainCamera", rotation=(4, 0, 0))
     return scene_doc([KIT.sound_manager(), obj("BuildPoint"), controller] + ground() + [camera, scenery(), canvas()],
-                     PHYSICS)
+                     PHYSICS, look={"palette": "box clearing"})
 
 
 def build(args):

@@ -274,7 +274,7 @@ def build_scene():
         ]),
         canvas,
     ]
-    return scene_doc(objects, PHYSICS)
+    return scene_doc(objects, PHYSICS, look={"palette": "parking"})
 
 
 def build(args):

@@ -435,7 +435,7 @@ def build_scene():
         obj("BuildPoint"),
         canvas,
     ]
-    return scene_doc(objects, PHYSICS)
+    return scene_doc(objects, PHYSICS, look={"palette": "road tiles"})
 
 
 def build(args):

@@ -263,7 +263,7 @@ def scene():
         star_layer("StarsNear", 11, 22, -2.6, -4, 0.13, [0.95, 0.95, 1.0, 1]),
         player(),
         canvas(),
-    ], {"gravity": [0, 0, 0]})
+    ], {"gravity": [0, 0, 0]}, look={"palette": "space shooter"})
 
 
 def build(args):

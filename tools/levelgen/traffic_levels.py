@@ -490,7 +490,8 @@ def build_scene():
         {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
                                              "text": "Hold to stop the car, let go to drive",
                                              "label": {"ref": "Canvas/Hint"}}}])
-    return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, canvas()], PHYSICS)
+    return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, canvas()], PHYSICS,
+                     look={"palette": "traffic run"})
 
 
 def dump(doc):
