@@ -5,7 +5,7 @@
 // bots live in its own folder.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

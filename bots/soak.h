@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The finger the stick-driven bots (the arena, the course, the planet) play with.
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -2,8 +2,8 @@
 // A bouncer: the player (tag "Player") that touches it is thrown back along
 // the contact normal, through the character kit's hit reaction.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/data/type_info_fwd.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -6,8 +6,8 @@
 // object tagged "Player" that touched them.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "engine/data/type_info_fwd.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -2,8 +2,8 @@
 // Scenery that turns by a fixed angle every physics step (not per second),
 // about its own axes: windmills, fans, signs.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/data/type_info_fwd.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

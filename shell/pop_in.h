@@ -5,8 +5,8 @@
 // cards). Put it on the card under the panel's full-screen dim, whose own
 // rect stays put.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/data/type_info_fwd.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -4,7 +4,7 @@
 // screen. Screen points are pixels, origin top-left, y down, over
 // Input::screenSize() (450 x 800 headless).
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

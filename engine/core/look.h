@@ -6,7 +6,7 @@
 // carries it for the renderer.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -4,7 +4,7 @@
 // the hook; with no UI, nothing blocks.
 #include <functional>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -3,7 +3,7 @@
 // the same seed and input plays the same.
 #include <cstdint>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

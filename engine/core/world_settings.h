@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide physics settings. A scene file may set the gravity; a
 // component may change it and it stays changed across scene loads.
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/look.h"
-#include "engine/core/math.h"
 #include "engine/data/fields.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

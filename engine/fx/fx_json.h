@@ -2,7 +2,7 @@
 // Dump helpers shared by the visual components (private to engine/fx).
 #include <nlohmann/json.hpp>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh::fx {
 

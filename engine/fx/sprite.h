@@ -1,7 +1,7 @@
 #pragma once
 // A flat coloured rectangle facing -z (towards a camera that looks along +z).
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -35,7 +35,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

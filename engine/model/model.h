@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/data/fields.h"
+#include "engine/math/math.h"
 #include "engine/model/model_asset.h"
 
 namespace mh {

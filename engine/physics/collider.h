@@ -4,7 +4,7 @@
 // with no body anywhere above is static (ground, walls, pickups). The three
 // shapes differ only in what they tell the world, so they share this header.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

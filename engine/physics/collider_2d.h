@@ -3,7 +3,7 @@
 // under the pointer receives onPointerDown, onPointerDrag and onPointerUp.
 // They take no part in 3D contacts or ray casts.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -3,7 +3,7 @@
 // Colliders on its object and on children without a body of their own make
 // its shape. Velocities are world space; angular velocity is radians per second.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 union SDL_Event;
 

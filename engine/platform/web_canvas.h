@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/platform/web_input.h"
 
 namespace mh {

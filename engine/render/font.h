@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "engine/data/looks.h"
+#include "engine/math/math.h"
 #include "engine/ui/ui_rect.h"
 
 namespace mh {

@@ -5,7 +5,7 @@
 // Scene data that sets a colour always wins; the palette only dresses what
 // nobody styled, so no default grey or white box is left where a player looks.
 #include "engine/core/look.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

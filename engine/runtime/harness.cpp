@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/math/math.h"
 #include "engine/runtime/run_settings.h"
 
 namespace mh {

@@ -3,7 +3,7 @@
 // laid out in canvas units, which the scale turns into screen pixels, so a
 // layout made for one phone fits another (docs/ui.md).
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

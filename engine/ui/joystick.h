@@ -8,7 +8,7 @@
 // Input::joystick() is off centre, it is what the stick reports, drag or no
 // drag (`joystick 0 0` hands the stick back to the finger).
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -9,7 +9,7 @@
 // The parent rect is the nearest ancestor with a UiRect or a Canvas; with no
 // Canvas above at all the screen is the root, one unit a pixel.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -11,7 +11,7 @@
 // in the world never also takes a press that the UI took.
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

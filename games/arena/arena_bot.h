@@ -6,7 +6,7 @@
 // the fire button on the way, as a player would.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -3,9 +3,9 @@
 // direction it was given and then along world +z; every bullet bursts on its
 // first contact and is gone about destorySec seconds after it was made.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/data/scene_data.h"
 #include "engine/data/type_info_fwd.h"
+#include "engine/math/math.h"
 
 namespace mh::Tovrik {
 

@@ -6,7 +6,7 @@
 // knock, so the player sees the drop was wrong.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -2,7 +2,7 @@
 // Turns one object about one of its local axes while the screen is held,
 // towards one limit, and stops at it.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -4,7 +4,7 @@
 // once a second, beginning with sleep. The gravity is process-wide: it
 // stays after this scene, so every scene with physics states its own.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/physics/rigid_body.h"
 
 namespace mh {

@@ -7,7 +7,7 @@
 // its checkpoint, from where it simply tries again.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/core/math.h"
 #include "engine/data/scene_data.h"
+#include "engine/math/math.h"
 #include "engine/ui/button.h"
 
 namespace mh {

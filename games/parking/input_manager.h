@@ -3,7 +3,7 @@
 // for this frame, from the mouse (left button drags, the wheel zooms) or
 // from touches (one finger drags, two pinch).
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -7,7 +7,7 @@
 // next. It never calls game code.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -3,7 +3,7 @@
 // from where it started and jumps back one tile length each time it has
 // moved `tileSizeZ`, so a field of two identical tiles loops seamlessly.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

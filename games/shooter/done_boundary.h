@@ -2,7 +2,7 @@
 // The play field: a rectangle on the ground plane that the ship and the
 // enemies' steering clamp positions into. A plain record, not a component;
 // each steerer holds its own, filled from the scene data.
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

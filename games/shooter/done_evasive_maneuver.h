@@ -3,8 +3,8 @@
 // swerves sideways towards the middle of the field, its sideways speed
 // easing towards the swerve's target; it rolls with that speed.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/math/math.h"
 #include "games/shooter/done_boundary.h"
 
 namespace mh {

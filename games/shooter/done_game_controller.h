@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/data/scene_data.h"
+#include "engine/math/math.h"
 #include "engine/ui/text_label.h"
 
 namespace mh {

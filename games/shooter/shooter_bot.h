@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

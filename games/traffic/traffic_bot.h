@@ -7,7 +7,7 @@
 // how they move.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

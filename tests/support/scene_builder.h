@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh::test {
 

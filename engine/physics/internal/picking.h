@@ -2,8 +2,8 @@
 // Private to engine/physics: pointer presses, drags and releases on the
 // collider under the pointer (docs/physics.md, "Picking").
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

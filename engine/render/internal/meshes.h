@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "engine/fx/shape.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -3,7 +3,7 @@
 // and projection here put a world point on exactly the pixel that
 // Camera::worldToScreenPoint reports, so what is drawn is what the pointer
 // picks.
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace mh {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/model/model_asset.h"
 #include "engine/render/font.h"
 #include "engine/render/icons.h"

@@ -5,7 +5,7 @@
 // and runs clockwise) can be tested without a window.
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 
