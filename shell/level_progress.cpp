@@ -59,7 +59,7 @@ float LevelProgressBar::GetDistance() const {
 
 void LevelProgressBar::SetLevelTexts() {
     if (row_.labelKey.empty()) return;
-    const int n = readKey(row_.labelKey);
+    const int n = readLevel(row_.labelKey);
     if (uiStartText) uiStartText->setText(std::to_string(n));
     const int again = readKey(row_.labelKey);
     if (uiEndText) uiEndText->setText(std::to_string(static_cast<long long>(again) + 1));

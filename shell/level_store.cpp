@@ -17,8 +17,18 @@ void storeKey(std::string_view key, int value) {
     prefs().setInt(key, value);
 }
 
+int readLevel(std::string_view key) {
+    const int n = readKey(key);
+    const int last = lastLevelOf(key);
+    if (last <= 0 || n <= last) return n;
+    Log::debug(std::string(key) + " was " + std::to_string(n) + ", past the last level " + std::to_string(last) +
+               ": level 1");
+    storeKey(key, 1);
+    return 1;
+}
+
 int applyFirstStart(std::string_view key) {
-    if (readKey(key) <= 0) storeKey(key, 1);
+    if (readLevel(key) <= 0) storeKey(key, 1);
     return readKey(key);
 }
 

@@ -93,7 +93,14 @@ constexpr int lastLevelOf(std::string_view key) {
 int readKey(std::string_view key);
 void storeKey(std::string_view key, int value);
 
-// The first-start rule: a counter of 0 or less becomes 1. Returns the counter
+// A level counter as a level is read from it. A value past the counter's
+// last level has no level (its table ends there), so it is level 1 and is
+// stored so, with a log line, rather than an empty level for good. Values
+// below 1 come back as they are: the first-start rules own them.
+int readLevel(std::string_view key);
+
+// The first-start rule: a counter of 0 or less becomes 1; read through
+// readLevel, so a counter past its last level becomes 1 too. Returns the counter
 // as it is afterwards.
 int applyFirstStart(std::string_view key);
 

@@ -31,7 +31,7 @@ void AssemblyLevelManager::onDisable() {
 }
 
 void AssemblyLevelManager::onStart() {
-    const int n = readKey(variant_.levelKey);
+    const int n = readLevel(variant_.levelKey);
     setText(leveText, "Level " + std::to_string(n));
     _startPart = 0;
     setText(startText, std::to_string(_startPart));
@@ -58,7 +58,7 @@ void AssemblyLevelManager::LevelComplete() {
 }
 
 void AssemblyLevelManager::BildLevel() {
-    const int n = readKey(variant_.levelKey);
+    const int n = readLevel(variant_.levelKey);
     newlevelGame = buildLevelFromTable(_levelGame, n, _buildPoint.get());
 }
 

@@ -11,7 +11,7 @@ void LevelGeneratorGame11DrawDrive::describe(TypeInfo<LevelGeneratorGame11DrawDr
 }
 
 void LevelGeneratorGame11DrawDrive::onWake() {
-    newlevelCar = buildLevelFromTable(_levelCar, readKey(keys::Game11DrawDrive), _buildPoint.get());
+    newlevelCar = buildLevelFromTable(_levelCar, readLevel(keys::Game11DrawDrive), _buildPoint.get());
 }
 
 }  // namespace mh

@@ -24,7 +24,7 @@ void ButtonManagerMenu3::describe(TypeInfo<ButtonManagerMenu3>& t) {
 }
 
 void ButtonManagerMenu3::onStart() {
-    if (readKey(keys::levelTruckGame3) <= 0) storeKey(keys::levelTruckGame3, 1);
+    applyFirstStart(keys::levelTruckGame3);
     // Storing the 0 that is read creates the key on a first run.
     if (readKey(keys::CoinGame3) == 0) storeKey(keys::CoinGame3, 0);
     if (readKey(keys::CurrentTruck) == 0) storeKey(keys::CurrentTruck, 0);

@@ -16,7 +16,7 @@ void LevelGeneratorGame5Traffic::onWake() {
 }
 
 void LevelGeneratorGame5Traffic::BildCar() {
-    newlevelCar = buildLevelFromTable(_levelCar, readKey(keys::Game9TrafficRun), _buildPoint.get());
+    newlevelCar = buildLevelFromTable(_levelCar, readLevel(keys::Game9TrafficRun), _buildPoint.get());
 }
 
 }  // namespace mh

@@ -70,7 +70,7 @@ TEST_F(Navigation, MenuOpensOnThePageThatHoldsTheStoredLevel) {
         {"ButtonManagerMenu", "levelTruckGame1", 16, 16, true, false},
         {"ButtonManagerMenu", "levelTruckGame1", 17, 17, false, true},
         {"ButtonManagerMenu", "levelTruckGame1", 32, 32, false, true},
-        {"ButtonManagerMenu", "levelTruckGame1", 33, 33, false, false},
+        {"ButtonManagerMenu", "levelTruckGame1", 33, 1, true, false},  // past the last level: level 1
         {"ButtonManagerMenu2", "levelTruckGame2", 0, 1, true, false},
         {"ButtonManagerMenu2", "levelTruckGame2", -1, 1, true, false},
         {"ButtonManagerMenu2", "levelTruckGame2", 10, 10, true, false},
