@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/ui/image.h"
 #include "shell/level_store.h"
@@ -44,6 +45,14 @@ void LevelMenuBase::ContinueLevel() {
 }
 
 void LevelMenuBase::LevelStart(int numLevel) {
+    // A level the game does not have would be stored and then built as
+    // nothing: such a press is refused, and the menu stays as it was.
+    const int last = lastLevelOf(row_.key);
+    if (numLevel < 1 || numLevel > last) {
+        Log::debug("LevelStart " + std::to_string(numLevel) + " refused: " + std::string(row_.key) +
+                   " has levels 1 to " + std::to_string(last));
+        return;
+    }
     // Stored before the delay, so it is in place when the level scene starts.
     storeKey(row_.key, numLevel);
     SoundManager::play(FxTypes::BUTTONPRESS);

@@ -32,7 +32,8 @@ inline constexpr LevelMenuRow kLevelMenus[] = {
 class LevelMenuBase : public Component {
 public:
     // Stores the chosen level at once, plays the button sound and opens the
-    // level scene 0.1 s later.
+    // level scene 0.1 s later. A level outside 1 to the counter's last level
+    // is refused with a log line: nothing is stored, played or opened.
     void LevelStart(int numLevel);
     // Show or hide a panel by its index; an index outside the list changes
     // nothing and stays silent.

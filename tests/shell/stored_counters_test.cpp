@@ -1,6 +1,7 @@
 // Stored level counters stay within their game's levels: a counter read past
 // its last level plays level 1 and is stored so, with a log line, in every
-// scene that reads one (values below 1 are left to the first-start rules).
+// scene that reads one (values below 1 are left to the first-start rules);
+// and the menus' LevelStart stores no level the game does not have.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -97,6 +98,48 @@ TEST_F(StoredCounters, TheLastLevelAndValuesBelowOneAreLeftToTheirOwnRules) {
             SCOPED_TRACE(std::string(s.scene) + " with " + s.key + "=" + std::to_string(stored));
             EXPECT_EQ(play(s, stored).stored, stored < 1 && s.firstStartHere ? 1 : stored);
             for (const std::string& line : Log::lines()) EXPECT_EQ(line.find("past the last level"), std::string::npos);
+        }
+    }
+}
+
+// Through the timeline, as `call Menu ButtonManagerMenu LevelStart 999` came in.
+TEST_F(StoredCounters, MenusRefuseALevelTheGameDoesNotHave) {
+    struct Case {
+        const char* menu;
+        const char* type;
+        const char* key;
+        const char* levelScene;
+        int level;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Game1Menu", "ButtonManagerMenu", "levelTruckGame1", "Game1Level", 32, true},
+        {"Game1Menu", "ButtonManagerMenu", "levelTruckGame1", "Game1Level", 33, false},
+        {"Game1Menu", "ButtonManagerMenu", "levelTruckGame1", "Game1Level", 999, false},
+        {"Game1Menu", "ButtonManagerMenu", "levelTruckGame1", "Game1Level", 0, false},
+        {"Game1Menu", "ButtonManagerMenu", "levelTruckGame1", "Game1Level", INT_MIN, false},
+        {"Game2Menu", "ButtonManagerMenu2", "levelTruckGame2", "Game2Level", 21, true},
+        {"Game2Menu", "ButtonManagerMenu2", "levelTruckGame2", "Game2Level", 22, false},
+        {"Game2Menu", "ButtonManagerMenu2", "levelTruckGame2", "Game2Level", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " LevelStart " + std::to_string(c.level));
+        Harness h;
+        ASSERT_TRUE(h.ok()) << h.error();
+        h.prefs().setInt(c.key, 5);
+        ASSERT_TRUE(h.loadScene(c.menu));
+        std::string error;
+        ASSERT_TRUE(h.setTimeline(
+            "0.05 call Menu " + std::string(c.type) + " LevelStart " + std::to_string(c.level) + "\n", "menu", error))
+            << error;
+        h.runFor(0.3);
+        EXPECT_EQ(h.prefs().getInt(c.key), c.accepted ? c.level : 5);
+        EXPECT_EQ(h.scene().name(), c.accepted ? c.levelScene : c.menu);
+        const std::string refusal = "LevelStart " + std::to_string(c.level) + " refused: " + c.key +
+                                    " has levels 1 to " + std::to_string(lastLevelOf(c.key));
+        EXPECT_EQ(logCount(refusal), c.accepted ? 0 : 1);
+        if (!c.accepted) {
+            EXPECT_TRUE(h.dump()["sounds"].empty()) << "a refused press plays nothing";
         }
     }
 }
