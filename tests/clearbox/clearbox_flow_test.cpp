@@ -111,6 +111,16 @@ TEST_F(ClearBoxFlowTest, LevelSixteensRunawayLoaderNowLosesWithinSecondsAndThePa
     EXPECT_LT(Time::timeSinceSceneLoad(), 5.2 + 6) << "a few seconds after the last tap";
     EXPECT_EQ(text("Canvas/LevelRestart/Text"), "The loader touched the road");
     EXPECT_EQ(h->scene().findAllByTag(clearBox::kTag).size(), 10u) << "both taps took a box";
+    // The tumble left every body where the camera sees the pile: at depth 0, turned about z only.
+    std::vector<SceneObject*> bodies = h->scene().findAllByTag(clearBox::kTag);
+    bodies.push_back(h->scene().findByName("LoaderPlayer"));
+    for (const SceneObject* body : bodies) {
+        SCOPED_TRACE(body->name());
+        const Quat turn = body->transform().rotation();
+        EXPECT_EQ(body->transform().position().z, 0.0f);
+        EXPECT_NEAR(turn.x, 0.0f, 1e-6f);
+        EXPECT_NEAR(turn.y, 0.0f, 1e-6f);
+    }
 }
 
 // The levels where random taps once lost the loader for good, played the
