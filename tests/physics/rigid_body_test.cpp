@@ -34,7 +34,8 @@ TEST_F(RigidBodyTest, BodyThatCannotSleepStaysAwakeAtRestUntilAllowed) {
 // A side-on puzzle's bodies: pushed and spun out of the x-y plane, the
 // locked one keeps its depth and turns about z only; its free twin leaves.
 TEST_F(RigidBodyTest, ABodyWithItsDepthLockedMovesAndTurnsOnlyInTheXYPlane) {
-    ASSERT_TRUE(load(ground() + "," + box("Locked", {0, 3, 0}, R"({"lockDepth": true})") + "," + box("Free", {6, 3, 0})));
+    const std::string locked = box("Locked", {0, 3, 0}, R"({"lockDepth": true})");
+    ASSERT_TRUE(load(ground() + "," + locked + "," + box("Free", {6, 3, 0})));
     for (const char* name : {"Locked", "Free"}) {
         get<RigidBody>(name)->addForce({1, 0, 2}, ForceMode::VelocityChange);
         get<RigidBody>(name)->addTorque({3, 0, 2}, ForceMode::VelocityChange);
