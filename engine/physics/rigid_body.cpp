@@ -14,6 +14,7 @@ void RigidBody::describe(TypeInfo<RigidBody>& t) {
     t.field("isKinematic", &RigidBody::isKinematic);
     t.field("detectCollisions", &RigidBody::detectCollisions);
     t.field("canSleep", &RigidBody::canSleep);
+    t.field("lockDepth", &RigidBody::lockDepth);
     t.field("centerOfMass", &RigidBody::centerOfMass);
     t.method("WakeUp", &RigidBody::wakeUp);
     t.method("Sleep", &RigidBody::sleep);

@@ -31,6 +31,7 @@ public:
     bool isKinematic = false;  // moved by its transform or movePosition, never by forces
     bool detectCollisions = true;  // off: no contacts, no triggers, passes through everything
     bool canSleep = true;      // off: never falls asleep (Sleep() is ignored); a kinematic body never sleeps anyway
+    bool lockDepth = false;    // on: moves only in the world's x-y plane and turns only about z (a side-on puzzle)
     Vec3 centerOfMass;         // local point; the object's origin unless set
 
     Vec3 velocity() const;

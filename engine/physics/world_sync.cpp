@@ -316,6 +316,20 @@ void PhysicsWorld::Impl::setUpMass(BodyState& bs) {
     bs.readdGravity = true;
 }
 
+// Bullet's factors scale every impulse, force and push on the body, so a
+// locked body keeps the depth and the tilt it had; what motion it had out
+// of the plane goes.
+void PhysicsWorld::Impl::lockDepth(BodyState& bs, bool lock) {
+    btRigidBody& body = *bs.body;
+    bs.lockDepth = lock;
+    body.setLinearFactor(lock ? btVector3(1, 1, 0) : btVector3(1, 1, 1));
+    body.setAngularFactor(lock ? btVector3(0, 0, 1) : btVector3(1, 1, 1));
+    if (!lock) return;
+    const btVector3 v = body.getLinearVelocity(), w = body.getAngularVelocity();
+    body.setLinearVelocity(btVector3(v.x(), v.y(), 0));
+    body.setAngularVelocity(btVector3(0, 0, w.z()));
+}
+
 void PhysicsWorld::Impl::syncBody(BodyState& bs, float step, Vec3 gravity) {
     RigidBody& rb = *bs.owner;
     btRigidBody& body = *bs.body;
@@ -326,6 +340,7 @@ void PhysicsWorld::Impl::syncBody(BodyState& bs, float step, Vec3 gravity) {
     }
     if (rb.isKinematic != bs.kinematic || rb.mass != bs.mass || (!bs.kinematic && rb.canSleep != bs.canSleep))
         setUpMass(bs);
+    if (rb.lockDepth != bs.lockDepth) lockDepth(bs, rb.lockDepth);
     const Vec3 com = bs.com;
     Transform& t = rb.transform();
     if (bs.hasMovePos) t.setPosition(bs.movePos);

@@ -7,7 +7,9 @@
 #include "games/clearbox/draw_point.h"
 #include "games/clearbox/level_controller.h"
 #include "games/clearbox/loader_contact.h"
+#include "games/clearbox/loader_fall.h"
 #include "games/clearbox/loader_player.h"
+#include "games/clearbox/loss_reason_text.h"
 #include "games/clearbox/moving_playr.h"
 #include "games/clearbox/scroll_down_btn.h"
 
@@ -23,6 +25,8 @@ void registerClearBoxTypes() {
     registerType<Doroga>("Doroga");
     registerType<LoaderPlayer>("LoaderPlayer");
     registerType<CameraControl>("CameraControl");
+    registerType<LoaderFall>("LoaderFall");
+    registerType<LossReasonText>("LossReasonText");
     registerType<MovingPlayr>("MovingPlayr");
     registerType<ScrollDownBtn>("ScrollDownBtn");
     registerType<DrawPoint>("DrawPoint");

@@ -13,8 +13,10 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
+#include "engine/ui/text_label.h"
 #include "games/clearbox/clear_box.h"
 #include "games/clearbox/level_controller.h"
+#include "games/clearbox/loader_fall.h"
 #include "games/registry.h"
 #include "shell/level_store.h"
 
@@ -24,7 +26,8 @@ namespace {
 
 constexpr const char* kScene = "Game5_ClearBox";
 constexpr int kLastLevel = LevelController::kLastLevel;
-constexpr int kSolverTries = 80;
+constexpr int kSolverTries = 400;
+constexpr const char* kRestartText = "Canvas/LevelRestart/Text";
 
 const char* outcomeWord(ClearBoxOutcome o) {
     return o == ClearBoxOutcome::Won ? "win" : o == ClearBoxOutcome::Lost ? "lose" : "open";
@@ -75,6 +78,12 @@ bool tapBox(Harness& h, const std::string& name, std::string& problem) {
     return true;
 }
 
+void finishRun(Harness& h, ClearBoxRun& run) {
+    run.outcome = panelOutcome(h);
+    run.seconds = Time::timeSinceSceneLoad();
+    if (run.outcome == ClearBoxOutcome::Lost) run.reason = h.find(kRestartText)->getComponent<TextLabel>()->text();
+}
+
 std::vector<std::string> boxNames(Harness& h) {
     std::vector<std::pair<float, std::string>> boxes;
     for (SceneObject* o : h.scene().findAllByTag(clearBox::kTag))
@@ -104,8 +113,7 @@ ClearBoxRun tapClearBoxOrder(Harness& h, const std::vector<std::string>& order) 
     }
     const double until = Time::timeSinceSceneLoad() + kClearBoxPanelWait;
     while (panelOutcome(h) == ClearBoxOutcome::Open && Time::timeSinceSceneLoad() < until) h.step(1);
-    run.outcome = panelOutcome(h);
-    run.seconds = Time::timeSinceSceneLoad();
+    finishRun(h, run);
     return run;
 }
 
@@ -119,6 +127,34 @@ ClearBoxRun playClearBoxOrder(Harness& h, int level, const std::vector<std::stri
         run = tapClearBoxOrder(h, order);
     }
     run.level = level;
+    return run;
+}
+
+ClearBoxRun playClearBoxRandomTaps(Harness& h, int level, unsigned seed, double bound) {
+    h.prefs().setInt(keys::Game5ClearBox, level);
+    Input::reset();
+    ClearBoxRun run;
+    run.level = level;
+    if (!h.loadScene(kScene)) {
+        run.problem = "the scene did not load";
+        return run;
+    }
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    double next = uniform(0.5, 2.0);
+    while (panelOutcome(h) == ClearBoxOutcome::Open && Time::timeSinceSceneLoad() < bound) {
+        const std::vector<SceneObject*> boxes = h.scene().findAllByTag(clearBox::kTag);
+        if (Time::timeSinceSceneLoad() >= next && !decided(h) && !boxes.empty() && Camera::main()) {
+            const SceneObject* box = boxes[random() % boxes.size()];
+            const Vec3 aim = box->transform().position() +
+                             Vec3{static_cast<float>(uniform(-0.4, 0.4)), static_cast<float>(uniform(-0.4, 0.4)), 0};
+            Input::pushTap(Camera::main()->worldToScreenPoint(aim).xy());
+            run.taps.push_back(box->name());
+            next = Time::timeSinceSceneLoad() + uniform(0.2, 2.0);
+        }
+        h.step(1);
+    }
+    finishRun(h, run);
     return run;
 }
 
@@ -265,9 +301,46 @@ int runClearBoxSolver(int level, Vec2 screen) {
     return solved == levels ? 0 : 1;
 }
 
+int runClearBoxSoak(int level, Vec2 screen) {
+    if (!levelInRange(level)) return 1;
+    const std::unique_ptr<Harness> harness = botHarness(screen);
+    if (!harness) return 1;
+    Harness& h = *harness;
+    int runs = 0, decidedRuns = 0, named = 0, losses = 0;
+    for (int n = level == -1 ? 1 : level; n <= (level == -1 ? kLastLevel : level); ++n) {
+        int won = 0, lost = 0;
+        double longest = 0;
+        for (int seed = 1; seed <= kClearBoxSoakSeeds; ++seed) {
+            const ClearBoxRun run = playClearBoxRandomTaps(h, n, static_cast<unsigned>(seed), kClearBoxSoakBound);
+            ++runs;
+            longest = std::max(longest, run.seconds);
+            const LoaderFall* fall = h.find("LevelController")->getComponent<LoaderFall>();
+            const bool causeNamed = fall && fall->loss() != LoaderLoss::None;
+            if (run.outcome == ClearBoxOutcome::Won) ++won;
+            if (run.outcome == ClearBoxOutcome::Lost) {
+                ++lost;
+                if (causeNamed) ++named;
+            }
+            if (run.outcome != ClearBoxOutcome::Open) ++decidedRuns;
+            if (run.outcome == ClearBoxOutcome::Open || (run.outcome == ClearBoxOutcome::Lost && !causeNamed))
+                std::printf("clearbox-soak level %2d seed %2d: FAIL %s after %zu taps%s%s\n", n, seed,
+                            run.outcome == ClearBoxOutcome::Open ? "still open" : "a loss without a cause",
+                            run.taps.size(), run.problem.empty() ? "" : " - ", run.problem.c_str());
+        }
+        losses += lost;
+        std::printf("clearbox-soak level %2d: %d runs, %2d won, %2d lost, longest %5.2f s\n", n, kClearBoxSoakSeeds,
+                    won, lost, longest);
+        std::fflush(stdout);
+    }
+    std::printf("clearbox-soak: %d of %d random-tap runs decided within %.0f s, %d of %d losses name their cause\n",
+                decidedRuns, runs, kClearBoxSoakBound, named, losses);
+    return decidedRuns == runs && named == losses ? 0 : 1;
+}
+
 MH_DECLARE_BOTS(clearbox) {
     registry.addBot("clearbox", {.name = "clearbox", .about = "box clearing: replays the recorded tap orders of every level", .play = runClearBoxBot, .ciRuns = {{"--all"}, {"--all", "--screen", "1080x2340"}}});
     registry.addBot("clearbox", {.name = "clearbox-solve", .about = "box clearing: searches tap orders and records them (a tool, not a check)", .play = runClearBoxSolver, .ciRuns = {}});
+    registry.addBot("clearbox", {.name = "clearbox-soak", .about = "box clearing: random taps, 16 seeds a level; every run decided within 60 s", .play = runClearBoxSoak, .ciRuns = {{"--all"}, {"--all", "--screen", "1080x2340"}}});
 }
 
 }  // namespace mh

@@ -20,6 +20,7 @@ struct ClearBoxRun {
     ClearBoxOutcome outcome = ClearBoxOutcome::Open;
     std::vector<std::string> taps;  // the boxes tapped, in order, until the level was decided
     double seconds = 0;             // game time from the load to the panel
+    std::string reason;             // the restart panel's text, after a loss
     std::string problem;
 };
 
@@ -42,6 +43,13 @@ ClearBoxRun playClearBoxOrder(Harness& h, int level, const std::vector<std::stri
 // The same on the scene as it is loaded (the hub's button has just opened it).
 ClearBoxRun tapClearBoxOrder(Harness& h, const std::vector<std::string>& order);
 
+// A newcomer's play: taps at random moments on random points of the boxes
+// still standing (where a box is drawn, give or take most of its size), from
+// `seed`, until a panel shows or `bound` seconds of game time have passed.
+ClearBoxRun playClearBoxRandomTaps(Harness& h, int level, unsigned seed, double bound);
+inline constexpr double kClearBoxSoakBound = 60.0;  // every random-tap run is decided by then
+inline constexpr int kClearBoxSoakSeeds = 16;       // runs a level: 320 over the 20 levels
+
 // The recorded orders (one win and one loss per level) from the committed file.
 std::vector<ClearBoxRecord> readClearBoxOrders(std::string& error);
 const char* clearBoxOrdersFile();
@@ -50,5 +58,8 @@ const char* clearBoxOrdersFile();
 // level's). `minihaul bot clearbox-solve`: searches orders and rewrites the file.
 int runClearBoxBot(int level, Vec2 screen);
 int runClearBoxSolver(int level, Vec2 screen);
+// `minihaul bot clearbox-soak`: the random-tap runs of every level (or one
+// level's); fails when a run is still open at the bound or a loss has no cause.
+int runClearBoxSoak(int level, Vec2 screen);
 
 }  // namespace mh

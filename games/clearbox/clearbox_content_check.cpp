@@ -52,6 +52,10 @@ void checkLevelTemplate(ContentQuery& query, const std::string& path, const Foun
             errors.push_back(o.error("LoaderPlayer", "", "the loader is named \"LoaderPlayer\""));
         if (!o.has("RigidBody")) errors.push_back(o.error("LoaderPlayer", "rbGO", "the loader needs its RigidBody"));
     }
+    // A body free to move in depth can tumble off the road's side and fall for ever.
+    for (const FoundComponent& body : query.inTemplate(path, "RigidBody"))
+        if (body.value("lockDepth") != true)
+            errors.push_back(body.error("lockDepth", "every body of a level keeps its depth (true)"));
     if (boxes < 1) errors.push_back(controller.error(field, "template \"" + path + "\" has no removable box"));
     if (loaders != 1)
         errors.push_back(controller.error(
@@ -83,6 +87,14 @@ void validateClearBoxLevels(ContentLibrary& content, std::vector<DataError>& err
         return;
     }
     checkController(query, controllers.front(), errors);
+    // The game's own loss beside the controller's: a loader below the road.
+    const std::vector<FoundComponent> falls = query.inScene(kScene, "LoaderFall");
+    if (falls.size() != 1)
+        errors.push_back(controllers.front().error(
+            "", "expected one LoaderFall in the scene (a fallen loader loses), found " + std::to_string(falls.size())));
+    for (const FoundComponent& fall : falls)
+        for (const char* name : {"levelController", "fallHeight"})
+            if (!fall.writes(name)) errors.push_back(fall.error(name, "expected in the scene data"));
 }
 
 void validateSceneGravity(ContentLibrary& content, std::vector<DataError>& errors) {

@@ -10,7 +10,9 @@ namespace mh {
 // "Game5_ClearBox" has one LevelController whose table holds element 0 and
 // levels 1-20, each a template with at least one box (every clearBox tagged
 // "BoxRemov" and every "BoxRemov" a clearBox) and one loader named
-// "LoaderPlayer" with its body; the controller's platform and road are set.
+// "LoaderPlayer" with its body; every body of a level keeps its depth
+// (lockDepth); the controller's platform and road are set, and the scene
+// has one LoaderFall with its controller and fall height.
 void validateClearBoxLevels(ContentLibrary& content, std::vector<DataError>& errors);
 
 // Every scene of the build with physics (a body or a 3D collider in the

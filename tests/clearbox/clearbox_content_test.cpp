@@ -26,13 +26,14 @@ std::string controllerScene(const std::string& levelTable,
         {"name": "LevelController", "components": [{"type": "LevelController", "fields": {
             "_doroga": {"ref": "Road"}, "_platforma": {"ref": "Platform"}, "_buildPoint": {"ref": "BuildPoint"},
             "_levelGame": )" +
-           levelTable + "}}]}]}";
+           levelTable + R"(}}, {"type": "LoaderFall", "fields": {"levelController": {"ref": "LevelController"},
+            "fallHeight": -2}}]}]})";
 }
 
 const char* kGoodLevel = R"({"format": 1, "root": {"name": "good", "children": [
     {"name": "Box1", "tag": "BoxRemov", "components": [{"type": "BoxCollider"}, {"type": "clearBox"}]},
-    {"name": "LoaderPlayer", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"},
-        {"type": "LoaderPlayer", "fields": {"rbGO": {"ref": "LoaderPlayer"}}}]}]}})";
+    {"name": "LoaderPlayer", "components": [{"type": "RigidBody", "fields": {"lockDepth": true}},
+        {"type": "BoxCollider"}, {"type": "LoaderPlayer", "fields": {"rbGO": {"ref": "LoaderPlayer"}}}]}]}})";
 
 const char* kBadLevel = R"({"format": 1, "root": {"name": "bad", "children": [
     {"name": "Untagged", "components": [{"type": "BoxCollider"}, {"type": "clearBox"}]},
@@ -121,6 +122,30 @@ TEST_F(ClearBoxContentTest, AnUntaggedBoxAndALoaderWithoutBodyOrNameAreNamed) {
         << errors;
     EXPECT_NE(errors.find("bad.json | bad/Loader | LoaderPlayer | rbGO"), std::string::npos) << errors;
     EXPECT_NE(errors.find("_levelGame[0] | template \"cb/bad\" has no removable box"), std::string::npos) << errors;
+}
+
+// The two guards against a loader that falls for ever: bodies that keep
+// their depth, and the fall rule in the scene.
+TEST_F(ClearBoxContentTest, ABodyFreeInDepthAndASceneWithoutTheFallRuleAreNamed) {
+    writeFile(dir / "templates/cb/loose.json", R"({"format": 1, "root": {"name": "loose", "children": [
+        {"name": "Box1", "tag": "BoxRemov", "components": [{"type": "RigidBody"}, {"type": "clearBox"}]},
+        {"name": "LoaderPlayer", "components": [{"type": "RigidBody", "fields": {"lockDepth": true}},
+            {"type": "LoaderPlayer"}]}]}})");
+    std::string noFall = controllerScene(table(21, "cb/good"));
+    const std::string fall = R"(, {"type": "LoaderFall", "fields": {"levelController": {"ref": "LevelController"},
+            "fallHeight": -2}})";
+    noFall.erase(noFall.find(fall), fall.size());
+    const struct {
+        std::string scene, words;
+    } cases[] = {
+        {controllerScene(table(21, "cb/loose")),
+         "loose.json | loose/Box1 | RigidBody | lockDepth | every body of a level keeps its depth"},
+        {noFall, "LevelController | LevelController |  | expected one LoaderFall in the scene"},
+    };
+    for (const auto& c : cases) {
+        const std::string errors = all(check(c.scene));
+        EXPECT_NE(errors.find(c.words), std::string::npos) << c.words << "\n" << errors;
+    }
 }
 
 TEST_F(ClearBoxContentTest, AScenesWithPhysicsButNoGravityAreNamedAndOnesWithoutPhysicsPass) {

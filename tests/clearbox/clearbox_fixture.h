@@ -1,8 +1,9 @@
 #pragma once
 // A small box-clearing scene without gravity, so nothing moves unless the
 // test moves it: a road along y = 0, a platform x in [-1, 1] on it, two
-// boxes high up and the loader floating between them, the controller, a
-// camera with CameraControl and the panels.
+// boxes high up and the loader floating between them, the controller with
+// the fall rule (below y = -2), a camera with CameraControl and the panels,
+// the restart panel naming its cause as "road", "band" or "fall".
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ inline std::string clearBoxScene(const std::string& cameraAt = "[0, 4, -15]", co
         "_buildPoint": {"ref": "BuildPoint"},
         "_levelGame": [{"template": "fix/level"}, {"template": "fix/level"}, {"template": "fix/level"}],
         "levelCauntText": {"ref": "Canvas/LevelText"},
-        "_tapText": {"ref": "Canvas/Tap"}, "_moveText": {"ref": "Canvas/Move"}}}]},
+        "_tapText": {"ref": "Canvas/Tap"}, "_moveText": {"ref": "Canvas/Move"}}},
+        {"type": "LoaderFall", "fields": {"levelController": {"ref": "LevelController"}, "fallHeight": -2}}]},
     {"name": "Road", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 2]}},
         {"type": "Doroga"}]},
     {"name": "Platform", "position": [0, 0.125, 0], "components": [
@@ -65,7 +67,11 @@ inline std::string clearBoxScene(const std::string& cameraAt = "[0, 4, -15]", co
         {"name": "Move", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]},
         {"name": "LevelComplete", "components": [{"type": "UiRect"}, {"type": "NextLevelGame5"}], "children": [
             {"name": "Text", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]}]},
-        {"name": "LevelRestart", "components": [{"type": "UiRect"}, {"type": "RestartLevelGame5"}]}]}]})";
+        {"name": "LevelRestart", "components": [{"type": "UiRect"}, {"type": "RestartLevelGame5"},
+            {"type": "LossReasonText", "fields": {"loaderFall": {"ref": "LevelController"},
+                "label": {"ref": "Canvas/LevelRestart/Text"}, "roadText": "road", "bandText": "band",
+                "fallText": "fall"}}], "children": [
+            {"name": "Text", "components": [{"type": "UiRect"}, {"type": "TextLabel", "fields": {"text": "lost"}}]}]}]}]})";
 }
 
 class ClearBoxTest : public GameSceneTest {

@@ -4,12 +4,15 @@
 // recorded orders on file.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "games/clearbox/clearbox_bot.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
+#include "games/clearbox/clear_box.h"
 #include "games/clearbox/level_controller.h"
 #include "games/register.h"
 #include "shell/level_store.h"
@@ -93,6 +96,49 @@ TEST_F(ClearBoxFlowTest, TheRestartButtonRebuildsTheSameLevel) {
     EXPECT_EQ(readKey(keys::Game5ClearBox), 5);
     EXPECT_EQ(text("Canvas/LevelText"), "LEVEL 5");
     EXPECT_FALSE(h->find("Canvas/LevelRestart")->activeInHierarchy());
+}
+
+// Two taps on level 16 once tumbled the loader off the front of the road, to
+// fall for ever with the level never decided. The bodies now keep their
+// depth, so it lands on the road, beside the pallet, and loses.
+TEST_F(ClearBoxFlowTest, LevelSixteensRunawayLoaderNowLosesWithinSecondsAndThePanelSaysWhy) {
+    h->prefs().setInt(keys::Game5ClearBox, 16);
+    std::string error;
+    ASSERT_TRUE(h->setTimeline("3.45 tap 209 566\n5.20 tap 160 575\n", "repro", error)) << error;
+    ASSERT_TRUE(h->loadScene("Game5_ClearBox"));
+    while (!h->find("Canvas/LevelRestart")->activeInHierarchy() && Time::timeSinceSceneLoad() < 30) h->step(1);
+    ASSERT_TRUE(h->find("Canvas/LevelRestart")->activeInHierarchy()) << "still open after 30 s";
+    EXPECT_LT(Time::timeSinceSceneLoad(), 5.2 + 6) << "a few seconds after the last tap";
+    EXPECT_EQ(text("Canvas/LevelRestart/Text"), "The loader touched the road");
+    EXPECT_EQ(h->scene().findAllByTag(clearBox::kTag).size(), 10u) << "both taps took a box";
+    // The tumble left every body where the camera sees the pile: at depth 0, turned about z only.
+    std::vector<SceneObject*> bodies = h->scene().findAllByTag(clearBox::kTag);
+    bodies.push_back(h->scene().findByName("LoaderPlayer"));
+    for (const SceneObject* body : bodies) {
+        SCOPED_TRACE(body->name());
+        const Quat turn = body->transform().rotation();
+        EXPECT_EQ(body->transform().position().z, 0.0f);
+        EXPECT_NEAR(turn.x, 0.0f, 1e-6f);
+        EXPECT_NEAR(turn.y, 0.0f, 1e-6f);
+    }
+}
+
+// The levels where random taps once lost the loader for good, played the
+// same way (CI's `minihaul bot clearbox-soak --all` plays all twenty): every
+// run ends with a panel within the bound, and every loss says why.
+TEST_F(ClearBoxFlowTest, RandomTapsOnTheLevelsThatLostTheLoaderAlwaysEndWithAPanel) {
+    const std::set<std::string> reasons = {"The loader touched the road", "The loader left the safe zone",
+                                           "The loader fell off the road"};
+    for (int level : {13, 14, 16})
+        for (unsigned seed = 1; seed <= kClearBoxSoakSeeds; ++seed) {
+            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            const ClearBoxRun run = playClearBoxRandomTaps(*h, level, seed, kClearBoxSoakBound);
+            ASSERT_TRUE(run.problem.empty()) << run.problem;
+            EXPECT_NE(run.outcome, ClearBoxOutcome::Open) << "still open after " << run.taps.size() << " taps";
+            if (run.outcome == ClearBoxOutcome::Lost) {
+                EXPECT_EQ(reasons.count(run.reason), 1u) << run.reason;
+            }
+        }
 }
 
 // The recorded orders hold only if a level plays the same whatever ran

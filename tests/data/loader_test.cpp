@@ -242,6 +242,7 @@ TEST(FieldRules, FieldsNamedAsSizesRefuseNegativeValues) {
         "CarObject.brushHeight",
         "TouchHoldAccelerate.deadHeight",  // heights below which a fall puts the player back
         "CourseCharacter.deadHeight",
+        "LoaderFall.fallHeight",
         "RigidBody.centerOfMass",        // an offset from the object's origin
         "CarScriptCgcs.t_CenterOfMass",  // the object that marks it
         "CarScriptCgcsHummer.t_CenterOfMass",

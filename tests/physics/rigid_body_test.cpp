@@ -31,6 +31,25 @@ TEST_F(RigidBodyTest, BodyThatCannotSleepStaysAwakeAtRestUntilAllowed) {
     EXPECT_TRUE(rb->isSleeping());
 }
 
+// A side-on puzzle's bodies: pushed and spun out of the x-y plane, the
+// locked one keeps its depth and turns about z only; its free twin leaves.
+TEST_F(RigidBodyTest, ABodyWithItsDepthLockedMovesAndTurnsOnlyInTheXYPlane) {
+    const std::string locked = box("Locked", {0, 3, 0}, R"({"lockDepth": true})");
+    ASSERT_TRUE(load(ground() + "," + locked + "," + box("Free", {6, 3, 0})));
+    for (const char* name : {"Locked", "Free"}) {
+        get<RigidBody>(name)->addForce({1, 0, 2}, ForceMode::VelocityChange);
+        get<RigidBody>(name)->addTorque({3, 0, 2}, ForceMode::VelocityChange);
+    }
+    h.step(60);
+    const Quat turn = h.find("Locked")->transform().rotation();
+    EXPECT_EQ(position("Locked").z, 0.0f);
+    EXPECT_GT(position("Locked").x, 0.5f) << "free along x";
+    EXPECT_NEAR(turn.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(turn.y, 0.0f, 1e-6f);
+    EXPECT_GT(std::abs(turn.z), 0.05f) << "free to turn about z";
+    EXPECT_GT(position("Free").z, 0.5f);
+}
+
 TEST_F(RigidBodyTest, StackOfTenStandsUntilTheBottomBoxIsDestroyed) {
     std::string objects = ground();
     for (int i = 0; i < 10; ++i) objects += "," + box("B" + std::to_string(i), {0, 0.5f + i, 0});

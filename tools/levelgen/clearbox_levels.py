@@ -13,9 +13,12 @@ committed; change this script and rerun it rather than editing them.
 World. The build point is the origin, so template coordinates are world
 coordinates. The road's top is y = 0 and runs far to both sides; the pallet
 (the platform) sits on it, x in [-1.75, 0.65], top at y = 0.25. The loader
-must stay inside x in [-2.7, 1.6]. Boxes are 1 unit crates, planks and
-beams; every one of them is tappable. Which tap orders win and which lose
-is found by the solver (`minihaul bot clearbox --solve`), which records one
+must stay inside x in [-2.7, 1.6] (the safe zone, marked on the road). Boxes
+are 1 unit crates, planks and beams; every one of them is tappable. Every
+body has its depth locked (`lockDepth`): the pile falls side-on, in the
+plane z = 0, so nothing can leave the road's depth and fall for ever; a
+loader that still drops below FALL_HEIGHT loses the level at once. Which tap orders win and which lose
+is found by the solver (`minihaul bot clearbox-solve --all`), which records one
 of each per level in games/clearbox/clearbox_orders.txt.
 """
 
@@ -35,6 +38,9 @@ PALLET_X = (-1.75, 0.65)
 PALLET_TOP = 0.25
 CENTRE = (PALLET_X[0] + PALLET_X[1]) / 2
 LOADER = (1.3, 0.6, 0.9)  # the loader's collider: length, height, depth
+BAND = (-2.7, 1.6)  # the loader's sideways band (the camera's test): the safe zone, marked on the road
+# Below this the loader's centre is under the road: it has fallen off and the level is lost.
+FALL_HEIGHT = -2.0
 
 WOOD = [[0.80, 0.55, 0.30, 1], [0.72, 0.47, 0.24, 1], [0.86, 0.63, 0.36, 1], [0.66, 0.42, 0.22, 1]]
 PLANK = [0.58, 0.38, 0.2, 1]
@@ -330,7 +336,7 @@ def box_object(index, x, y, w, h):
     else:
         kids.append(obj("Grain", (0, 0, -0.505), components=[shape("quad", (w * 0.94, 0.06, 1), TRIM)]))
     return obj("Box%d" % index, (x, y + h / 2, 0), components=[
-        comp("RigidBody", mass=r3(w * h)),
+        comp("RigidBody", mass=r3(w * h), lockDepth=True),
         comp("BoxCollider", size=vec(w, h, depth)),
         shape("box", (w, h, depth), color),
         comp("clearBox", explosionShot={"template": FOLDER + "/burst"}),
@@ -351,7 +357,7 @@ def loader_object(x, y):
         obj("WheelFront", (0.38, -height / 2 + 0.05, -0.46), (90, 0, 0), [shape("cylinder", (0.42, 0.1, 0.42), dark)]),
     ]
     return obj("LoaderPlayer", (x, y + height / 2, 0), components=[
-        comp("RigidBody", mass=2),
+        comp("RigidBody", mass=2, lockDepth=True),
         comp("BoxCollider", size=vec(*LOADER)),
         shape("box", LOADER, yellow),
         comp("LoaderPlayer", rbGO={"ref": "LoaderPlayer"}),
@@ -424,7 +430,21 @@ def ground():
         shape("box", (pallet_w, PALLET_TOP, 1.4), [0.33, 0.72, 0.36, 1]),
         comp("Platforma"),
     ], children=[obj("Stripe", (0, 0, -0.71), components=[shape("quad", (pallet_w, 0.08, 1), [0.9, 0.97, 0.7, 1])])])
-    return [road, platform]
+    return [road, platform, safe_zone()]
+
+
+def safe_zone():
+    """The band the loader must stay in, shown: a stripe along the road's face and a post at each end."""
+    left, right = BAND
+    paint = [0.96, 0.96, 0.9, 1]
+    red = [0.9, 0.25, 0.22, 1]
+    kids = [obj("Stripe", ((left + right) / 2, -0.1, -1.51), components=[shape("quad", (right - left, 0.12, 1), paint)])]
+    for name, x in (("PostLeft", left), ("PostRight", right)):
+        kids.append(obj(name, (x, 1.1, 0.95), components=[shape("box", (0.08, 2.2, 0.08), paint)], children=[
+            obj("Flag", (0, 0.95, -0.05), components=[shape("quad", (0.3, 0.3, 1), red)]),
+            obj("Foot", (0, -1.2, -2.47), components=[shape("quad", (0.1, 0.28, 1), red)]),
+        ]))
+    return obj("SafeZone", children=kids)
 
 
 def canvas():
@@ -453,6 +473,11 @@ def canvas():
                            "Canvas/LevelRestart", "RestartLevelGame5", "RestartLev", pivot=None))
     restart["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
                                                             text_label("The loader must not touch the road", 44)]))
+    # Why this loss: written when the panel shows.
+    restart["components"].append(comp("LossReasonText", loaderFall={"ref": "LevelController"},
+                                      label={"ref": "Canvas/LevelRestart/Text"},
+                                      roadText="The loader touched the road", bandText="The loader left the safe zone",
+                                      fallText="The loader fell off the road"))
     back = button("Back", (0, 1), (160, -180), (240, 150), [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back", "MoveMenu",
                   "MenuStart", [comp("MoveMenu", nameMenu="Hub")], pivot=None)
     # The first play's hint (FirstPlayHint on LevelController), under the box bar: a label, so taps reach the boxes.
@@ -475,7 +500,8 @@ def build_scene():
         _buildPoint={"ref": "BuildPoint"}, _levelGame=table, levelCauntText={"ref": "Canvas/LevelText"},
         _tapText={"ref": "Canvas/TapText"}, _moveText={"ref": "Canvas/MoveText"}),
         comp("FirstPlayHint", storedKey="hintClearBox", levelKey="Game5ClearBox",
-             text="Tap the crates away and set the loader down on the green pallet", label={"ref": "Canvas/Hint"})])
+             text="Tap the crates away and set the loader down on the green pallet", label={"ref": "Canvas/Hint"}),
+        comp("LoaderFall", levelController={"ref": "LevelController"}, fallHeight=FALL_HEIGHT)])
     camera = obj("Main Camera", (CENTRE, 6, -14), components=[
         comp("Camera", fieldOfView=60, minAspect=9 / 16, background=[0.56, 0.8, 0.96, 1], far=300),
         comp("CameraControl", offset=vec(CENTRE, 2.6, -14), camPositionSpeed=5),

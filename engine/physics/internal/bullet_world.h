@@ -66,6 +66,7 @@ struct BodyState {
     bool kinematic = false;
     bool detect = true;
     bool canSleep = true;
+    bool lockDepth = false;
     float drag = -1, angularDrag = -1, dampingStep = 0;
     Vec3 gravity;
     bool readdGravity = true;           // the mass changed: Bullet's gravity force with it

@@ -159,6 +159,7 @@ struct PhysicsWorld::Impl {
     void rebuildShape(BodyState& bs);
 
     void setUpMass(BodyState& bs);
+    void lockDepth(BodyState& bs, bool lock);
 
     void syncBody(BodyState& bs, float step, Vec3 gravity);
 
