@@ -42,6 +42,8 @@ ROAD_W = 5.0
 GAP = 26.0          # least distance between two crossings along the road
 STRAIGHT = 11.0     # straight road each side of a crossing
 CAR_SPEED = 15.0    # the player's car, units a second
+STEP = 0.02         # the scene's physics step
+REACH = 0.1         # the car's reach distance for a waypoint
 
 GRASS = [0.42, 0.68, 0.36, 1]
 ROAD = [0.27, 0.29, 0.33, 1]
@@ -105,6 +107,23 @@ def path_x_at(points, z):
     return points[-1][0]
 
 
+def idle_arrival(points, z):
+    """Seconds from the tap until a car that is never held has its centre at
+    z. It drives as the car does: CAR_SPEED x STEP a step straight at its
+    waypoint, landing on it when it is nearer (the rest of that step is lost)
+    and heading for the next one once it is within REACH."""
+    at, target, step = points[0], 0, 0
+    while at[1] < z:
+        step += 1
+        tx, tz = points[target]
+        d = math.hypot(tx - at[0], tz - at[1])
+        move = CAR_SPEED * STEP
+        at = (tx, tz) if d <= move else (at[0] + (tx - at[0]) * move / d, at[1] + (tz - at[1]) * move / d)
+        if math.hypot(tx - at[0], tz - at[1]) < REACH:
+            target = min(target + 1, len(points) - 1)
+    return step * STEP
+
+
 def road_objects(points):
     # The road also runs on behind the start, so the waiting car is on a road.
     out = [obj("RoadBehind", (points[0][0], -0.07, points[0][1] - 15), None,
@@ -139,7 +158,10 @@ def convoy(rng, level, index, s, x_road, arrive):
     # Enough cars that the convoy is still passing well after the car could arrive.
     lasts = arrive + 14 + 2 * index
     count = int(math.ceil(speed * lasts / spacing)) + 2
-    first = rng.uniform(6, spacing + 6)
+    # One car is on the road, dead centre, when a car that never stopped
+    # gets there; the first starts at least 6 units off the road.
+    meet = speed * arrive
+    first = meet - math.floor((meet - 6) / spacing) * spacing
     yaw = 90 if direction > 0 else -90
     lane = obj("Lane", (0, -0.08, s), None, [shape("box", (140, 0.1, ROAD_W + 1), ROAD_SIDE)])
     cars = []
@@ -218,12 +240,16 @@ def roundabout(rng, level, index, s, x_road):
     return group, cars, "roundabout %d cars" % count
 
 
-def spinner(rng, level, index, s, x_road):
+def spinner(rng, level, index, s, x_road, arrive):
     side = rng.choice([-1, 1])
     speed = r3(0.75 + 0.03 * level + rng.uniform(0, 0.2))  # x 100 degrees a second
     arm = 11.0
     name = "Spinner%d" % index
-    pivot = obj(name, (x_road + side * 6.0, 0, s), (0, rng.uniform(0, 360), 0), [
+    # The arm (along the pivot's +x) points across the road, at -side, just
+    # as a car that never stopped gets there; it turns only while the run is on.
+    across = 0.0 if side < 0 else 180.0
+    yaw = r3((across - 100 * speed * side * arrive) % 360)
+    pivot = obj(name, (x_road + side * 6.0, 0, s), (0, yaw, 0), [
         {"type": "RotatorObjectGame5Traffic", "fields": {"speedRotation": vec(0, speed * side, 0)}},
     ], [
         obj("Post", (0, 0.9, 0), None, [shape("cylinder", (1.0, 1.8, 1.0), [0.35, 0.36, 0.4, 1])]),
@@ -344,9 +370,13 @@ KINDS_BY_LEVEL = [
 ]
 
 
+TIMED = ("convoy", "spinner")
+
+
 def crossing_plan(rng, level):
     length = 110 + 9 * max(level, 1) if level else 90
-    count = 1 if level == 0 else min(1 + (level + 1) // 2, int((length - 70) / GAP) + 1)
+    # Element 0 and level 1: one convoy, one hold to learn.
+    count = 1 if level <= 1 else min(1 + (level + 1) // 2, int((length - 70) / GAP) + 1)
     kinds = [ks for first, ks in KINDS_BY_LEVEL if level >= first][-1]
     first = 40.0
     last = length - 30.0
@@ -357,6 +387,11 @@ def crossing_plan(rng, level):
         # Each newly unlocked kind shows up first on its own level.
         kind = kinds[-1] if i == 0 and level in (3, 5, 7) else rng.choice(kinds)
         plan.append({"s": round(s), "kind": kind})
+    # Ships and roundabouts meet a car that never stops only by chance (a
+    # ship's kind is drawn at random, roundabout cars circle before the tap),
+    # so every level has a convoy or a barrier, which are timed.
+    if not any(c["kind"] in TIMED for c in plan):
+        plan[min(1, count - 1)]["kind"] = "convoy"
     return length, plan
 
 
@@ -380,13 +415,13 @@ def build_level(level):
         s = c["s"]
         x = path_x_at(points, s)
         blocked.append(s)
-        arrive = s / CAR_SPEED
+        arrive = idle_arrival(points, s)
         if c["kind"] == "convoy":
             group, line_text = convoy(rng, level, i, s, x, arrive)
         elif c["kind"] == "ships":
             group, line_text = ship_lane(rng, level, i, s, x)
         elif c["kind"] == "spinner":
-            group, line_text = spinner(rng, level, i, s, x)
+            group, line_text = spinner(rng, level, i, s, x, arrive)
         else:
             group, cars, line_text = roundabout(rng, level, i, s, x)
             ring_cars += cars
