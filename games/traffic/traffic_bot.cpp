@@ -42,6 +42,7 @@ constexpr float kStep = 0.02f;       // the scene's physics step
 constexpr float kDriveAhead = 2.0f;  // seconds of driving looked at before driving on
 constexpr float kHoldAhead = 1.6f;   // seconds a standing car must be safe for
 constexpr int kBrakeLag = 2;         // steps the car still drives after the finger lands
+constexpr int kLeastAdvance = 25;    // steps a waiting car must be able to drive before it lets go
 constexpr float kMargin = 0.45f;     // added round every obstacle
 constexpr float kHalfLength = 1.6f;  // the player's car
 constexpr float kHalfWidth = 0.8f;
@@ -219,9 +220,12 @@ bool wantsHold(const SceneObject& car, const MovePlayerTraffic& driver, bool hol
     const int drive = firstHit(traffic, planCar(car, driver.target(), driveSteps, driveSteps));
     if (drive < 0) return false;
     const int lag = holding ? 0 : kBrakeLag;
-    for (int stopAt = drive - 1 - kBrakeLag; stopAt > lag; stopAt -= 5)
-        if (firstHit(traffic, planCar(car, driver.target(), stopAt + kBrakeLag, holdSteps)) < 0) return false;
     const int hold = firstHit(traffic, planCar(car, driver.target(), lag, holdSteps));
+    // A car standing safely waits until it can get somewhere, rather than
+    // creeping up to the traffic a few steps per press.
+    const int least = holding && hold < 0 ? kLeastAdvance : lag;
+    for (int stopAt = drive - 1 - kBrakeLag; stopAt > least; stopAt -= 5)
+        if (firstHit(traffic, planCar(car, driver.target(), stopAt + kBrakeLag, holdSteps)) < 0) return false;
     if (hold < 0) return true;
     return hold >= drive;  // both meet something: put it off as long as possible
 }

@@ -92,6 +92,7 @@ TEST(TrafficFlow, TheHubButtonAnswersWhileTheRunWaitsForItsTap) {
     EXPECT_EQ(h.scene().name(), "Hub");
 }
 
+// Every level asks for at least one hold: none is won by driving straight through.
 TEST(TrafficBot, WinsTheFirstEntryLevelAndAllTwentyLevelsByHoldingAndLettingGo) {
     registerGameTypes();
     Harness h;
@@ -99,6 +100,7 @@ TEST(TrafficBot, WinsTheFirstEntryLevelAndAllTwentyLevelsByHoldingAndLettingGo) 
     for (int level = 0; level <= LevelGeneratorGame5Traffic::kLastLevel; ++level) {
         const TrafficBotLevel r = playTrafficLevel(h, level);
         EXPECT_TRUE(r.won) << "level " << level << ": " << r.problem;
+        EXPECT_GE(r.holds, 1) << "level " << level;
     }
 }
 

@@ -22,6 +22,16 @@ the centre line drawn through them lies on the road. Every crossing sits on
 a straight stretch along z so that its traffic crosses at right angles, and
 two crossings are at least GAP apart, so the car can always wait between
 them.
+
+Timing: every level asks for holds. The script follows two cars from the
+tap: one that is never held, and one that stops at every convoy and barrier
+and drives on as soon as it has passed (its wait adds up in `late`). A
+convoy brings a column of cars bumper to bumper, no gap a car fits through,
+from the one on the road as the never-held car gets there to the one there
+as the waiting car does; a stream with gaps follows. A barrier's arm crosses
+the road as the waiting car gets there (on the first timed crossing that is
+the never-held car too). Every other crossing is a convoy, so the stops rise
+with the crossings: one on level 1, eight or so on the last levels.
 """
 
 import math
@@ -42,6 +52,8 @@ ROAD_W = 5.0
 GAP = 26.0          # least distance between two crossings along the road
 STRAIGHT = 11.0     # straight road each side of a crossing
 CAR_SPEED = 15.0    # the player's car, units a second
+STEP = 0.02         # the scene's physics step
+REACH = 0.1         # the car's reach distance for a waypoint
 
 GRASS = [0.42, 0.68, 0.36, 1]
 ROAD = [0.27, 0.29, 0.33, 1]
@@ -105,6 +117,23 @@ def path_x_at(points, z):
     return points[-1][0]
 
 
+def idle_arrival(points, z):
+    """Seconds from the tap until a car that is never held has its centre at
+    z. It drives as the car does: CAR_SPEED x STEP a step straight at its
+    waypoint, landing on it when it is nearer (the rest of that step is lost)
+    and heading for the next one once it is within REACH."""
+    at, target, step = points[0], 0, 0
+    while at[1] < z:
+        step += 1
+        tx, tz = points[target]
+        d = math.hypot(tx - at[0], tz - at[1])
+        move = CAR_SPEED * STEP
+        at = (tx, tz) if d <= move else (at[0] + (tx - at[0]) * move / d, at[1] + (tz - at[1]) * move / d)
+        if math.hypot(tx - at[0], tz - at[1]) < REACH:
+            target = min(target + 1, len(points) - 1)
+    return step * STEP
+
+
 def road_objects(points):
     # The road also runs on behind the start, so the waiting car is on a road.
     out = [obj("RoadBehind", (points[0][0], -0.07, points[0][1] - 15), None,
@@ -131,25 +160,40 @@ def car_body(name, colour, length=4.0, width=1.8, extra=None, tag="Obstacles", p
     return obj(name, position, rotation, comps, kids, tag=tag)
 
 
-def convoy(rng, level, index, s, x_road, arrive):
+SOLID = 5.0        # car to car in a convoy's column: no gap a car fits through
+CLEAR = 3.25       # a crossing car this far past the road's centre has left the car's way
+
+
+def convoy(rng, level, index, s, x_road, arrive, late):
+    """A column of cars bumper to bumper, then a stream with gaps. The
+    column's first car meets a car that never stopped (it arrives at
+    `arrive`); its last meets one that waited `late` seconds at the
+    crossings before, so that one stops here too, and drives on when the
+    column has passed: all who come in time leave together. Returns the
+    group, a line for --list and that car's wait."""
     speed = r3(5.0 + 0.35 * level + rng.uniform(0, 1.5))
     gap_time = max(1.0, 1.9 - 0.045 * level)
     spacing = r3(5.8 + gap_time * speed + rng.uniform(0, 3))
     direction = rng.choice([-1, 1])
-    # Enough cars that the convoy is still passing well after the car could arrive.
-    lasts = arrive + 14 + 2 * index
-    count = int(math.ceil(speed * lasts / spacing)) + 2
-    first = rng.uniform(6, spacing + 6)
+    # Each car's distance from the road at the tap: the column from the
+    # never-stopped car's to the waiting car's, then the stream, long
+    # enough to be still passing well after any car could arrive.
+    first, last = speed * arrive, speed * (arrive + late)
+    column = [last - k * SOLID for k in range(int((last - first) / SOLID + 0.5) + 1)][::-1]
+    lasts = arrive + late + 14 + 2 * index
+    stream = [last + k * spacing for k in range(1, int(math.ceil(speed * (lasts - arrive - late) / spacing)) + 2)]
+    distances = column + stream
+    wait = CLEAR / speed + 3.3 / CAR_SPEED
     yaw = 90 if direction > 0 else -90
     lane = obj("Lane", (0, -0.08, s), None, [shape("box", (140, 0.1, ROAD_W + 1), ROAD_SIDE)])
     cars = []
-    for k in range(count):
-        x = x_road - direction * (first + k * spacing)
+    for k, d in enumerate(distances):
+        x = x_road - direction * d
         colour = CAR_COLOURS[(index + k) % len(CAR_COLOURS)]
         cars.append(car_body("Car%02d" % k, colour, position=(x, 0, s), rotation=(0, yaw, 0),
                              extra=[{"type": "TrafficCar", "fields": {"moveTrafficSpeed": speed}}]))
     group = obj("Convoy%d" % index, (0, 0, 0), None, None, [lane] + cars)
-    return group, "convoy v%.1f gap %.1fs" % (speed, (spacing - 5.8) / speed)
+    return group, "convoy v%.1f column %d gap %.1fs" % (speed, len(column), (spacing - 5.8) / speed), wait
 
 
 SHIPS = {
@@ -218,12 +262,18 @@ def roundabout(rng, level, index, s, x_road):
     return group, cars, "roundabout %d cars" % count
 
 
-def spinner(rng, level, index, s, x_road):
+def spinner(rng, level, index, s, x_road, arrive):
+    """A barrier whose arm crosses the road at `arrive`. Returns the pivot,
+    a line for --list and the wait of a car that stops for the arm."""
     side = rng.choice([-1, 1])
     speed = r3(0.75 + 0.03 * level + rng.uniform(0, 0.2))  # x 100 degrees a second
     arm = 11.0
     name = "Spinner%d" % index
-    pivot = obj(name, (x_road + side * 6.0, 0, s), (0, rng.uniform(0, 360), 0), [
+    # The arm (along the pivot's +x) points across the road, at -side, just
+    # as a car that never stopped gets there; it turns only while the run is on.
+    across = 0.0 if side < 0 else 180.0
+    yaw = r3((across - 100 * speed * side * arrive) % 360)
+    pivot = obj(name, (x_road + side * 6.0, 0, s), (0, yaw, 0), [
         {"type": "RotatorObjectGame5Traffic", "fields": {"speedRotation": vec(0, speed * side, 0)}},
     ], [
         obj("Post", (0, 0.9, 0), None, [shape("cylinder", (1.0, 1.8, 1.0), [0.35, 0.36, 0.4, 1])]),
@@ -233,7 +283,9 @@ def spinner(rng, level, index, s, x_road):
         ], [obj("Stripe%d" % k, (-arm / 2 + 1 + 2.2 * k, 0.01, 0), None,
                 [shape("box", (1.0, 0.52, 0.52), [0.98, 0.98, 0.98, 1])]) for k in range(5)], tag="Obstacles"),
     ])
-    return pivot, "spinner %.0f deg/s" % (speed * 100)
+    # The arm sweeps the car's length and more at 6 units from the pivot.
+    wait = 2.5 / math.radians(100 * speed * 6) + 3.3 / CAR_SPEED
+    return pivot, "spinner %.0f deg/s" % (speed * 100), wait
 
 
 # ---------------------------------------------------------------------------
@@ -346,16 +398,31 @@ KINDS_BY_LEVEL = [
 
 def crossing_plan(rng, level):
     length = 110 + 9 * max(level, 1) if level else 90
-    count = 1 if level == 0 else min(1 + (level + 1) // 2, int((length - 70) / GAP) + 1)
+    # Element 0 and level 1: one convoy, one hold to learn.
+    count = 1 if level <= 1 else min(1 + (level + 1) // 2, int((length - 70) / GAP) + 1)
     kinds = [ks for first, ks in KINDS_BY_LEVEL if level >= first][-1]
     first = 40.0
     last = length - 30.0
     spread = (last - first) / max(1, count - 1) if count > 1 else 0
+    # A roundabout stops the car on its way in and out: few of them, so
+    # that the stops rise with the levels rather than with the draw.
+    roundabouts = 1 if level < 13 else 2
     plan = []
     for i in range(count):
         s = first + i * spread if count > 1 else (first + last) / 2
         # Each newly unlocked kind shows up first on its own level.
-        kind = kinds[-1] if i == 0 and level in (3, 5, 7) else rng.choice(kinds)
+        unlocks = level in (3, 5, 7)
+        kind = kinds[-1] if i == 0 and unlocks else rng.choice(kinds)
+        # Every other crossing a convoy (the second too, where the first
+        # shows the new kind): the stops every level counts on. Ships and
+        # roundabouts meet a car only by chance: a ship's kind is drawn at
+        # random, roundabout cars circle before the tap.
+        if (i % 2 == 0 and not (i == 0 and unlocks)) or (i == 1 and unlocks):
+            kind = "convoy"
+        if kind == "roundabout":
+            roundabouts -= 1
+            if roundabouts < 0:
+                kind = rng.choice(kinds[:-1])
         plan.append({"s": round(s), "kind": kind})
     return length, plan
 
@@ -376,17 +443,20 @@ def build_level(level):
     summary = []
     ring_cars = []
     blocked = []
+    late = 0.0  # how long a car that stopped at every timed crossing so far has waited
     for i, c in enumerate(plan):
         s = c["s"]
         x = path_x_at(points, s)
         blocked.append(s)
-        arrive = s / CAR_SPEED
+        arrive = idle_arrival(points, s)
         if c["kind"] == "convoy":
-            group, line_text = convoy(rng, level, i, s, x, arrive)
+            group, line_text, wait = convoy(rng, level, i, s, x, arrive, late)
+            late += wait
         elif c["kind"] == "ships":
             group, line_text = ship_lane(rng, level, i, s, x)
         elif c["kind"] == "spinner":
-            group, line_text = spinner(rng, level, i, s, x)
+            group, line_text, wait = spinner(rng, level, i, s, x, arrive + late)
+            late += wait
         else:
             group, cars, line_text = roundabout(rng, level, i, s, x)
             ring_cars += cars
