@@ -45,7 +45,9 @@ Vec2 NaiveThumb::steer(Vec3, double seconds) {
 NaiveShare flyNaive(Harness& h, int level, int seeds) {
     NaiveShare share;
     for (int seed = 1; seed <= seeds; ++seed) {
-        NaiveThumb thumb(static_cast<std::uint64_t>(seed));
+        // Each level its own thumbs, so that levels alike in their tiles still
+        // meet different players.
+        NaiveThumb thumb(static_cast<std::uint64_t>(level) * 1000 + static_cast<std::uint64_t>(seed));
         const PlanetBotLevel r = playPlanetLevel(h, level, thumb);
         ++share.flights;
         share.won += r.won ? 1 : 0;

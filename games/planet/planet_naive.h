@@ -32,7 +32,8 @@ struct NaiveShare {
     double longest = 0;  // seconds of the longest flight
 };
 
-// Flies `level`'s track (the bot's seeding of it) once per seed 1..seeds.
+// Flies `level`'s track (the bot's seeding of it) once per seed 1..seeds;
+// the thumb's own seed is level × 1000 + seed.
 NaiveShare flyNaive(Harness& h, int level, int seeds);
 
 // `minihaul bot planet-naive`: a measure, not a check. Flies 20 seeds of each
