@@ -6,9 +6,18 @@
     tools/levelgen/planet_tiles.py --list     # name the tiles, write nothing
 
 The flight's levels are tracks that the tile generator lays at wake-up: a
-start tile, five or six middle tiles drawn from the table below, and the
-finish tile. This script is the table. Change it and rerun it rather than
-editing the files by hand.
+start tile, two or three middle tiles drawn from the scene's list, and the
+finish tile. This script writes the tiles and holds that list (TABLE): the
+scene is written by hand, so the list there is checked against TABLE, and a
+run fails, printing the list to paste, when they differ. Change the tiles
+here and rerun it rather than editing the files by hand.
+
+What makes the table fair: a newcomer's thumb (`minihaul bot planet-naive`)
+spends about a fifth of its time pinned at each end of the band, so every
+obstacle that shuts an end costs it about a fifth of its flights. Obstacles
+therefore shut an end of the band just past the flyer's limit and no more,
+and a track holds about three of them: enough that a stick held still loses
+most levels, few enough that the thumb wins more than half (docs/planet.md).
 
 Coordinates. A tile's root is scaled [1, 1, L]: the generator reads its
 length from that z scale and the tile's objects would inherit it. So every
@@ -143,14 +152,14 @@ def coins_tile(L):
 @define("mound", MIDDLE)
 def mound_tile(L):
     # One low hump of rock: only a flyer hugging the ground has to lift.
-    return ground(L) + [box("Mound", (0, 0.8, 0), (WIDTH, 1.6, 3), ROCK, "Obstacles")] + \
+    return ground(L) + [box("Mound", (0, 0.6, 0), (WIDTH, 1.2, 3), ROCK, "Obstacles")] + \
         coin_arc("Coin", [(-16, 3.0), (-5, 4.0), (5, 4.0), (16, 3.0)])
 
 
 @define("arch", MIDDLE)
 def arch_tile(L):
     # One tall arch: only a flyer at the top of the band has to dip.
-    return ground(L) + arch("Arch", 0, 8.8, 11.0) + coin_arc("Coin", [(-16, 6.5), (-5, 6.0), (5, 6.0), (16, 6.5)])
+    return ground(L) + arch("Arch", 0, 9.1, 11.0) + coin_arc("Coin", [(-16, 6.5), (-5, 6.0), (5, 6.0), (16, 6.5)])
 
 
 @define("rock", MIDDLE)
@@ -163,7 +172,7 @@ def rock_tile(L):
 @define("spires", MIDDLE)
 def spires_tile(L):
     # Two low rock spires: a flyer hugging the ground lifts over both.
-    return ground(L) + [spire("SpireA", -7, 1.6), spire("SpireB", 7, 2.2)] + \
+    return ground(L) + [spire("SpireA", -7, 1.2), spire("SpireB", 7, 1.6)] + \
         coin_arc("Coin", [(-16, 4.5), (-7, 4.6), (7, 5.2), (16, 4.8)])
 
 
@@ -171,7 +180,7 @@ def spires_tile(L):
 def boulders_tile(L):
     # A boulder on the ground, then one at the top: a steady flyer at either
     # end of the band meets one of them.
-    return ground(L) + [rock("BoulderLow", (0, 0.9, -7), 0.8), rock("BoulderHigh", (0, 10.0, 7), 0.8)] + \
+    return ground(L) + [rock("BoulderLow", (0, 0.6, -7), 0.7), rock("BoulderHigh", (0, 10.1, 7), 0.7)] + \
         coin_arc("Coin", [(-16, 5.0), (-7, 5.5), (7, 4.5), (16, 5.0)])
 
 
@@ -179,8 +188,8 @@ def boulders_tile(L):
 def ridge_tile(L):
     # Over a ridge, then down under an overhang.
     return ground(L) + [
-        box("Ridge", (0, 1.0, -7), (WIDTH, 2.0, 2), ROCK, "Obstacles"),
-        box("Overhang", (0, 11.0, 7), (WIDTH, 4.0, 2), ROCK, "Obstacles"),
+        box("Ridge", (0, 0.6, -7), (WIDTH, 1.2, 2), ROCK, "Obstacles"),
+        box("Overhang", (0, 11.05, 7), (WIDTH, 3.9, 2), ROCK, "Obstacles"),
     ] + coin_arc("Coin", [(-16, 5.2), (-7, 5.2), (7, 4.6), (16, 4.6)])
 
 
@@ -188,8 +197,8 @@ def ridge_tile(L):
 def gates_tile(L):
     # A wall with a window in the middle of the band: both ends are shut at once.
     return ground(L) + [
-        box("GateLow", (0, 1.0, 0), (WIDTH, 2.0, 1.5), ARCH, "Obstacles"),
-        box("GateHigh", (0, 11.0, 0), (WIDTH, 4.0, 1.5), ARCH, "Obstacles"),
+        box("GateLow", (0, 0.6, 0), (WIDTH, 1.2, 1.5), ARCH, "Obstacles"),
+        box("GateHigh", (0, 11.05, 0), (WIDTH, 3.9, 1.5), ARCH, "Obstacles"),
     ] + coin_arc("Coin", [(-16, 5.0), (16, 5.0)])
 
 
@@ -197,7 +206,7 @@ def gates_tile(L):
 # tile's share of the draws is how often it is listed here: the breather and
 # the one-obstacle tiles often, the tiles that shut both ends of the band
 # (a correction up and one down) once.
-TABLE = [("coins", 5), ("mound", 3), ("arch", 3), ("rock", 2),
+TABLE = [("coins", 3), ("mound", 3), ("arch", 3), ("rock", 1),
          ("spires", 1), ("boulders", 1), ("ridge", 1), ("gates", 1)]
 SCENE = "scenes/Game6_MovePlanet.json"  # hand-written; its generator's `tilePrefabs` must list TABLE
 
