@@ -24,15 +24,20 @@ std::string NaiveThumb::prepare(const SceneObject&, const Planeta_PlayerControll
     return {};
 }
 
+double NaiveThumb::unit() {
+    // The top 53 bits as a fraction: the same on every standard library,
+    // where uniform_real_distribution is not.
+    return static_cast<double>(random_() >> 11) * 0x1.0p-53;
+}
+
 void NaiveThumb::nextSpan(double now) {
-    std::uniform_real_distribution<double> unit(0, 1);
-    const double angle = unit(random_) * 2 * 3.14159265358979;
-    const double reach = 0.2 + 0.8 * unit(random_);
+    const double angle = unit() * 2 * kPi;
+    const double reach = 0.2 + 0.8 * unit();
     from_ = to_;
     to_ = {static_cast<float>(std::cos(angle) * reach), static_cast<float>(std::sin(angle) * reach)};
     dragStart_ = now;
-    dragEnd_ = now + kDragMax * unit(random_);
-    spanEnd_ = dragEnd_ + kHoldMin + (kHoldMax - kHoldMin) * unit(random_);
+    dragEnd_ = now + kDragMax * unit();
+    spanEnd_ = dragEnd_ + kHoldMin + (kHoldMax - kHoldMin) * unit();
 }
 
 Vec2 NaiveThumb::steer(Vec3, double seconds) {

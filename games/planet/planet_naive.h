@@ -19,12 +19,13 @@ public:
     Vec2 steer(Vec3 position, double seconds) override;
 
 private:
+    double unit();  // [0, 1)
     void nextSpan(double now);
 
     std::mt19937_64 random_;
-    Vec2 from_{}, to_{};                    // the drag's ends on the stick
-    double dragStart_ = 0, dragEnd_ = 0;    // the drag, then the hold until
-    double spanEnd_ = -1;
+    Vec2 from_{}, to_{};                  // the drag's ends on the stick
+    double dragStart_ = 0, dragEnd_ = 0;  // seconds of the flight: the drag,
+    double spanEnd_ = -1;                 // then the hold at `to_` until here
 };
 
 struct NaiveShare {
