@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/ui_rect.h"
+#include "games/planet/planet_naive.h"
 #include "games/planet/planeta_player_controller.h"
 #include "games/registry.h"
 #include "games/runner/tile_generator.h"
@@ -133,9 +134,34 @@ float offCentre(float v) {
     return std::fabs(v) < 1e-3f ? (v < 0 ? -1e-3f : 1e-3f) : v;
 }
 
+// The planner: looks at the whole track once and steers along its line.
+class PlannedLine : public PlanetPilot {
+public:
+    std::string prepare(const SceneObject& flyerObject, const Planeta_PlayerController& flyer) override {
+        const Collider* body = flyerObject.getComponent<Collider>();
+        const float radius = body ? body->bounds().size.y / 2 : 0.5f;
+        const Course course = lookAtTrack(radius);
+        forward_ = flyer.forwardSpeed();
+        climb_ = flyer.climbSpeed();
+        dz_ = forward_ * 0.02f;
+        z0_ = flyerObject.transform().position().z;
+        line_ = planLine(course, z0_, flyerObject.transform().position().y, dz_, flyer.lowest(), flyer.highest(),
+                         climb_ * 0.02f, radius);
+        return line_.empty() ? "no way through" : "";
+    }
+    Vec2 steer(Vec3 p, double) override {
+        const float target = lineAt(line_, z0_, dz_, p.z + forward_ * kLead);
+        return {0, offCentre(std::clamp((target - p.y) / (climb_ * kLead), -1.0f, 1.0f))};
+    }
+
+private:
+    std::vector<float> line_;
+    float forward_ = 0, climb_ = 0, dz_ = 0, z0_ = 0;
+};
+
 }  // namespace
 
-PlanetBotLevel flyLoadedLevel(Harness& h) {
+PlanetBotLevel flyLoadedLevel(Harness& h, PlanetPilot& pilot) {
     PlanetBotLevel r;
     finishes = crashes = coinsTaken = 0;
     Planeta_PlayerController::OnGameOver.subscribe(&countFinish);
@@ -148,21 +174,11 @@ PlanetBotLevel flyLoadedLevel(Harness& h) {
     if (SceneObject* gen = h.find("TileGenerator"))
         if (auto* g = gen->getComponent<TileGeneratorGame6Planet>()) r.tiles = g->tileCount();
     if (r.problem.empty()) {
-        const Collider* body = flyerObject->getComponent<Collider>();
-        const float radius = body ? body->bounds().size.y / 2 : 0.5f;
-        const Course course = lookAtTrack(radius);
-        const float forward = flyer->forwardSpeed();
-        const float dz = forward * 0.02f;
-        const Vec3 p0 = flyerObject->transform().position();
-        const std::vector<float> line =
-            planLine(course, p0.z, p0.y, dz, flyer->lowest(), flyer->highest(), flyer->climbSpeed() * 0.02f, radius);
-        if (line.empty()) r.problem = "no way through";
+        r.problem = pilot.prepare(*flyerObject, *flyer);
         StickFinger finger(*flyer->joystick());
         double t = 0;
         for (; r.problem.empty() && t < 60 && finishes + crashes == 0; t += h.frameTime()) {
-            const Vec3 p = flyerObject->transform().position();
-            const float target = lineAt(line, p0.z, dz, p.z + forward * kLead);
-            finger.push({0, offCentre(std::clamp((target - p.y) / (flyer->climbSpeed() * kLead), -1.0f, 1.0f))});
+            finger.push(pilot.steer(flyerObject->transform().position(), t));
             h.step(1);
         }
         r.seconds = t;
@@ -181,7 +197,12 @@ PlanetBotLevel flyLoadedLevel(Harness& h) {
     return r;
 }
 
-PlanetBotLevel playPlanetLevel(Harness& h, int level) {
+PlanetBotLevel flyLoadedLevel(Harness& h) {
+    PlannedLine bot;
+    return flyLoadedLevel(h, bot);
+}
+
+PlanetBotLevel playPlanetLevel(Harness& h, int level, PlanetPilot& pilot) {
     // A fresh finger, on whatever screen the run uses.
     const Vec2 screen = Input::screenSize();
     Input::reset();
@@ -190,11 +211,16 @@ PlanetBotLevel playPlanetLevel(Harness& h, int level) {
     h.prefs().setInt(std::string(keys::Game6MovePlanet), level);
     PlanetBotLevel r;
     if (h.loadScene("Game6_MovePlanet"))
-        r = flyLoadedLevel(h);
+        r = flyLoadedLevel(h, pilot);
     else
         r.problem = "Game6_MovePlanet did not load";
     r.level = level;
     return r;
+}
+
+PlanetBotLevel playPlanetLevel(Harness& h, int level) {
+    PlannedLine bot;
+    return playPlanetLevel(h, level, bot);
 }
 
 int runPlanetBot(int level, Vec2 screen) {
@@ -210,6 +236,10 @@ int runPlanetBot(int level, Vec2 screen) {
 
 MH_DECLARE_BOTS(planet) {
     registry.addBot("planet", {.name = "planet", .about = "planet flight: steers every level through the rocks", .play = runPlanetBot});
+    registry.addBot("planet", {.name = "planet-naive",
+                               .about = "planet flight: a newcomer's random thumb, 20 flights a level (a measure)",
+                               .play = runPlanetNaive,
+                               .ciRuns = {}});
 }
 
 }  // namespace mh

@@ -6,9 +6,18 @@
     tools/levelgen/planet_tiles.py --list     # name the tiles, write nothing
 
 The flight's levels are tracks that the tile generator lays at wake-up: a
-start tile, five or six middle tiles drawn from the table below, and the
-finish tile. This script is the table. Change it and rerun it rather than
-editing the files by hand.
+start tile, two or three middle tiles drawn from the scene's list, and the
+finish tile. This script writes the tiles and holds that list (TABLE): the
+scene is written by hand, so the list there is checked against TABLE, and a
+run fails, printing the list to paste, when they differ. Change the tiles
+here and rerun it rather than editing the files by hand.
+
+What makes the table fair: a newcomer's thumb (`minihaul bot planet-naive`)
+spends about a fifth of its time pinned at each end of the band, so every
+obstacle that shuts an end costs it about a fifth of its flights. Obstacles
+therefore shut an end of the band just past the flyer's limit and no more,
+and a track holds about three of them: enough that a stick held still loses
+most levels, few enough that the thumb wins more than half (docs/planet.md).
 
 Coordinates. A tile's root is scaled [1, 1, L]: the generator reads its
 length from that z scale and the tile's objects would inherit it. So every
@@ -23,11 +32,12 @@ through within that: the check below tries each tile on its own and in
 every pair.
 """
 
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import Files, Kit, main, r3, template, vec  # noqa: E402
+from scene_kit import ROOT, Files, Kit, main, r3, template, vec  # noqa: E402
 
 KIT = Kit()
 
@@ -112,63 +122,93 @@ def define(name, length=30):
     return wrap
 
 
-@define("start")
+@define("start", 75)
 def start_tile(L):
-    # The flyer waits above the launch pad until the stick moves; the pad is
-    # not an obstacle, so a slow start over it is safe.
+    # The opening: five seconds with nothing to hit, to learn the stick. The
+    # flyer waits above the launch pad until the stick moves; the pad is not
+    # an obstacle, so a slow start over it is safe. The coins rise and fall
+    # once, so following them is the first lesson.
+    near = -L / 2
     return ground(L, GROUND, None) + [
-        box("LaunchPad", (0, 0.5, -6), (5, 1, 5), PAD, None),
-        box("PadLightL", (-2.8, 1.2, -6), (0.3, 0.4, 0.3), LIGHT, None, False),
-        box("PadLightR", (2.8, 1.2, -6), (0.3, 0.4, 0.3), LIGHT, None, False),
-    ] + coin_arc("Coin", [(4, 3.0), (14, 3.0)])
+        box("LaunchPad", (0, 0.5, near + 9), (5, 1, 5), PAD, None),
+        box("PadLightL", (-2.8, 1.2, near + 9), (0.3, 0.4, 0.3), LIGHT, None, False),
+        box("PadLightR", (2.8, 1.2, near + 9), (0.3, 0.4, 0.3), LIGHT, None, False),
+    ] + coin_arc("Coin", [(near + 20, 3.0), (near + 35, 6.0), (near + 45, 6.0), (near + 60, 4.0), (near + 72, 4.0)])
 
 
-@define("arches")
-def arches_tile(L):
-    # Under a low arch, then under a high one; the coins show the way.
-    return ground(L) + arch("ArchA", -6, 4.5, 6.5) + arch("ArchB", 8, 6.0, 8.5) + \
-        coin_arc("Coin", [(-12, 3.0), (-2, 3.0), (12, 4.4)])
+# The middle tiles, easiest first. Each is 40 long, its obstacles at least
+# 12 apart (0.8 s of flight), so there is time to set the stick between them.
+MIDDLE = 40
 
 
-@define("spires")
+@define("coins", MIDDLE)
+def coins_tile(L):
+    # A breather: a hump of coins over a crater, boulders beside the line.
+    return ground(L) + [box("Crater", (0, 0.05, 0), (6, 0.1, 8), GROUND_DARK, None, False),
+                        rock("SideRockL", (-6.2, 1.2, -9), 1.4), rock("SideRockR", (6.4, 1.0, 11), 1.2)] + \
+        coin_arc("Coin", [(-16, 3.0), (-5, 6.5), (5, 6.5), (16, 3.0)])
+
+
+@define("mound", MIDDLE)
+def mound_tile(L):
+    # One low hump of rock: only a flyer hugging the ground has to lift.
+    return ground(L) + [box("Mound", (0, 0.6, 0), (WIDTH, 1.2, 3), ROCK, "Obstacles")] + \
+        coin_arc("Coin", [(-16, 3.0), (-5, 4.0), (5, 4.0), (16, 3.0)])
+
+
+@define("arch", MIDDLE)
+def arch_tile(L):
+    # One tall arch: only a flyer at the top of the band has to dip.
+    return ground(L) + arch("Arch", 0, 9.1, 11.0) + coin_arc("Coin", [(-16, 6.5), (-5, 6.0), (5, 6.0), (16, 6.5)])
+
+
+@define("rock", MIDDLE)
+def rock_tile(L):
+    # One rock floating in the middle of the band: over it or under it.
+    return ground(L) + [rock("Rock", (0, 5.25, 0), 0.8)] + \
+        coin_arc("Coin", [(-16, 5.0), (-7, 3.0), (7, 3.0), (16, 5.0)])
+
+
+@define("spires", MIDDLE)
 def spires_tile(L):
-    # Rock spires to climb over.
-    return ground(L) + [spire("SpireA", -8, 4.5), spire("SpireB", 2, 6.2), spire("SpireC", 11, 3.5)] + \
-        coin_arc("Coin", [(-13, 5.6), (-8, 5.8), (2, 7.6), (11, 5.6), (14, 5.0)])
+    # Two low rock spires: a flyer hugging the ground lifts over both.
+    return ground(L) + [spire("SpireA", -7, 1.2), spire("SpireB", 7, 1.6)] + \
+        coin_arc("Coin", [(-16, 4.5), (-7, 4.6), (7, 5.2), (16, 4.8)])
 
 
-@define("rocks")
-def rocks_tile(L):
-    # Floating rocks to weave round: over, under, over.
-    return ground(L) + [rock("RockA", (0, 3.0, -8), 1.6), rock("RockB", (0, 6.6, 2), 1.7),
-                        rock("RockC", (0, 3.4, 11), 1.5)] + \
-        coin_arc("Coin", [(-13, 6.0), (-8, 6.2), (2, 3.0), (11, 6.6)])
+@define("boulders", MIDDLE)
+def boulders_tile(L):
+    # A boulder on the ground, then one at the top: a steady flyer at either
+    # end of the band meets one of them.
+    return ground(L) + [rock("BoulderLow", (0, 0.6, -7), 0.7), rock("BoulderHigh", (0, 10.1, 7), 0.7)] + \
+        coin_arc("Coin", [(-16, 5.0), (-7, 5.5), (7, 4.5), (16, 5.0)])
 
 
-@define("gates")
-def gates_tile(L):
-    # Walls with a window: a middle one, then a low one.
-    return ground(L) + [
-        box("GateALow", (0, 1.75, -5), (WIDTH, 3.5, 1.5), ARCH, "Obstacles"),
-        box("GateAHigh", (0, 9.75, -5), (WIDTH, 6.5, 1.5), ARCH, "Obstacles"),
-        box("GateBHigh", (0, 8.5, 9), (WIDTH, 9.0, 1.5), ARCH, "Obstacles"),
-    ] + coin_arc("Coin", [(-12, 5.0), (-3, 5.0), (6, 2.6), (13, 2.6)])
-
-
-@define("ridge")
+@define("ridge", MIDDLE)
 def ridge_tile(L):
     # Over a ridge, then down under an overhang.
     return ground(L) + [
-        box("Ridge", (0, 2.5, -6), (WIDTH, 5.0, 2), ROCK, "Obstacles"),
-        box("Overhang", (0, 8.9, 6), (WIDTH, 8.2, 2), ROCK, "Obstacles"),
-    ] + coin_arc("Coin", [(-12, 6.2), (-5, 6.2), (4, 3.2), (12, 3.2)])
+        box("Ridge", (0, 0.6, -7), (WIDTH, 1.2, 2), ROCK, "Obstacles"),
+        box("Overhang", (0, 11.05, 7), (WIDTH, 3.9, 2), ROCK, "Obstacles"),
+    ] + coin_arc("Coin", [(-16, 5.2), (-7, 5.2), (7, 4.6), (16, 4.6)])
 
 
-@define("coins")
-def coins_tile(L):
-    # A breather: a hump of coins over a crater.
-    return ground(L) + [box("Crater", (0, 0.05, 0), (6, 0.1, 8), GROUND_DARK, None, False)] + \
-        coin_arc("Coin", [(-13, 2.5), (-4, 6.5), (4, 6.5), (13, 2.5)])
+@define("gates", MIDDLE)
+def gates_tile(L):
+    # A wall with a window in the middle of the band: both ends are shut at once.
+    return ground(L) + [
+        box("GateLow", (0, 0.6, 0), (WIDTH, 1.2, 1.5), ARCH, "Obstacles"),
+        box("GateHigh", (0, 11.05, 0), (WIDTH, 3.9, 1.5), ARCH, "Obstacles"),
+    ] + coin_arc("Coin", [(-16, 5.0), (16, 5.0)])
+
+
+# The generator draws each middle tile uniformly from the scene's list, so a
+# tile's share of the draws is how often it is listed here: the breather and
+# the one-obstacle tiles often, the tiles that shut both ends of the band
+# (a correction up and one down) once.
+TABLE = [("coins", 3), ("mound", 3), ("arch", 3), ("rock", 1),
+         ("spires", 1), ("boulders", 1), ("ridge", 1), ("gates", 1)]
+SCENE = "scenes/Game6_MovePlanet.json"  # hand-written; its generator's `tilePrefabs` must list TABLE
 
 
 @define("finish", 20)
@@ -223,8 +263,35 @@ def check_passable(names):
     return bool(live)
 
 
+def table_list():
+    return [{"template": "planet/tiles/" + name} for name, times in TABLE for _ in range(times)]
+
+
+def check_scene_table(must_exist):
+    """The scene is written by hand, so its list is checked, not written."""
+    path = os.path.join(ROOT, "content", SCENE)
+    if not os.path.exists(path):
+        if must_exist:
+            raise SystemExit("planet tiles: content/%s is missing" % SCENE)
+        return
+    with open(path) as f:
+        scene = json.load(f)
+    found = [c for o in scene.get("objects", []) for c in o.get("components", [])
+             if c.get("type") == "TileGeneratorGame6Planet"]
+    if len(found) != 1:
+        raise SystemExit("planet tiles: content/%s: expected one TileGeneratorGame6Planet, found %d" % (SCENE, len(found)))
+    if found[0].get("fields", {}).get("tilePrefabs") != table_list():
+        raise SystemExit("planet tiles: content/%s, TileGenerator, TileGeneratorGame6Planet, tilePrefabs: "
+                         "not the table of planet_tiles.py; it should read\n%s"
+                         % (SCENE, json.dumps(table_list())))
+
+
 def build(args):
-    middles = [n for n in TILES if n not in ("start", "finish")]
+    middles = [n for n, _ in TABLE]
+    if sorted(middles) != sorted(n for n in TILES if n not in ("start", "finish")):
+        raise SystemExit("planet tiles: TABLE must list every middle tile once")
+    if not args.list:
+        check_scene_table(args.check)
     for a in middles:
         for b in middles:
             if not check_passable([a, b]):
