@@ -28,10 +28,8 @@ public:
     int startingHighScore() const { return highscore; }
     bool isGameOver() const { return gameOver; }
     bool hasEnded() const { return restart; }
-    // The rhythm of the waves, for a player that counts them.
-    float firstWaveDelay() const { return startWait; }
-    float waveLength() const { return static_cast<float>(hazardCount > 0 ? hazardCount : 0) * spawnWait + waveWait; }
-    // Waves begun so far; the one under way is this number (0 before the first).
+    // Waves begun so far, for a player that counts them: the one under way
+    // is this number (0 before the first).
     int wavesBegun() const { return wave; }
 
     // What a component beside the controller may change between waves

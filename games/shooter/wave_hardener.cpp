@@ -82,7 +82,7 @@ void WaveHardener::onFrame() {
 }
 
 void WaveHardener::aimMuzzles(const Vec3& target) {
-    const float cone = aimCone * 3.14159265f / 180.0f;
+    const float cone = aimCone * kDeg2Rad;
     for (const Ref<SceneObject>& muzzle : aimedMuzzles) {
         Transform& t = muzzle->transform();
         const Vec3 from = t.position();

@@ -33,13 +33,13 @@ private:
     void aimMuzzles(const Vec3& target);
 
     // Each wave after the first, compared with the one before it.
-    int extraHazards = 2;          // more hazards
+    int extraHazards = 2;  // more hazards
     int maxHazards = 24;
     float spawnWaitFactor = 0.92f;  // times the wait after each hazard
     float minSpawnWait = 0.25f;
-    float waveWaitFactor = 0.9f;    // times the pause after the wave
+    float waveWaitFactor = 0.9f;  // times the pause after the wave
     float minWaveWait = 1.0f;
-    float speedFactor = 1.06f;      // times the hazards' speed
+    float speedFactor = 1.06f;  // times the hazards' speed
     float maxSpeedFactor = 1.8f;
     // From this wave on the enemy ships aim (0: never), within this many
     // degrees of straight down the field.

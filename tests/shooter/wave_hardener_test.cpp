@@ -47,10 +47,10 @@ TEST_F(WaveHardenerTest, EachWaveHasMoreFasterHazardsAndShorterWaitsUpToTheCaps)
         int wave, hazards;
         double begins, speed;  // begins: seconds after the tap
     } waves[] = {
-        {1, 3, 0.5, 1},                        // the scene's own
-        {2, 5, 0.5 + 3 * 0.2 + 1, 1.5},        // +2 hazards, waits halved, 1.5 x faster
-        {3, 6, 2.1 + 5 * 0.1 + 0.5, 2},        // the caps: 6 hazards, 2 x the speed
-        {4, 6, 3.1 + 6 * 0.08 + 0.3, 2},       // the least waits
+        {1, 3, 0.5, 1},                   // the scene's own
+        {2, 5, 0.5 + 3 * 0.2 + 1, 1.5},   // +2 hazards, waits halved, 1.5 x faster
+        {3, 6, 2.1 + 5 * 0.1 + 0.5, 2},   // the caps: 6 hazards, 2 x the speed
+        {4, 6, 3.1 + 6 * 0.08 + 0.3, 2},  // the least waits
     };
     for (const Wave& w : waves) {
         SCOPED_TRACE("wave " + std::to_string(w.wave));
@@ -81,13 +81,14 @@ TEST_F(WaveHardenerTest, FromItsWaveOnAnEnemyShipsGunPointsAtTheShip) {
     for (const Case& c : cases) {
         SCOPED_TRACE("ship at x " + std::to_string(c.shipX) + ", cone " + std::to_string(c.aimCone));
         newHarness();
-        ASSERT_TRUE(load(controllerJson(
-            R"("spawnValues": [0, 0, 11], "hazardCount": 1, "spawnWait": 0.1, "startWait": 0, "waveWait": 1)",
-            R"([{"template": "t/gunship"}])",
-            R"(, {"type": "WaveHardener", "fields": {"extraHazards": 0, "speedFactor": 1, "aimFromWave": 2,
-                "aimCone": )" + std::to_string(c.aimCone) + "}}") +
-                         R"(, {"name": "Ship", "tag": "Player", "position": [)" + std::to_string(c.shipX) +
-                         ", 0, 0]}"));
+        ASSERT_TRUE(
+            load(controllerJson(
+                     R"("spawnValues": [0, 0, 11], "hazardCount": 1, "spawnWait": 0.1, "startWait": 0, "waveWait": 1)",
+                     R"([{"template": "t/gunship"}])",
+                     R"(, {"type": "WaveHardener", "fields": {"extraHazards": 0, "speedFactor": 1, "aimFromWave": 2,
+                "aimCone": )" +
+                         std::to_string(c.aimCone) + "}}") +
+                 R"(, {"name": "Ship", "tag": "Player", "position": [)" + std::to_string(c.shipX) + ", 0, 0]}"));
         tapToStart();
         h->runFor(1.0);
         ASSERT_EQ(count("bolt"), 1);
@@ -97,15 +98,16 @@ TEST_F(WaveHardenerTest, FromItsWaveOnAnEnemyShipsGunPointsAtTheShip) {
         h->runFor(0.5);  // wave 2's ship has fired
         ASSERT_EQ(count("bolt"), 2);
         const Vec3 aimed = named("bolt")[1]->getComponent<RigidBody>()->velocity();
-        EXPECT_NEAR(std::atan2(aimed.x, -aimed.z) * 180 / 3.14159265f, c.boltAngle, 0.2f);
+        EXPECT_NEAR(std::atan2(aimed.x, -aimed.z) * kRad2Deg, c.boltAngle, 0.2f);
         EXPECT_NEAR(aimed.length(), 8, 1e-3) << "aimed, not faster";
     }
 }
 
 TEST_F(WaveHardenerTest, WithoutAControllerBesideItItSaysSoAndTheWavesStayTheScenes) {
-    ASSERT_TRUE(load(controllerJson(
-        R"("spawnValues": [3, 0, 16], "hazardCount": 2, "spawnWait": 0.1, "startWait": 0, "waveWait": 0.5)") +
-                     R"(, {"name": "Lost", "components": [{"type": "WaveHardener"}]})"));
+    ASSERT_TRUE(
+        load(controllerJson(
+                 R"("spawnValues": [3, 0, 16], "hazardCount": 2, "spawnWait": 0.1, "startWait": 0, "waveWait": 0.5)") +
+             R"(, {"name": "Lost", "components": [{"type": "WaveHardener"}]})"));
     EXPECT_EQ(logCount("WaveHardener on 'Lost': needs a Done_GameController on its object"), 1);
     tapToStart();
     h->runFor(2.1);  // three waves
@@ -128,12 +130,19 @@ TEST_F(WaveHardenerTest, TheShippedSceneWithoutTheHardenerPlaysAsBefore) {
         o["components"] = kept;
     }
     ASSERT_EQ(removed, 1) << "the shipped scene hardens its waves";
-    const std::string file = writeFile(dir / "plain" / "Game2_SpaceShooter.json", doc.dump(2));
-    Random::seed(7);
-    ASSERT_TRUE(h->setTimeline(timeline, "plain_waves.timeline", error)) << error;
-    ASSERT_TRUE(h->loadSceneFile(file));
-    h->runFor(40);
-    EXPECT_TRUE(h->dump().dump(2) + "\n" == recorded) << "the dump differs from tests/shooter/data/plain_waves_dump.json";
+    const auto dumpAfterTheRecordedRun = [&](const std::string& file) {
+        newHarness();
+        Random::seed(7);
+        EXPECT_TRUE(h->setTimeline(timeline, "plain_waves.timeline", error)) << error;
+        EXPECT_TRUE(h->loadSceneFile(file));
+        h->runFor(40);
+        return h->dump().dump(2) + "\n";
+    };
+    EXPECT_TRUE(dumpAfterTheRecordedRun(writeFile(dir / "plain" / "Game2_SpaceShooter.json", doc.dump(2))) == recorded)
+        << "the dump differs from tests/shooter/data/plain_waves_dump.json";
+    // The recording reaches the waves the hardener changes: with it, the run differs.
+    EXPECT_FALSE(dumpAfterTheRecordedRun(std::string(MINIHAUL_CONTENT_DIR) + "/scenes/Game2_SpaceShooter.json") ==
+                 recorded);
 }
 
 constexpr double kThreeMinutes = 180;
