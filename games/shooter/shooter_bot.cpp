@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "bots/level_loop.h"
@@ -164,13 +165,14 @@ bool panelUp(Harness& h) {
 
 // The run itself, from the tap to the ship's death.
 void fly(Harness& h, Done_GameController& controller, int wavesToSurvive, ShooterBotRun& r) {
-    // Lives on until half a second into the wave after the last one asked for.
-    double liveFor = std::numeric_limits<double>::max();
+    // Lives on until half a second into the wave after the last one asked
+    // for, then has a minute to meet a hazard.
+    std::optional<double> liveFor;
     Input::pushPointerDown(screenCentre(h, "Canvas/FireButton"));
     bool firing = true;
     double t = 0;
-    for (; t < liveFor + 60 && t < kLongestRun; t += h.frameTime()) {
-        if (liveFor == std::numeric_limits<double>::max() && controller.wavesBegun() > wavesToSurvive) liveFor = t + 0.5;
+    for (; t < (liveFor ? *liveFor + 60 : kLongestRun); t += h.frameTime()) {
+        if (!liveFor && controller.wavesBegun() > wavesToSurvive) liveFor = t + 0.5;
         SceneObject* shipObject = findByTag("Player");
         if (!shipObject) break;
         const auto* pilot = shipObject->getComponent<Done_PlayerController>();
@@ -181,7 +183,7 @@ void fly(Harness& h, Done_GameController& controller, int wavesToSurvive, Shoote
         ship.xMin = pilot->field().xMin;
         ship.xMax = pilot->field().xMax;
         const std::vector<Threat> threats = lookAtThreats();
-        const bool ending = t >= liveFor;
+        const bool ending = liveFor && t >= *liveFor;
         if (ending && firing) {
             Input::pushPointerUp();  // stop shooting what it means to meet
             firing = false;

@@ -27,12 +27,12 @@ void WaveHardener::describe(TypeInfo<WaveHardener>& t) {
 Done_GameController::WaveValues WaveHardener::valuesFor(int wave, const Done_GameController::WaveValues& base) const {
     const int steps = std::max(0, wave - 1);
     if (steps == 0) return base;
-    const float shrink = static_cast<float>(steps);
+    const float k = static_cast<float>(steps);
     Done_GameController::WaveValues v;
-    // A cap never takes a wave below the scene's own: hardening only hardens.
+    // No cap, floor or factor above 1 takes a wave below the scene's own: hardening only hardens.
     v.hazardCount = std::max(base.hazardCount, std::min(base.hazardCount + steps * extraHazards, maxHazards));
-    v.spawnWait = std::min(base.spawnWait, std::max(base.spawnWait * std::pow(spawnWaitFactor, shrink), minSpawnWait));
-    v.waveWait = std::min(base.waveWait, std::max(base.waveWait * std::pow(waveWaitFactor, shrink), minWaveWait));
+    v.spawnWait = std::min(base.spawnWait, std::max(base.spawnWait * std::pow(spawnWaitFactor, k), minSpawnWait));
+    v.waveWait = std::min(base.waveWait, std::max(base.waveWait * std::pow(waveWaitFactor, k), minWaveWait));
     return v;
 }
 

@@ -18,13 +18,12 @@ class WaveHardener final : public Component {
 public:
     static void describe(TypeInfo<WaveHardener>& t);
 
+private:
     // Wave `wave` (1-based) as it is played when wave 1 is `first`.
     Done_GameController::WaveValues valuesFor(int wave, const Done_GameController::WaveValues& first) const;
     // How much faster than their templates say the hazards of `wave` fly.
     float speedFactorFor(int wave) const;
     bool aimsIn(int wave) const { return aimFromWave > 0 && wave >= aimFromWave; }
-
-private:
     void onWake() override;
     void onFrame() override;
     void onDestroy() override;
