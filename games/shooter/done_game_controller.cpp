@@ -52,6 +52,8 @@ void Done_GameController::StartGame() {
 Routine Done_GameController::SpawnWaves() {
     co_await waitSeconds(startWait);
     for (;;) {
+        ++wave;
+        if (beforeWave) beforeWave(wave);
         for (int i = 0; i < hazardCount; ++i) {
             SpawnHazard();
             co_await waitSeconds(spawnWait);
@@ -76,7 +78,14 @@ void Done_GameController::SpawnHazard() {
     }
     const Template& hazard = hazards[static_cast<std::size_t>(Random::range(0, static_cast<int>(hazards.size())))];
     const Vec3 at{Random::range(-spawnValues.x, spawnValues.x), spawnValues.y, spawnValues.z};
-    instantiate(hazard, at, Quat::identity());
+    SceneObject* spawned = instantiate(hazard, at, Quat::identity());
+    if (spawned && hazardSpawned) hazardSpawned(*spawned, wave);
+}
+
+void Done_GameController::setWaveValues(const WaveValues& values) {
+    hazardCount = values.hazardCount;
+    spawnWait = values.spawnWait;
+    waveWait = values.waveWait;
 }
 
 void Done_GameController::AddScore(int newScoreValue) {

@@ -2,6 +2,7 @@
 // The space shooter's scene controller: waits for the tap on the start
 // prompt, then spawns waves of hazards until the ship is gone; keeps the
 // score and the stored high score and shows the restart panel at the end.
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,9 +28,23 @@ public:
     int startingHighScore() const { return highscore; }
     bool isGameOver() const { return gameOver; }
     bool hasEnded() const { return restart; }
-    // The rhythm of the waves, for a player that counts them.
-    float firstWaveDelay() const { return startWait; }
-    float waveLength() const { return static_cast<float>(hazardCount > 0 ? hazardCount : 0) * spawnWait + waveWait; }
+    // Waves begun so far, for a player that counts them: the one under way
+    // is this number (0 before the first).
+    int wavesBegun() const { return wave; }
+
+    // What a component beside the controller may change between waves
+    // (WaveHardener does): the three values the routine reads, and a look at
+    // each wave before its first hazard and at each hazard as it comes. With
+    // nothing set here the waves are exactly the scene's.
+    struct WaveValues {
+        int hazardCount = 0;
+        float spawnWait = 0;
+        float waveWait = 0;
+    };
+    WaveValues waveValues() const { return {hazardCount, spawnWait, waveWait}; }
+    void setWaveValues(const WaveValues& values);
+    std::function<void(int wave)> beforeWave;
+    std::function<void(SceneObject& hazard, int wave)> hazardSpawned;
 
 private:
     void onStart() override;
@@ -56,6 +71,7 @@ private:
     bool restart = false;
     int score = 0;
     int highscore = 0;
+    int wave = 0;
 };
 
 }  // namespace mh

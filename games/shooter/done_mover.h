@@ -12,6 +12,10 @@ class Done_Mover final : public Component {
 public:
     static void describe(TypeInfo<Done_Mover>& t);
 
+    // Read and set before the start, when the push is given (a harder wave's hazards fly faster).
+    float pushSpeed() const { return speed; }
+    void setPushSpeed(float s) { speed = s; }
+
 private:
     void onStart() override;
 

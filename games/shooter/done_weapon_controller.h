@@ -15,6 +15,9 @@ class Done_WeaponController final : public Component {
 public:
     static void describe(TypeInfo<Done_WeaponController>& t);
 
+    // Each bolt leaves along its muzzle's forward: turning a muzzle aims the gun.
+    const std::vector<Ref<SceneObject>>& muzzles() const { return shotSpawn; }
+
 private:
     void onStart() override;
     void Fire();

@@ -12,6 +12,7 @@
 #include "games/shooter/done_random_rotator.h"
 #include "games/shooter/done_weapon_controller.h"
 #include "games/shooter/shooter_content_check.h"
+#include "games/shooter/wave_hardener.h"
 
 namespace mh {
 
@@ -29,6 +30,7 @@ void registerShooterTypes() {
     registerType<Done_WeaponController>("Done_WeaponController");
     registerType<Done_EvasiveManeuver>("Done_EvasiveManeuver");
     registerType<Done_DestroyByContact>("Done_DestroyByContact");
+    registerType<WaveHardener>("WaveHardener");
     ContentValidators::add("shooter content", validateShooterContent);
 }
 

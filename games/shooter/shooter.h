@@ -1,6 +1,7 @@
 #pragma once
 // The space shooter: the wave spawner and score, the movers and cleaners,
-// the ship, the enemy weapons and steering, and the hazards' contacts.
+// the ship, the enemy weapons and steering, the hazards' contacts, and the
+// waves that harden.
 namespace mh {
 
 void registerShooterTypes();

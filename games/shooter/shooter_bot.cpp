@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "bots/level_loop.h"
@@ -31,8 +32,11 @@ constexpr float kSample = 0.04f;
 constexpr float kMargin = 0.3f;     // air the bot keeps between the ship and a hazard
 constexpr float kBoltSpeed = 16;    // the player's bolt, as the template has it
 constexpr float kMuzzleAhead = 0.6f;
+constexpr float kWallRoom = 1.5f;   // how near the edge of the field the bot stays only when it must
+constexpr float kWallCost = 2.0f;
 constexpr int kSeeds = 20;
 constexpr int kWaves = 3;
+constexpr double kLongestRun = 600;  // game seconds: a run asked for more waves than anyone lives through
 
 // A hazard as the bot sees it now.
 struct Threat {
@@ -123,6 +127,8 @@ float dodgeAndAim(const Ship& ship, const std::vector<Threat>& threats) {
     float best = ship.x, bestCost = std::numeric_limits<float>::max();
     for (float goal = ship.xMin; goal <= ship.xMax + 1e-3f; goal += 0.15f) {
         float cost = danger(ship, threats, goal) * 100 + 0.05f * std::fabs(goal - ship.x);
+        // Near a wall there is only one way out of aimed fire: keep room on both sides.
+        cost += kWallCost * std::max(0.0f, std::fabs(goal) - (ship.xMax - kWallRoom));
         if (hasAim) cost += 0.3f * std::max(0.0f, std::fabs(goal - aim) - 0.3f);
         if (cost < bestCost) {
             bestCost = cost;
@@ -159,11 +165,14 @@ bool panelUp(Harness& h) {
 
 // The run itself, from the tap to the ship's death.
 void fly(Harness& h, Done_GameController& controller, int wavesToSurvive, ShooterBotRun& r) {
-    const double liveFor = controller.firstWaveDelay() + wavesToSurvive * controller.waveLength() + 0.5;
+    // Lives on until half a second into the wave after the last one asked
+    // for, then has a minute to meet a hazard.
+    std::optional<double> liveFor;
     Input::pushPointerDown(screenCentre(h, "Canvas/FireButton"));
     bool firing = true;
     double t = 0;
-    for (; t < liveFor + 60; t += h.frameTime()) {
+    for (; t < (liveFor ? *liveFor + 60 : kLongestRun); t += h.frameTime()) {
+        if (!liveFor && controller.wavesBegun() > wavesToSurvive) liveFor = t + 0.5;
         SceneObject* shipObject = findByTag("Player");
         if (!shipObject) break;
         const auto* pilot = shipObject->getComponent<Done_PlayerController>();
@@ -174,7 +183,7 @@ void fly(Harness& h, Done_GameController& controller, int wavesToSurvive, Shoote
         ship.xMin = pilot->field().xMin;
         ship.xMax = pilot->field().xMax;
         const std::vector<Threat> threats = lookAtThreats();
-        const bool ending = t >= liveFor;
+        const bool ending = liveFor && t >= *liveFor;
         if (ending && firing) {
             Input::pushPointerUp();  // stop shooting what it means to meet
             firing = false;
@@ -188,8 +197,8 @@ void fly(Harness& h, Done_GameController& controller, int wavesToSurvive, Shoote
     r.died = findByTag("Player") == nullptr;
     if (firing) Input::pushPointerUp();
     Input::pushJoystick({0, 0});
-    const double waves = (t - controller.firstWaveDelay()) / std::max(0.01f, controller.waveLength());
-    r.wavesSurvived = std::max(0, static_cast<int>(std::floor(waves)));
+    // The wave under way when the ship died is not survived.
+    r.wavesSurvived = std::max(0, controller.wavesBegun() - 1);
     if (!r.died) r.problem = "the ship could not end its run";
 }
 
@@ -220,6 +229,37 @@ void finish(Harness& h, Done_GameController& controller, ShooterBotRun& r) {
 
 }  // namespace
 
+namespace {
+
+// Loads the scene into the fresh game `h` with "HighScoreGame2" at the run's
+// record before, seeds the random numbers and taps the prompt; the
+// controller, or null with the run's problem said.
+Done_GameController* startRun(Harness& h, Vec2 screen, ShooterBotRun& r) {
+    if (!h.ok()) {
+        r.problem = h.error();
+        return nullptr;
+    }
+    Input::setScreenSize(screen);
+    h.prefs().setInt(std::string(keys::HighScoreGame2), r.recordBefore);
+    Random::seed(r.seed);
+    if (!h.loadScene(kScene)) {
+        r.problem = std::string(kScene) + " did not load";
+        return nullptr;
+    }
+    h.step(1);
+    SceneObject* holder = findByTag("GameController");
+    Done_GameController* controller = holder ? holder->getComponent<Done_GameController>() : nullptr;
+    if (!controller) {
+        r.problem = "no Done_GameController";
+        return nullptr;
+    }
+    Input::pushTap(screenCentre(h, "Canvas/TapToStart/Tap"));
+    h.step(1);
+    return controller;
+}
+
+}  // namespace
+
 ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive, Vec2 screen) {
     ShooterBotRun r;
     r.seed = seed;
@@ -227,28 +267,29 @@ ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSu
     registerGameTypes();
     Input::reset();
     Harness h(botContent());
-    if (!h.ok()) {
-        r.problem = h.error();
-        return r;
+    if (Done_GameController* controller = startRun(h, screen, r)) {
+        fly(h, *controller, wavesToSurvive, r);
+        finish(h, *controller, r);
     }
-    Input::setScreenSize(screen);
-    h.prefs().setInt(std::string(keys::HighScoreGame2), recordBefore);
-    Random::seed(seed);
-    if (!h.loadScene(kScene)) {
-        r.problem = std::string(kScene) + " did not load";
-        return r;
+    Input::reset();
+    return r;
+}
+
+ShooterBotRun playShooterStandingStill(std::uint64_t seed, bool holdFire, double seconds) {
+    ShooterBotRun r;
+    r.seed = seed;
+    registerGameTypes();
+    Input::reset();
+    Harness h(botContent());
+    if (Done_GameController* controller = startRun(h, Input::defaultScreenSize(), r)) {
+        if (holdFire) Input::pushPointerDown(screenCentre(h, "Canvas/FireButton"));
+        double t = 0;
+        for (; t < seconds && findByTag("Player"); t += h.frameTime()) h.step(1);
+        r.seconds = t;
+        r.died = findByTag("Player") == nullptr;
+        r.wavesSurvived = std::max(0, controller->wavesBegun() - 1);
+        r.score = controller->currentScore();
     }
-    h.step(1);
-    SceneObject* holder = findByTag("GameController");
-    Done_GameController* controller = holder ? holder->getComponent<Done_GameController>() : nullptr;
-    if (!controller) {
-        r.problem = "no Done_GameController";
-        return r;
-    }
-    Input::pushTap(screenCentre(h, "Canvas/TapToStart/Tap"));
-    h.step(1);
-    fly(h, *controller, wavesToSurvive, r);
-    finish(h, *controller, r);
     Input::reset();
     return r;
 }

@@ -34,6 +34,12 @@ struct ShooterBotRun {
 ShooterBotRun playShooterRun(std::uint64_t seed, int recordBefore, int wavesToSurvive,
                              Vec2 screen = Input::defaultScreenSize());
 
+// The newcomer who never steers: a tap on the prompt, then, with `holdFire`,
+// the finger held on FIRE, the ship left in the middle; played until the
+// ship dies or `seconds` of game time have passed (the run's end is not
+// waited for). Its score is the score when the ship died.
+ShooterBotRun playShooterStandingStill(std::uint64_t seed, bool holdFire, double seconds);
+
 // `minihaul bot shooter`: seeds 1-20 with --all (or no option), one seed with
 // --level N. Each seed is played twice from the same start: the first run
 // must beat a record of 0 and store its score, the replay must tie it and

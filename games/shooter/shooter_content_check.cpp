@@ -33,6 +33,12 @@ void checkScroller(const FoundComponent& scroller, std::vector<DataError>& error
         errors.push_back(scroller.error("tileSizeZ", "expected a tile length above 0"));
 }
 
+// It changes the waves of the controller on its own object: elsewhere it would change nothing.
+void checkHardener(const FoundComponent& hardener, std::vector<DataError>& errors) {
+    if (!hardener.has("Done_GameController"))
+        errors.push_back(hardener.error("", "expected a Done_GameController on the same object"));
+}
+
 }  // namespace
 
 void validateShooterContent(ContentLibrary& content, std::vector<DataError>& errors) {
@@ -42,6 +48,7 @@ void validateShooterContent(ContentLibrary& content, std::vector<DataError>& err
     const std::vector<FoundComponent> controllers = query.inScene(kScene, "Done_GameController");
     for (const FoundComponent& c : controllers) checkHazards(c, errors);
     for (const FoundComponent& s : query.inScene(kScene, "Done_BGScroller")) checkScroller(s, errors);
+    for (const FoundComponent& w : query.inScene(kScene, "WaveHardener")) checkHardener(w, errors);
     if (controllers.size() != 1)
         errors.push_back({scene->file, "", "Done_GameController", "",
                           "expected one controller in the scene, found " + std::to_string(controllers.size())});

@@ -7,7 +7,8 @@
 namespace mh {
 
 // The shooter scene has one controller, with hazards to spawn and no empty
-// slot among them, and every scrolling background has a tile length.
+// slot among them, every scrolling background has a tile length, and a
+// WaveHardener sits beside the controller whose waves it changes.
 void validateShooterContent(ContentLibrary& content, std::vector<DataError>& errors);
 
 }  // namespace mh

@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(ShooterContentTest, NoHazardsANullHazardAndAFlatBackgroundAreNamed) {
+TEST_F(ShooterContentTest, NoHazardsANullHazardAFlatBackgroundAndAStrayHardenerAreNamed) {
     const std::string controller = R"({"name": "GC", "components": [{"type": "Done_GameController", "fields": {"hazards": )";
     struct Case {
         std::string objects, words;
@@ -52,6 +52,8 @@ TEST_F(ShooterContentTest, NoHazardsANullHazardAndAFlatBackgroundAreNamed) {
         {R"({"name": "Stars", "components": [{"type": "Done_BGScroller", "fields": {"tileSizeZ": 0}}]})",
          "field 'tileSizeZ': expected a tile length above 0"},
         {R"({"name": "Nothing"})", "expected one controller in the scene, found 0"},
+        {R"({"name": "Waves", "components": [{"type": "WaveHardener"}]})",
+         "Waves', component 'WaveHardener': expected a Done_GameController on the same object"},
     };
     for (const Case& c : cases) {
         const auto errors = check(c.objects);

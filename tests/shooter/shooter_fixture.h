@@ -29,13 +29,15 @@ inline std::string shooterSoundManagerJson() {
 
 // The controller, tagged "GameController", with its labels and panels; the
 // spawned hazard is the template "t/rock" unless `hazards` says otherwise.
-inline std::string controllerJson(const std::string& tuning, const std::string& hazards = R"([{"template": "t/rock"}])") {
+// `beside` is more components for the controller's object (",{...}" each).
+inline std::string controllerJson(const std::string& tuning, const std::string& hazards = R"([{"template": "t/rock"}])",
+                                  const std::string& beside = "") {
     return shooterSoundManagerJson() + R"(,
     {"name": "GameController", "tag": "GameController", "components": [{"type": "Done_GameController", "fields": {
         "hazards": )" + hazards + R"(, )" + tuning + R"(,
         "scoreText": {"ref": "Canvas/Score"}, "highScoreText": {"ref": "Canvas/Restart/HighScore"},
         "_tapToStart": {"ref": "Canvas/Tap"}, "_levelComplete": {"ref": "Canvas/Complete"},
-        "_levelRestart": {"ref": "Canvas/Restart"}}}]},
+        "_levelRestart": {"ref": "Canvas/Restart"}}})" + beside + R"(]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Score", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]},
         {"name": "Tap", "components": [{"type": "UiRect"}]},

@@ -32,6 +32,14 @@ SPAWN_HALF_X = 3.6
 TILE = 20.0                 # the star layers repeat after this many units
 STAR_START_Z = -24.0        # low enough that a whole tile is always below the view
 
+# How each wave after the first is harder than the one before it (WaveHardener;
+# docs/shooter.md gives the rule). Wave 1 is the controller's own 8 hazards,
+# 0.6 s apart, then 2.5 s of pause; from wave 3 the enemy ships aim, and by
+# wave 12 or so a ship held still in the middle meets more, faster hazards
+# than its two guns can clear (tests/shooter/wave_hardener_test.cpp).
+HARDENING = dict(extraHazards=2, maxHazards=30, spawnWaitFactor=0.9, minSpawnWait=0.2, waveWaitFactor=0.9,
+                 minWaveWait=1.0, speedFactor=1.1, maxSpeedFactor=2.4, aimFromWave=3, aimCone=50)
+
 PALETTE = {
     "space": [0.02, 0.03, 0.08, 1],
     "ship": [0.86, 0.9, 0.96, 1],
@@ -253,6 +261,7 @@ def scene():
                                                highScoreText=ref("Canvas/LevelRestart/HighScoreText"),
                                                _tapToStart=ref("Canvas/TapToStart"), _levelComplete=None,
                                                _levelRestart=ref("Canvas/LevelRestart")),
+                                comp("WaveHardener", **HARDENING),
                                 comp("FirstPlayHint", storedKey="hintShooter",
                                      text="Steer with the stick, hold FIRE to shoot", label=ref("Canvas/Hint"))],
             tag="GameController"),
