@@ -50,8 +50,9 @@ SCENE = "Game4_petnashki"
 FOLDER = "roadtiles"
 LEVELS = 16
 
-# A tile as small as the truck's turning allows (a bend's centre line at
-# radius 12, the tightest turn is about 11.5), so the drive stays short.
+# A tile as small as the truck drives, so the drive stays short: a bend's
+# centre line at radius 13 (the tightest turn is about 11.5; at 12 the truck
+# falls behind on a staircase of bends and misses a marker).
 TILE = 26.0
 ROAD_W = 8.0
 BEND_SEGMENTS = 9
