@@ -7,6 +7,7 @@
 #include "games/roadtiles/car_audio_game4.h"
 #include "games/roadtiles/controller_game4.h"
 #include "games/roadtiles/move_truck_petnashki.h"
+#include "games/roadtiles/one_road.h"
 #include "games/roadtiles/render_ground.h"
 #include "games/roadtiles/road_rotation.h"
 #include "games/roadtiles/route_check.h"
@@ -52,6 +53,13 @@ void checkLevel(Harness& h, const std::string& file, int level, std::vector<Data
     if (!drive.arrived)
         errors.push_back(
             {where, "", "MoveTruckPetnashki", "", "level " + std::to_string(level) + ": " + drive.problem});
+    if (!controller) return;
+    std::string road;
+    for (const std::string& tile : findSecondRoad(h.scene())) road += " " + tile;
+    if (!road.empty())
+        errors.push_back({where, "", "", "",
+                          "level " + std::to_string(level) + ": a second road joins depot and flag, through tiles" +
+                              road + " (only the route may)"});
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ void registerRoadTilesTypes();
 
 // The content check `minihaul validate` runs: the level scene's controller
 // has a template table of 17 (element 0 and levels 1-16), every level has
-// route tiles and markers, and its route can be driven (route_check.h).
+// route tiles and markers, its route can be driven (route_check.h), and no
+// other road can be joined (one_road.h).
 void validateRoadTilesContent(ContentLibrary& content, std::vector<DataError>& errors);
 
 }  // namespace mh

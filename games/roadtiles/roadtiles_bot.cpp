@@ -17,7 +17,7 @@ namespace mh {
 namespace {
 
 constexpr int kMaxTapsPerTile = 4;
-constexpr double kDriveWait = 60;  // the longest route takes about 20 s
+constexpr double kDriveWait = 60;  // the longest drive takes about 12 s
 
 SceneObject* shownPanel(Harness& h) {
     SceneObject* panel = h.find("Canvas/LevelComplete");

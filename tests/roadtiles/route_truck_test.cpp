@@ -192,5 +192,63 @@ TEST_F(RouteCheckTest, ALevelWhoseTruckCannotArriveIsReportedByTheContentCheck) 
     EXPECT_NE(errors[0].text().find("level 1:"), std::string::npos) << errors[0].text();
 }
 
+// A tile of the one-road fixtures: 10 units square at (column, row), its road
+// drawn as arms from the middle to the edges it reaches.
+std::string gridTile(int column, int row, const std::string& edges, bool route) {
+    const std::string piece = route ? "Road" : "DecoyRoad";
+    auto box = [&](float x, float z, float sx, float sz) {
+        return R"({"name": ")" + piece + R"(", "position": [)" + num(x) + ", 0.5, " + num(z) +
+               R"(], "components": [{"type": "Shape", "fields": {"size": [)" + num(sx) + ", 0.2, " + num(sz) + "]}}]}";
+    };
+    std::string arms = box(0, 0, 3, 3);
+    for (char e : edges) {
+        const float dx = e == 'E' ? 1.0f : e == 'W' ? -1.0f : 0.0f, dz = e == 'N' ? 1.0f : e == 'S' ? -1.0f : 0.0f;
+        arms += "," + box(dx * 2.5f, dz * 2.5f, dx != 0 ? 5.0f : 3.0f, dz != 0 ? 5.0f : 3.0f);
+    }
+    return R"({"name": "C)" + std::to_string(column) + "_" + std::to_string(row) + R"(", "tag": ")" +
+           (route ? "Track" : "Untagged") + R"(", "position": [)" + num(10.0f * column) + ", 0, " +
+           num(10.0f * row) + R"(], "components": [{"type": ")" +
+           (!route ? "RoadRotationNo" : edges == "NS" || edges == "EW" ? "RoadRotationLine" : "RoadRotation") +
+           R"("}, {"type": "BoxCollider", "fields": {"size": [9, 1, 9]}}], "children": [)" + arms + "]}";
+}
+
+TEST_F(RouteCheckTest, ALevelWithASecondJoinableRoadIsRefusedByTheContentCheck) {
+    // The route winds from the depot below C1_0 through C0_0 and C0_1 to the
+    // flag above C1_1. C1_0 turned east, the crossing C2_0 and C2_1 would
+    // join the depot to C1_1 as well, if C2_1 is a bend; a straight there
+    // leads off the grid.
+    struct Case {
+        const char* name;
+        std::string lastDecoy;
+        std::string secondRoad;  // the tiles named, empty for none
+    };
+    const Case cases[] = {
+        {"a decoy bend closes a second road", "SW", " C1_0 C2_0 C2_1 C1_1"},
+        {"a decoy straight leads nowhere", "NS", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeContent(gridTile(1, 0, "SW", true) + "," + gridTile(0, 0, "EN", true) + "," + gridTile(0, 1, "SE", true) +
+                     "," + gridTile(1, 1, "WN", true) + "," + gridTile(2, 0, "NESW", false) + "," +
+                     gridTile(2, 1, c.lastDecoy, false) + "," + truckJson({10, 0, -12}) + "," +
+                     markerJson("WP1", {10, 1, -7}) + "," + markerJson("WP2", {10, 1, 0}) + "," +
+                     markerJson("WP3", {0, 1, 0}) + "," + markerJson("WP4", {0, 1, 10}) + "," +
+                     markerJson("WP5", {10, 1, 10}) + "," + markerJson("WP6", {10, 1, 17}));
+        std::vector<DataError> errors;
+        validateRoadTilesContent(h->content(), errors);
+        std::vector<std::string> roads;
+        for (const DataError& e : errors)
+            if (e.message.find("a second road") != std::string::npos) roads.push_back(e.message);
+        if (c.secondRoad.empty()) {
+            EXPECT_TRUE(roads.empty()) << roads.front();
+            continue;
+        }
+        ASSERT_EQ(roads.size(), 16u) << "one per level";
+        EXPECT_NE(roads[0].find("level 1: a second road joins depot and flag, through tiles" + c.secondRoad),
+                  std::string::npos)
+            << roads[0];
+    }
+}
+
 }  // namespace
 }  // namespace mh::test

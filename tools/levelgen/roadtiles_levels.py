@@ -9,16 +9,26 @@ A level is a grid of square road tiles seen from above. A route of tiles runs
 from the depot below the grid (where the truck waits) to the flag above it;
 every route tile is designed right at yaw 0, so the template holds the
 solved road and the tiles' start turns scramble it. Cells off the route hold
-distractor tiles (bends, straights, crossings, T-junctions that turn but do
-not count) or scenery. The grid and the route grow with the level number and
-every choice comes from a generator seeded by it, so the output is the same
-on every run. The generated files are committed; change this script and
-rerun it rather than editing them by hand.
+decoy tiles (bends, straights, crossings, T-junctions that turn but do not
+count; a sandy track with no centre dashes, unlike the route's asphalt) or
+scenery. The grid and the route grow with the level number and every choice
+comes from a generator seeded by it, so the output is the same on every run.
+The generated files are committed; change this script and rerun it rather
+than editing them by hand.
+
+One road. The player sees a road joined when every tile on it is turned so
+that its ends meet; the truck drives only the designed route. So no other
+road may be joinable: for every way the tiles can be turned, the only chain
+of tiles joining depot and flag is the route. `second_road` searches the
+tiles' turns; a route that could be joined another way by its own tiles is
+drawn again, a decoy on a second road is drawn again (and after a few tries
+left as scenery), and a level that still has one fails, naming it.
 
 Geometry. The ground is the x-z plane (y up, +z is "north", the top of the
 screen). A tile is TILE units square; a bend is a quarter ring centred on a
 tile corner with the road's centre line at radius TILE / 2 = 15, wider than
-the truck's tightest turn (20 u/s over 100 deg/s, about 11.5 units). Markers
+the truck's tightest turn (20 u/s over 100 deg/s, about 11.5 units), and the
+route is short enough that the truck drives it in at most MAX_DRIVE seconds. Markers
 ("WayPoint", named WP001, WP002 ... so that text order is driving order) lie
 on the centre line every few units; the road pieces are objects named "Road"
 with a box Shape, which is what the route check of `minihaul validate` keeps
@@ -40,27 +50,35 @@ SCENE = "Game4_petnashki"
 FOLDER = "roadtiles"
 LEVELS = 16
 
-TILE = 30.0
-ROAD_W = 10.0
+# A tile as small as the truck drives, so the drive stays short: a bend's
+# centre line at radius 13 (the tightest turn is about 11.5; at 12 the truck
+# falls behind on a staircase of bends and misses a marker).
+TILE = 26.0
+ROAD_W = 8.0
 BEND_SEGMENTS = 9
 MARK_STEP = 5.0  # marker spacing along the centre line
 VIEW_MIN_WIDTH = 165.0
 VIEW_HALF_HEIGHT = 152.0
 CAMERA_Z = 14.0
 TOP_BAR = 270.0  # canvas units of the 1920 reference: the HUD band over the top of the view
+TRUCK_SPEED = 20.0  # units a second, the route truck's
+TRUCK_BACK = 4.0  # the truck waits this far behind the depot's centre
+MAX_DRIVE = 12.0  # seconds: the longest drive a level may ask the player to watch
+DECOY_REDRAWS = 3  # a decoy on a second road is drawn again this often, then left as scenery
 
 # Difficulty by level: grid columns, rows, the route's length range, the share
-# of off-route cells that hold a distractor tile.
+# of off-route cells that hold a decoy tile. The route's length is bounded by
+# the drive (MAX_DRIVE): the later levels grow in grid and decoys.
 PLAN = {
-    1: (3, 3, 4, 5, 0.0), 2: (3, 3, 5, 5, 0.0), 3: (3, 4, 5, 6, 0.2), 4: (3, 4, 6, 7, 0.3),
-    5: (4, 4, 6, 8, 0.3), 6: (4, 4, 8, 9, 0.4), 7: (4, 5, 8, 10, 0.4), 8: (4, 5, 10, 11, 0.5),
-    9: (4, 5, 11, 12, 0.5), 10: (5, 5, 11, 13, 0.5), 11: (5, 5, 13, 15, 0.6), 12: (5, 5, 15, 16, 0.6),
-    13: (5, 6, 14, 16, 0.6), 14: (5, 6, 16, 18, 0.7), 15: (5, 6, 18, 20, 0.7), 16: (5, 6, 20, 22, 0.8),
+    1: (3, 3, 4, 5, 0.0), 2: (3, 3, 5, 5, 0.0), 3: (3, 4, 5, 6, 0.2), 4: (3, 4, 6, 6, 0.3),
+    5: (4, 4, 6, 7, 0.3), 6: (4, 4, 7, 7, 0.4), 7: (4, 5, 7, 8, 0.4), 8: (4, 5, 8, 8, 0.5),
+    9: (4, 5, 8, 9, 0.5), 10: (5, 5, 9, 9, 0.5), 11: (5, 5, 9, 9, 0.6), 12: (5, 5, 9, 10, 0.6),
+    13: (5, 6, 9, 10, 0.6), 14: (6, 5, 9, 10, 0.7), 15: (6, 5, 10, 10, 0.7), 16: (6, 5, 10, 10, 0.8),
 }
 
 GRASS = [[0.47, 0.74, 0.38, 1.0], [0.42, 0.68, 0.34, 1.0]]
 ASPHALT = [0.28, 0.30, 0.35, 1.0]
-ASPHALT_OFF = [0.36, 0.37, 0.40, 1.0]
+DECOY = [0.74, 0.64, 0.48, 1.0]  # a sandy track: plainly not the route's asphalt
 MARK = [0.98, 0.86, 0.32, 1.0]
 DEPOT = [0.30, 0.52, 0.86, 1.0]
 
@@ -173,22 +191,25 @@ def route_tile(c, r, x, z, a, b):
                [ground(c, r)] + road_pieces((a, b)), tag="Track")
 
 
-def distractor_tile(rng, c, r, x, z):
+def draw_decoy(rng):
+    """The exits of a decoy tile: a bend, a straight, a crossing or a T-junction."""
     shape = rng.choice(["bend", "straight", "crossing", "tee", "bend"])
     if shape == "bend":
         a = rng.choice("NESW")
-        exits = (a, rng.choice([d for d in "NESW" if d not in (a, OPPOSITE[a])]))
-    elif shape == "straight":
-        exits = rng.choice([("N", "S"), ("E", "W")])
-    elif shape == "crossing":
-        exits = ("N", "E", "S", "W")
-    else:
-        missing = rng.choice("NESW")
-        exits = tuple(d for d in "NESW" if d != missing)
-    # Named like the road but a shade lighter: the route check keeps the truck
-    # on the route's own road, not on a distractor's.
+        return (a, rng.choice([d for d in "NESW" if d not in (a, OPPOSITE[a])]))
+    if shape == "straight":
+        return rng.choice([("N", "S"), ("E", "W")])
+    if shape == "crossing":
+        return ("N", "E", "S", "W")
+    missing = rng.choice("NESW")
+    return tuple(d for d in "NESW" if d != missing)
+
+
+def decoy_tile(c, r, x, z, exits):
+    # Named apart from the route's "Road": the route check keeps the truck on
+    # the route's own road, and the one-road check reads both.
     return obj("Tile_%d_%d" % (c, r), [x, 0, z], None, tile_component("RoadRotationNo"),
-               [ground(c, r)] + road_pieces(exits, "Asphalt", ASPHALT_OFF))
+               [ground(c, r)] + road_pieces(exits, "DecoyRoad", DECOY, marks=False))
 
 
 def scenery_variants():
@@ -209,6 +230,9 @@ def scenery_variants():
         box("Reed", 8, 1, 6, 1.5, 2, 1.5, [0.3, 0.55, 0.25, 1], kind="cylinder"),
         box("Reed", -9, 1, -4, 1.5, 2, 1.5, [0.3, 0.55, 0.25, 1], kind="cylinder"),
     ])
+    # Drawn for a tile of 30 units: shrunk across to fit this one.
+    for v in (tree, house, pond):
+        v["scale"] = KIT.numbers([TILE / 30, 1, TILE / 30])
     return [tree, house, pond]
 
 
@@ -224,7 +248,8 @@ def scenery_cell(c, r, x, z, path):
 # The route: a self-avoiding walk from the bottom row (entered from the
 # south) to the top row (left to the north).
 
-def find_route(rng, cols, rows, lo, hi):
+def find_route(rng, cols, rows, lo, hi, fits):
+    """A route of lo to hi tiles for which fits(route) holds."""
     for _ in range(4000):
         start = (rng.randrange(cols), 0)
         path = [start]
@@ -232,7 +257,7 @@ def find_route(rng, cols, rows, lo, hi):
 
         def extend():
             c, r = path[-1]
-            if r == rows - 1 and lo <= len(path) <= hi:
+            if r == rows - 1 and lo <= len(path) <= hi and fits(path):
                 return True
             if len(path) >= hi:
                 return False
@@ -252,7 +277,7 @@ def find_route(rng, cols, rows, lo, hi):
 
         if extend():
             return path
-    raise SystemExit("no route of %d-%d tiles on a %dx%d grid" % (lo, hi, cols, rows))
+    return None
 
 
 def direction(frm, to):
@@ -272,7 +297,7 @@ def depot(x, z):
         box("Ground", 0, 0, 0, TILE - 0.6, 0.5, TILE - 0.6, [0.62, 0.66, 0.7, 1]),
         box("Road", 0, 0.5, 2.5, ROAD_W, 0.2, TILE - 5, ASPHALT),
         box("Pad", 0, 0.55, -2, ROAD_W + 6, 0.25, 14, DEPOT),
-        box("Shed", -11, 2.5, -6, 6, 5, 12, [0.88, 0.9, 0.94, 1]),
+        box("Shed", -TILE / 2 + 2.5, 2.5, -5, 4, 5, 10, [0.88, 0.9, 0.94, 1]),
     ])
 
 
@@ -286,8 +311,8 @@ def flag(x, z):
         box("Ground", 0, 0, 0, TILE - 0.6, 0.5, TILE - 0.6, [0.62, 0.66, 0.7, 1]),
         box("Road", 0, 0.5, -2.5, ROAD_W, 0.2, TILE - 5, ASPHALT),
         obj("Finish", None, None, None, squares),
-        box("Pole", 8, 4, 0, 1, 8, 1, [0.85, 0.85, 0.88, 1], kind="cylinder"),
-        box("Banner", 10.5, 7, 0, 4, 0.4, 3, [0.93, 0.25, 0.25, 1]),
+        box("Pole", TILE / 2 - 5, 4, 0, 1, 8, 1, [0.85, 0.85, 0.88, 1], kind="cylinder"),
+        box("Banner", TILE / 2 - 2.5, 7, 0, 4, 0.4, 3, [0.93, 0.25, 0.25, 1]),
     ])
 
 
@@ -312,55 +337,205 @@ def truck(x, z):
     ])
 
 
-def markers(route, cols, rows, sx, sz, gx, gz):
-    """The centre line from the depot to the flag, every MARK_STEP units."""
-    points = [(sx, sz + k * MARK_STEP) for k in range(1, int(TILE / 2 / MARK_STEP) + 1)]
-    prev = "S"
-    for i, cell in enumerate(route):
-        nxt = direction(cell, route[i + 1]) if i + 1 < len(route) else "N"
-        x, z = cell_centre(cell[0], cell[1], cols, rows)
-        points += [(x + px, z + pz) for px, pz in centre_points(prev, nxt)]
-        prev = OPPOSITE[nxt]
-    points += [(gx, gz - TILE / 2 + k * MARK_STEP) for k in range(1, int(TILE / 2 / MARK_STEP) + 1)]
-    return [obj("WP%03d" % (i + 1), [x, 1, z], tag="WayPoint") for i, (x, z) in enumerate(points)]
+def depot_at(layout):
+    return cell_centre(layout.route[0][0], -1, layout.cols, layout.rows)
+
+
+def flag_at(layout):
+    return cell_centre(layout.route[-1][0], layout.rows, layout.cols, layout.rows)
+
+
+def centre_line(layout):
+    """The road's centre line from the depot to the flag, a point every MARK_STEP units."""
+    (sx, sz), (gx, gz) = depot_at(layout), flag_at(layout)
+    ends = range(1, int(TILE / 2 / MARK_STEP) + 1)
+    points = [(sx, sz + k * MARK_STEP) for k in ends]
+    for i, (c, r) in enumerate(layout.route):
+        x, z = cell_centre(c, r, layout.cols, layout.rows)
+        points += [(x + px, z + pz) for px, pz in centre_points(*layout.route_exits(i))]
+    return points + [(gx, gz - TILE / 2 + k * MARK_STEP) for k in ends]
+
+
+def truck_at(layout):
+    sx, sz = depot_at(layout)
+    return sx, sz - TRUCK_BACK
+
+
+def drive_seconds(layout):
+    """The truck's drive along the markers at its full speed."""
+    x, z = truck_at(layout)
+    length = 0.0
+    for px, pz in centre_line(layout):
+        length += math.hypot(px - x, pz - z)
+        x, z = px, pz
+    return length / TRUCK_SPEED
+
+
+def markers(layout):
+    return [obj("WP%03d" % (i + 1), [x, 1, z], tag="WayPoint") for i, (x, z) in enumerate(centre_line(layout))]
+
+
+# ---------------------------------------------------------------------------
+# One road: the search over the tiles' turns.
+
+def neighbour(cell, d):
+    return cell[0] + DIRS[d][0], cell[1] + DIRS[d][1]
+
+
+def joins(exits, a, b):
+    """Whether some turn of a tile with these exits joins its edge a to its edge b (a != b)."""
+    if len(exits) > 2:
+        return True  # a crossing or a T-junction: any two edges are arms of one of its turns
+    return (OPPOSITE[exits[0]] == exits[1]) == (OPPOSITE[a] == b)
+
+
+def second_road(layout):
+    """Cells of a road other than the route that some turns of the tiles join from depot to flag, or None.
+
+    A tile's road joins all its arms, so a road that passed a tile twice could
+    pass it once: the search walks chains of distinct tiles only, each tile
+    turned independently, entering the route's first tile from the depot
+    (south) and leaving its last one to the flag (north).
+    """
+    tiles = layout.tiles()
+    route, goal = layout.route, layout.route[-1]
+    path, seen = [route[0]], {route[0]}
+
+    def can_reach(start):
+        todo, met = [start], {start}
+        while todo:
+            cell = todo.pop()
+            if cell == goal:
+                return True
+            for d in DIRS:
+                nxt = neighbour(cell, d)
+                if nxt in tiles and nxt not in seen and nxt not in met:
+                    met.add(nxt)
+                    todo.append(nxt)
+        return False
+
+    def walk(cell, entry):
+        for exit in DIRS:
+            if exit == entry or not joins(tiles[cell], entry, exit):
+                continue
+            if cell == goal:  # a road ends here, into the flag
+                if exit == "N" and path != route:
+                    return list(path)
+                continue
+            nxt = neighbour(cell, exit)
+            if nxt not in tiles or nxt in seen or not can_reach(nxt):
+                continue
+            path.append(nxt)
+            seen.add(nxt)
+            found = walk(nxt, OPPOSITE[exit])
+            path.pop()
+            seen.discard(nxt)
+            if found:
+                return found
+        return None
+
+    return walk(route[0], "S")
+
+
+def check_one_road(level, layout):
+    road = second_road(layout)
+    if road is not None:
+        raise SystemExit("level %d: a second road joins depot and flag, through tiles %s" % (
+            level, " ".join("%d,%d" % cell for cell in road)))
+
+
+def remove_second_roads(rng, layout):
+    """Draws a decoy of each second road again, and after DECOY_REDRAWS tries leaves its cell as scenery."""
+    redrawn = {}
+    while True:
+        road = second_road(layout)
+        decoys = [cell for cell in road or [] if cell in layout.decoys]
+        if not decoys:
+            return  # one road, or one the route's own tiles make (check_one_road names it)
+        cell = rng.choice(decoys)
+        redrawn[cell] = redrawn.get(cell, 0) + 1
+        if redrawn[cell] > DECOY_REDRAWS:
+            del layout.decoys[cell]
+        else:
+            layout.decoys[cell] = draw_decoy(rng)
+
+
+# ---------------------------------------------------------------------------
+# A level.
+
+class Layout:
+    """One level's grid: the route's cells in driving order and the decoys' exits by cell."""
+
+    def __init__(self, cols, rows, route, decoys):
+        self.cols, self.rows, self.route, self.decoys = cols, rows, route, decoys
+
+    def tiles(self):
+        """The exits of every tile, by cell: the route's as designed, the decoys'."""
+        out = {cell: self.route_exits(i) for i, cell in enumerate(self.route)}
+        out.update(self.decoys)
+        return out
+
+    def route_exits(self, i):
+        """The entry and exit edges of the i-th route tile (the depot is south, the flag north)."""
+        route = self.route
+        a = OPPOSITE[direction(route[i - 1], route[i])] if i > 0 else "S"
+        b = direction(route[i], route[i + 1]) if i + 1 < len(route) else "N"
+        return a, b
+
+
+def plan_level(level):
+    rng = random.Random(4000 + level)
+    cols, rows, lo, hi, share = PLAN.get(level, PLAN[1])
+
+    def fits(route):
+        alone = Layout(cols, rows, route, {})
+        return drive_seconds(alone) <= MAX_DRIVE and second_road(alone) is None
+
+    route = find_route(rng, cols, rows, lo, hi, fits)
+    if route is None:
+        raise SystemExit("level %d: no route of %d-%d tiles on a %dx%d grid drives in %g s with one road" % (
+            level, lo, hi, cols, rows, MAX_DRIVE))
+    decoys = {}
+    for r in range(rows):
+        for c in range(cols):
+            if (c, r) not in route and rng.random() < share:
+                decoys[(c, r)] = draw_decoy(rng)
+    layout = Layout(cols, rows, route, decoys)
+    remove_second_roads(rng, layout)
+    return layout
 
 
 def build_level(level):
     name = "level%02d" % level
-    rng = random.Random(4000 + level)
-    cols, rows, lo, hi, distract = PLAN.get(level, PLAN[1])
-    route = find_route(rng, cols, rows, lo, hi)
+    layout = plan_level(level)
+    check_one_road(level, layout)
+    cols, rows, route = layout.cols, layout.rows, layout.route
     on_route = {cell: i for i, cell in enumerate(route)}
     tiles, kinds = [], {"RoadRotation": 0, "RoadRotationLine": 0, "RoadRotationNo": 0, "RenderGround": 0}
     for r in range(rows):
         for c in range(cols):
             x, z = cell_centre(c, r, cols, rows)
             if (c, r) in on_route:
-                i = on_route[(c, r)]
-                a = OPPOSITE[direction(route[i - 1], (c, r))] if i > 0 else "S"
-                b = direction((c, r), route[i + 1]) if i + 1 < len(route) else "N"
-                t = route_tile(c, r, x, z, a, b)
+                t = route_tile(c, r, x, z, *layout.route_exits(on_route[(c, r)]))
                 kinds[t["components"][0]["type"]] += 1
-            elif rng.random() < distract:
-                t = distractor_tile(rng, c, r, x, z)
+            elif (c, r) in layout.decoys:
+                t = decoy_tile(c, r, x, z, layout.decoys[(c, r)])
                 kinds["RoadRotationNo"] += 1
             else:
                 t = scenery_cell(c, r, x, z, "Tiles")
                 kinds["RenderGround"] += 1
             tiles.append(t)
-    sx, sz = cell_centre(route[0][0], -1, cols, rows)
-    gx, gz = cell_centre(route[-1][0], rows, cols, rows)
     root = obj(name, None, None, [{"type": "MovementePath"}], [
         obj("Tiles", None, None, None, tiles),
-        depot(sx, sz),
-        flag(gx, gz),
-        obj("Route", None, None, None, markers(route, cols, rows, sx, sz, gx, gz)),
-        truck(sx, sz - 4),
+        depot(*depot_at(layout)),
+        flag(*flag_at(layout)),
+        obj("Route", None, None, None, markers(layout)),
+        truck(*truck_at(layout)),
     ])
     check_in_view(level, cols, rows)
-    summary = "level %2d: %dx%d grid, route %2d tiles (%d bends, %d straights), %d off-route, %d scenery" % (
-        level, cols, rows, len(route), kinds["RoadRotation"], kinds["RoadRotationLine"], kinds["RoadRotationNo"],
-        kinds["RenderGround"])
+    summary = "level %2d: %dx%d grid, route %2d tiles (%d bends, %d straights), drive %4.1f s, %d decoys, " \
+        "%d scenery" % (level, cols, rows, len(route), kinds["RoadRotation"], kinds["RoadRotationLine"],
+                        drive_seconds(layout), kinds["RoadRotationNo"], kinds["RenderGround"])
     return template(root), summary
 
 
