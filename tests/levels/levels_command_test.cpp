@@ -1,0 +1,115 @@
+// `minihaul levels --check` on content copies with one fault planted each:
+// the check must name the level and the rule the fault breaks, and must not
+// name them on the shipped content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/runtime/command.h"
+#include "tests/support/fixture.h"
+
+namespace mh {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+
+void writeJson(const fs::path& p, const json& j) {
+    std::ofstream(p) << j.dump(2) << "\n";
+}
+
+// A copy of the shipped content with `plant` applied to it.
+fs::path contentWith(const std::string& name, const std::function<void(const fs::path&)>& plant) {
+    const fs::path dir = test::freshDir() / name;
+    fs::remove_all(dir);
+    fs::copy(MINIHAUL_CONTENT_DIR, dir, fs::copy_options::recursive);
+    plant(dir);
+    return dir;
+}
+
+Result levels(const std::string& game, const fs::path& content = {}) {
+    return run("levels " + game + " --check --seeds 1" + (content.empty() ? "" : " --content '" + content.string() + "'"));
+}
+
+const fs::path kTrafficLevels = fs::path("templates") / "traffic" / "levels";
+
+// Everything that can stop the car goes: the spinners, the convoys, the
+// ships and barriers; the road, the coins and the finish stay.
+void clearTrafficLevel(const fs::path& content, const std::string& level) {
+    const fs::path file = content / kTrafficLevels / (level + ".json");
+    json t = readJson(file);
+    json kept = json::array();
+    for (const json& child : t["root"]["children"]) {
+        const std::string dumped = child.dump();
+        const bool hazard = dumped.find("\"BoxCollider\"") != std::string::npos && child["name"] != "Finish" &&
+                            child["name"] != "Car";
+        if (!hazard) kept.push_back(child);
+    }
+    t["root"]["children"] = kept;
+    writeJson(file, t);
+}
+
+// The level table's element `level` plays the template of `from` instead.
+void repeatTrafficLevel(const fs::path& content, int level, const std::string& from) {
+    const fs::path file = content / "scenes" / "Game_5_TrafficRun.json";
+    json scene = readJson(file);
+    for (json& o : scene["objects"]) {
+        if (!o.contains("components")) continue;
+        for (json& c : o["components"])
+            if (c["type"] == "LevelGeneratorGame5Traffic")
+                c["fields"]["_levelCar"][level]["template"] = "traffic/levels/" + from;
+    }
+    writeJson(file, scene);
+}
+
+TEST(LevelsCommand, NamesTheLevelAndTheRuleOfAPlantedFault) {
+    const Result shipped = levels("traffic");
+    ASSERT_NE(shipped.out.find("## traffic"), std::string::npos) << shipped.out;
+
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* failure;  // the line --check must print
+    };
+    const Case cases[] = {
+        {"traffic-plays-itself", [](const fs::path& c) { clearTrafficLevel(c, "level05"); },
+         "FAIL traffic level 5 [idle never wins]"},
+        {"traffic-much-easier", [](const fs::path& c) { repeatTrafficLevel(c, 20, "level01"); },
+         "FAIL traffic level 20 [rising cost]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shipped.out.find(c.failure), std::string::npos) << shipped.out;
+        const Result planted = levels("traffic", contentWith(c.name, c.plant));
+        EXPECT_EQ(planted.status, 1) << planted.out;
+        EXPECT_NE(planted.out.find(c.failure), std::string::npos) << planted.out;
+    }
+}
+
+TEST(LevelsCommand, RefusesWhatItCannotPlay) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"levels nosuchgame", "no game with levels named nosuchgame"},
+        {"levels --seeds many", "--seeds wants a count"},
+        {"levels --fast", "unknown option --fast"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+}  // namespace
+}  // namespace mh
