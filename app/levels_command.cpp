@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/screen_option.h"
@@ -69,9 +71,11 @@ public:
 
     // A run that saw a state no input decides is a dead end, and so is one
     // still undecided at the bound where the level runs by itself.
+    // A dead end the level holds for every run is named once, by the first.
     void deadEnd(const char* who, int level, const LevelRun& r) {
-        if (!r.deadEnd.empty())
-            fail("no dead end", level, std::string(who) + " run: " + r.deadEnd);
+        if (!r.deadEnd.empty()) {
+            if (seen_.insert({level, r.deadEnd}).second) fail("no dead end", level, std::string(who) + " run: " + r.deadEnd);
+        }
         else if (!r.decided && entry_.idleLoses && r.problem.empty())
             fail("no dead end", level,
                  std::string(who) + " run undecided after " + std::to_string(static_cast<int>(entry_.bound)) + " s");
@@ -158,6 +162,7 @@ private:
 
     const LevelsEntry& entry_;
     std::vector<std::string> failures_;
+    std::set<std::pair<int, std::string>> seen_;
 };
 
 const char* curveName(LevelCurve c) {

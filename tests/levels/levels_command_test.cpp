@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -71,25 +72,63 @@ void repeatTrafficLevel(const fs::path& content, int level, const std::string& f
     writeJson(file, scene);
 }
 
-TEST(LevelsCommand, NamesTheLevelAndTheRuleOfAPlantedFault) {
-    const Result shipped = levels("traffic");
-    ASSERT_NE(shipped.out.find("## traffic"), std::string::npos) << shipped.out;
+// Road to all four sides: two boxes as wide as the route's road, named
+// `name` ("Road" on the route, "Asphalt" off it).
+json crossingRoad(const std::string& name) {
+    json pieces = json::parse(R"([
+        {"position": [0, 0.5, 0],
+         "components": [{"type": "Shape", "fields": {"kind": "box", "size": [10, 0.2, 30], "color": [0.36, 0.37, 0.4, 1]}}]},
+        {"position": [0, 0.5, 0],
+         "components": [{"type": "Shape", "fields": {"kind": "box", "size": [30, 0.2, 10], "color": [0.36, 0.37, 0.4, 1]}}]}])");
+    for (json& p : pieces) p["name"] = name;
+    return pieces;
+}
 
+// Every cell of the level becomes a crossing, the route's tiles still the
+// route's, each plain ground cell a tile off the route: the grid then holds
+// many roads from depot to flag besides the route.
+void crossEveryCell(const fs::path& content, const std::string& level) {
+    const fs::path file = content / "templates" / "roadtiles" / (level + ".json");
+    json t = readJson(file);
+    for (json& part : t["root"]["children"]) {
+        if (part["name"] != "Tiles") continue;
+        for (json& cell : part["children"]) {
+            if (cell["name"].get<std::string>().rfind("Ground_", 0) == 0) {
+                cell = {{"name", "Crossing_" + cell["name"].get<std::string>()},
+                        {"position", cell["position"]},
+                        {"components", json::parse(R"([{"type": "RoadRotationNo"},
+                            {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [29, 1.5, 29]}}])")}};
+                cell["children"] = crossingRoad("Asphalt");
+            } else {
+                cell["children"] = crossingRoad(cell.value("tag", "") == "Track" ? "Road" : "Asphalt");
+            }
+        }
+    }
+    writeJson(file, t);
+}
+
+TEST(LevelsCommand, NamesTheLevelAndTheRuleOfAPlantedFault) {
     struct Case {
         const char* name;
+        const char* game;
         std::function<void(const fs::path&)> plant;
         const char* failure;  // the line --check must print
     };
     const Case cases[] = {
-        {"traffic-plays-itself", [](const fs::path& c) { clearTrafficLevel(c, "level05"); },
+        {"traffic-plays-itself", "traffic", [](const fs::path& c) { clearTrafficLevel(c, "level05"); },
          "FAIL traffic level 5 [idle never wins]"},
-        {"traffic-much-easier", [](const fs::path& c) { repeatTrafficLevel(c, 20, "level01"); },
+        {"traffic-much-easier", "traffic", [](const fs::path& c) { repeatTrafficLevel(c, 20, "level01"); },
          "FAIL traffic level 20 [rising cost]"},
+        {"roadtiles-second-road", "roadtiles", [](const fs::path& c) { crossEveryCell(c, "level03"); },
+         "FAIL roadtiles level 3 [no dead end]: idle run: a second road joins depot and flag"},
     };
+    std::map<std::string, Result> shipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shipped.out.find(c.failure), std::string::npos) << shipped.out;
-        const Result planted = levels("traffic", contentWith(c.name, c.plant));
+        if (!shipped.count(c.game)) shipped[c.game] = levels(c.game);
+        ASSERT_NE(shipped[c.game].out.find(std::string("## ") + c.game), std::string::npos) << shipped[c.game].out;
+        EXPECT_EQ(shipped[c.game].out.find(c.failure), std::string::npos) << shipped[c.game].out;
+        const Result planted = levels(c.game, contentWith(c.name, c.plant));
         EXPECT_EQ(planted.status, 1) << planted.out;
         EXPECT_NE(planted.out.find(c.failure), std::string::npos) << planted.out;
     }
