@@ -28,7 +28,7 @@ constexpr double kFirstLevelShare = 0.5;   // naive runs that win level 1, at le
 constexpr double kCostMargin = 0.35;       // a level's expert time or actions may fall this share below the last
 constexpr double kShareMargin = 0.35;      // a level's naive win share may rise this much above the last
 constexpr double kFlatMargin = 0.6;        // alike levels: expert time within this share of the median
-constexpr int kDefaultSeeds = 8;
+constexpr int kDefaultSeeds = 16;
 
 struct LevelRow {
     int level = 0;
