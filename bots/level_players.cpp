@@ -1,6 +1,7 @@
 #include "bots/level_players.h"
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <random>
 
@@ -83,7 +84,7 @@ private:
             }
             finger_.emplace(*j);
         }
-        const double angle = uniform(0, 2 * M_PI), push = uniform(0.3, 1.0);
+        const double angle = uniform(0, 2 * std::numbers::pi), push = uniform(0.3, 1.0);
         finger_->push({static_cast<float>(std::cos(angle) * push), static_cast<float>(std::sin(angle) * push)});
         down_ = true;
         ++actions_;

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/runtime/command.h"
-#include "tests/support/fixture.h"
+#include "tests/support/content_copy.h"
 
 namespace mh {
 namespace {
@@ -19,20 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return json::parse(in);
-}
-
-void writeJson(const fs::path& p, const json& j) {
-    std::ofstream(p) << j.dump(2) << "\n";
-}
+using test::readJson;
+using test::writeJson;
 
 // A copy of the shipped content with `plant` applied to it.
 fs::path contentWith(const std::string& name, const std::function<void(const fs::path&)>& plant) {
-    const fs::path dir = test::freshDir() / name;
-    fs::remove_all(dir);
-    fs::copy(MINIHAUL_CONTENT_DIR, dir, fs::copy_options::recursive);
+    const fs::path dir = test::contentCopy(name);
     plant(dir);
     return dir;
 }
