@@ -1,8 +1,8 @@
 #include "app/levels_command.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -24,10 +24,10 @@ using mh::LevelRun;
 using mh::LevelsEntry;
 
 // The rules' margins; docs/levels.md names each and says why.
-constexpr double kFirstLevelShare = 0.5;   // naive runs that win level 1, at least
-constexpr double kCostMargin = 0.35;       // a level's expert time or actions may fall this share below the last
-constexpr double kShareMargin = 0.35;      // a level's naive win share may rise this much above the last
-constexpr double kFlatMargin = 0.6;        // alike levels: expert time within this share of the median
+constexpr double kFirstLevelShare = 0.5;  // naive runs that win level 1, at least
+constexpr double kCostMargin = 0.35;      // a level's expert time or actions may fall this share below the last
+constexpr double kShareMargin = 0.35;     // a level's naive win share may rise this much above the last
+constexpr double kFlatMargin = 0.6;       // alike levels: expert time within this share of the median
 constexpr int kDefaultSeeds = 16;
 
 struct LevelRow {
@@ -63,10 +63,8 @@ public:
     explicit Checker(const LevelsEntry& e) : entry_(e) {}
 
     void fail(const char* rule, int level, const std::string& what) {
-        char text[512];
-        std::snprintf(text, sizeof text, "FAIL %s %s %d [%s]: %s", entry_.name.c_str(), entry_.unit.c_str(), level,
-                      rule, what.c_str());
-        failures_.push_back(text);
+        failures_.push_back("FAIL " + entry_.name + " " + entry_.unit + " " + std::to_string(level) + " [" + rule +
+                            "]: " + what);
     }
 
     // A run that saw a state no input decides is a dead end, and so is one
@@ -74,9 +72,9 @@ public:
     // A dead end the level holds for every run is named once, by the first.
     void deadEnd(const char* who, int level, const LevelRun& r) {
         if (!r.deadEnd.empty()) {
-            if (seen_.insert({level, r.deadEnd}).second) fail("no dead end", level, std::string(who) + " run: " + r.deadEnd);
-        }
-        else if (!r.decided && entry_.idleLoses && r.problem.empty())
+            if (seen_.insert({level, r.deadEnd}).second)
+                fail("no dead end", level, std::string(who) + " run: " + r.deadEnd);
+        } else if (!r.decided && entry_.idleLoses && r.problem.empty())
             fail("no dead end", level,
                  std::string(who) + " run undecided after " + std::to_string(static_cast<int>(entry_.bound)) + " s");
     }
@@ -87,10 +85,12 @@ public:
         };
         problem("idle", row.idle);
         for (const LevelRun& r : row.naive) problem("naive", r);
-        if (!row.expert.won) fail("expert wins", row.level,
+        if (!row.expert.won)
+            fail("expert wins", row.level,
                  "the bot did not win (" + result(row.expert) +
                      (row.expert.problem.empty() ? "" : ": " + row.expert.problem) + ")");
-        if (row.idle.won) fail("idle never wins", row.level, "doing nothing won (" + result(row.idle) + ")");
+        if (row.idle.won)
+            fail("idle never wins", row.level, "doing nothing won (" + result(row.idle) + ")");
         else if (entry_.idleLoses && !row.idle.decided && row.idle.problem.empty())
             fail("idle loses", row.level, "doing nothing was not lost within the bound");
         deadEnd("expert", row.level, row.expert);
@@ -126,30 +126,33 @@ private:
             const double median = times[times.size() / 2];
             for (const LevelRow& r : rows)
                 if (std::abs(r.expert.seconds - median) > kFlatMargin * median)
-                    fail("flat curve", r.level, "expert time " + number(r.expert.seconds) + " s, median " +
-                                                    number(median) + " s");
+                    fail("flat curve", r.level,
+                         "expert time " + number(r.expert.seconds) + " s, median " + number(median) + " s");
             return;
         }
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const LevelRow &before = rows[i - 1], &now = rows[i];
             if (!before.expert.won || !now.expert.won) continue;
             switch (entry_.curve) {
-            case LevelCurve::ExpertTime:
-                if (now.expert.seconds < before.expert.seconds * (1 - kCostMargin))
-                    fail("rising cost", now.level, "expert time " + number(now.expert.seconds) + " s after " +
-                                                       number(before.expert.seconds) + " s");
-                break;
-            case LevelCurve::ExpertActions:
-                if (now.expert.actions < before.expert.actions * (1 - kCostMargin))
-                    fail("rising cost", now.level, "expert actions " + std::to_string(now.expert.actions) + " after " +
-                                                       std::to_string(before.expert.actions));
-                break;
-            case LevelCurve::NaiveShare:
-                if (now.share() > before.share() + kShareMargin)
-                    fail("rising cost", now.level, "naive win share " + number(now.share()) + " after " +
-                                                       number(before.share()));
-                break;
-            case LevelCurve::Flat: break;
+                case LevelCurve::ExpertTime:
+                    if (now.expert.seconds < before.expert.seconds * (1 - kCostMargin))
+                        fail("rising cost", now.level,
+                             "expert time " + number(now.expert.seconds) + " s after " + number(before.expert.seconds) +
+                                 " s");
+                    break;
+                case LevelCurve::ExpertActions:
+                    if (now.expert.actions < before.expert.actions * (1 - kCostMargin))
+                        fail("rising cost", now.level,
+                             "expert actions " + std::to_string(now.expert.actions) + " after " +
+                                 std::to_string(before.expert.actions));
+                    break;
+                case LevelCurve::NaiveShare:
+                    if (now.share() > before.share() + kShareMargin)
+                        fail("rising cost", now.level,
+                             "naive win share " + number(now.share()) + " after " + number(before.share()));
+                    break;
+                case LevelCurve::Flat:
+                    break;
             }
         }
     }
@@ -167,10 +170,14 @@ private:
 
 const char* curveName(LevelCurve c) {
     switch (c) {
-    case LevelCurve::ExpertTime: return "expert time rises";
-    case LevelCurve::ExpertActions: return "expert actions rise";
-    case LevelCurve::NaiveShare: return "naive win share falls";
-    case LevelCurve::Flat: return "flat (levels alike by design)";
+        case LevelCurve::ExpertTime:
+            return "expert time rises";
+        case LevelCurve::ExpertActions:
+            return "expert actions rise";
+        case LevelCurve::NaiveShare:
+            return "naive win share falls";
+        case LevelCurve::Flat:
+            return "flat (levels alike by design)";
     }
     return "";
 }
@@ -182,7 +189,8 @@ std::vector<LevelRow> playLevels(mh::Harness& h, const LevelsEntry& e, int seeds
         row.level = n;
         row.expert = e.play(h, LevelPlayer::Expert, n, 1);
         row.idle = e.play(h, LevelPlayer::Idle, n, 1);
-        for (int s = 1; s <= seeds; ++s) row.naive.push_back(e.play(h, LevelPlayer::Naive, n, static_cast<std::uint64_t>(s)));
+        for (int s = 1; s <= seeds; ++s)
+            row.naive.push_back(e.play(h, LevelPlayer::Naive, n, static_cast<std::uint64_t>(s)));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -191,7 +199,10 @@ std::vector<LevelRow> playLevels(mh::Harness& h, const LevelsEntry& e, int seeds
 void printTable(const LevelsEntry& e, const std::vector<LevelRow>& rows, int seeds) {
     std::printf("\n## %s\n\n%d %ss, %d naive seeds each, bound %.0f s, %s; cost curve: %s\n\n", e.name.c_str(),
                 e.last - e.first + 1, e.unit.c_str(), seeds, e.bound,
-                e.idleLoses ? "lost by doing nothing" : e.canLose ? "can be lost" : "cannot be lost", curveName(e.curve));
+                e.idleLoses ? "lost by doing nothing"
+                : e.canLose ? "can be lost"
+                            : "cannot be lost",
+                curveName(e.curve));
     std::printf("| %s | expert actions | expert | naive won | naive lost | idle | longest run |\n", e.unit.c_str());
     std::printf("|---:|---:|---:|---:|---:|---|---:|\n");
     for (const LevelRow& r : rows)
@@ -252,7 +263,8 @@ int commandLevels(int argc, char** argv) {
         checker.game(rows);
         failures.insert(failures.end(), checker.failures().begin(), checker.failures().end());
         if (check) {
-            std::printf("\n%s: %s\n", e->name.c_str(), checker.failures().empty() ? "every rule holds" : "rules broken:");
+            std::printf("\n%s: %s\n", e->name.c_str(),
+                        checker.failures().empty() ? "every rule holds" : "rules broken:");
             for (const std::string& f : checker.failures()) std::printf("- %s\n", f.c_str());
         }
     }

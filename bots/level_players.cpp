@@ -48,23 +48,27 @@ public:
             return;
         }
         switch (level_.hand) {
-        case NaiveHand::Taps:
-            Input::pushTap(aim(h, level_.targets));
-            ++actions_;
-            rest_ = frames(0.3, 1.2);
-            break;
-        case NaiveHand::Holds:
-            if (down_) {
-                Input::pushPointerUp();
-            } else {
-                Input::pushPointerDown(anywhere(h));
+            case NaiveHand::Taps:
+                Input::pushTap(aim(h, level_.targets));
                 ++actions_;
-            }
-            down_ = !down_;
-            rest_ = frames(0.1, 2.0);
-            break;
-        case NaiveHand::Stick: stick(h); break;
-        case NaiveHand::Drags: drag(h); break;
+                rest_ = frames(0.3, 1.2);
+                break;
+            case NaiveHand::Holds:
+                if (down_) {
+                    Input::pushPointerUp();
+                } else {
+                    Input::pushPointerDown(anywhere(h));
+                    ++actions_;
+                }
+                down_ = !down_;
+                rest_ = frames(0.1, 2.0);
+                break;
+            case NaiveHand::Stick:
+                stick(h);
+                break;
+            case NaiveHand::Drags:
+                drag(h);
+                break;
         }
     }
 

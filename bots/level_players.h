@@ -26,8 +26,8 @@ enum class NaiveHand {
 
 struct LevelScene {
     std::string scene{};
-    std::string levelKey{};   // the stored level counter; empty: the scene has one level
-    std::string startTap{};   // the start prompt's UI path ("Canvas/TapToPlay/Tap"); empty: none
+    std::string levelKey{};      // the stored level counter; empty: the scene has one level
+    std::string startTap{};      // the start prompt's UI path ("Canvas/TapToPlay/Tap"); empty: none
     bool seedWithLevel = false;  // the level is a random track drawn from its number, as the bot draws it
     NaiveHand hand = NaiveHand::Taps;
     double bound = 60;  // game seconds

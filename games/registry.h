@@ -8,8 +8,10 @@
 //
 // A folder declares itself with MH_DECLARE_GAME(name) { ... } in its
 // game.cpp and, where it has bots, MH_DECLARE_BOTS(name) { ... } in its bot
-// source and MH_DECLARE_LEVELS(name) { ... } in its NAME_players.cpp; CMake's mh_game() builds it and mh_link_games() writes, for each
-// executable, the list of the games linked into it (games.cmake).
+// source and MH_DECLARE_LEVELS(name) { ... } in its NAME_players.cpp (the
+// levels `minihaul levels` plays); CMake's mh_game() builds it and
+// mh_link_games() writes, for each executable, the list of the games linked
+// into it (games.cmake).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,8 +47,8 @@ enum class LevelPlayer { Idle, Naive, Expert };
 struct LevelRun {
     bool decided = false;  // a win or a loss showed
     bool won = false;
-    int actions = 0;       // presses, taps and drags made
-    double seconds = 0;    // game time from the load to the end (or to the bound)
+    int actions = 0;     // presses, taps and drags made
+    double seconds = 0;  // game time from the load to the end (or to the bound)
     // A state seen from which no input can decide the level any more (the
     // loader below the road, say); empty when none was.
     std::string deadEnd{};
@@ -54,7 +56,7 @@ struct LevelRun {
 };
 
 // What the level's cost curve is measured by: the expert's game time or
-// actions, or the naive players' losses; Flat: the levels are alike by
+// actions, or the naive players' win share; Flat: the levels are alike by
 // design (a random track each) and the expert's time stays within the margin.
 enum class LevelCurve { ExpertTime, ExpertActions, NaiveShare, Flat };
 
@@ -64,12 +66,12 @@ struct LevelsEntry {
     std::string name{};  // the table's title: "assembly1"
     int first = 1, last = 1;
     std::string unit = "level";  // "wave" for the shooter
-    bool canLose = true;   // false: only a win decides a level (the truck games, road tiles)
+    bool canLose = true;  // false: only a win decides a level (the truck games, road tiles)
     // The level runs by itself (the car drives, the hazards fall): doing
     // nothing loses it within the bound, and a run still undecided at the
     // bound is a dead end. Elsewhere an undecided run waits for the player.
     bool idleLoses = false;
-    double bound = 60;     // game seconds a run may take before it counts as undecided
+    double bound = 60;  // game seconds a run may take before it counts as undecided
     LevelCurve curve = LevelCurve::ExpertTime;
     // Plays `level` with `player` (`seed` drives the naive player's hand).
     LevelRun (*play)(Harness& h, LevelPlayer player, int level, std::uint64_t seed) = nullptr;

@@ -48,8 +48,8 @@ constexpr std::array<Cell, 4> kSide{{{0, 2}, {2, 0}, {0, -2}, {-2, 0}}};
 struct TileShape {
     std::string name;
     bool route = false;
-    int exits = 0;     // sides its road reaches
-    bool bend = false; // two exits side by side
+    int exits = 0;      // sides its road reaches
+    bool bend = false;  // two exits side by side
 };
 
 // Whether a road surface of `tile` (any box but its ground and dashes)
@@ -58,7 +58,8 @@ bool roadAt(const SceneObject& tile, Vec3 world) {
     for (const SceneObject* piece : tile.transform().children()) {
         const Shape* s = piece->getComponent<Shape>();
         if (!s || s->kind != ShapeKind::Box || piece->name() == "Ground" || piece->name() == "Mark") continue;
-        const Vec3 local = piece->transform().inverseTransformPoint({world.x, piece->transform().position().y, world.z});
+        const Vec3 local =
+            piece->transform().inverseTransformPoint({world.x, piece->transform().position().y, world.z});
         if (std::abs(local.x) <= s->size.x * 0.5f && std::abs(local.z) <= s->size.z * 0.5f) return true;
     }
     return false;
@@ -97,7 +98,8 @@ public:
                 open[side] = roadAt(*o, o->transform().transformPoint(edge));
                 t.exits += open[side];
             }
-            for (int side = 0; side < 4; ++side) t.bend = t.bend || (t.exits == 2 && open[side] && open[(side + 1) % 4]);
+            for (int side = 0; side < 4; ++side)
+                t.bend = t.bend || (t.exits == 2 && open[side] && open[(side + 1) % 4]);
             if (t.route) ++routeTiles_;
             tiles_[cellOf(o->transform().position())] = t;
         }

@@ -20,11 +20,11 @@ namespace mh {
 
 namespace {
 
-constexpr int kWaves = 3;        // the bot's goal
-constexpr double kBound = 180;   // the survival goal: three minutes
+constexpr int kWaves = 3;       // the bot's goal
+constexpr double kBound = 180;  // the survival goal: three minutes
 
 struct Flight {
-    double died = -1;  // game seconds from the load to the death; -1: alive at the bound
+    double died = -1;                      // game seconds from the load to the death; -1: alive at the bound
     double waveStart = 0, waveLength = 0;  // the rhythm of the waves, as the controller keeps it
     int actions = 0;
     std::string problem;

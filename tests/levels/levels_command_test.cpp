@@ -29,7 +29,8 @@ fs::path contentWith(const std::string& name, const std::function<void(const fs:
 }
 
 Result levels(const std::string& game, const fs::path& content = {}) {
-    return run("levels " + game + " --check --seeds 1" + (content.empty() ? "" : " --content '" + content.string() + "'"));
+    return run("levels " + game + " --check --seeds 1" +
+               (content.empty() ? "" : " --content '" + content.string() + "'"));
 }
 
 const fs::path kTrafficLevels = fs::path("templates") / "traffic" / "levels";
@@ -42,8 +43,8 @@ void clearTrafficLevel(const fs::path& content, const std::string& level) {
     json kept = json::array();
     for (const json& child : t["root"]["children"]) {
         const std::string dumped = child.dump();
-        const bool hazard = dumped.find("\"BoxCollider\"") != std::string::npos && child["name"] != "Finish" &&
-                            child["name"] != "Car";
+        const bool hazard =
+            dumped.find("\"BoxCollider\"") != std::string::npos && child["name"] != "Finish" && child["name"] != "Car";
         if (!hazard) kept.push_back(child);
     }
     t["root"]["children"] = kept;
