@@ -197,8 +197,9 @@ std::vector<LevelRow> playLevels(mh::Harness& h, const LevelsEntry& e, int seeds
 }
 
 void printTable(const LevelsEntry& e, const std::vector<LevelRow>& rows, int seeds) {
-    std::printf("\n## %s\n\n%d %ss, %d naive seeds each, bound %.0f s, %s; cost curve: %s\n\n", e.name.c_str(),
-                e.last - e.first + 1, e.unit.c_str(), seeds, e.bound,
+    const int count = e.last - e.first + 1;
+    std::printf("\n### %s\n\n%d %s%s, %d naive seed%s each, bound %.0f s, %s; cost curve: %s\n\n", e.name.c_str(),
+                count, e.unit.c_str(), count == 1 ? "" : "s", seeds, seeds == 1 ? "" : "s", e.bound,
                 e.idleLoses ? "lost by doing nothing"
                 : e.canLose ? "can be lost"
                             : "cannot be lost",

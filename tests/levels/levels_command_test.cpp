@@ -118,7 +118,7 @@ TEST(LevelsCommand, NamesTheLevelAndTheRuleOfAPlantedFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!shipped.count(c.game)) shipped[c.game] = levels(c.game);
-        ASSERT_NE(shipped[c.game].out.find(std::string("## ") + c.game), std::string::npos) << shipped[c.game].out;
+        ASSERT_NE(shipped[c.game].out.find(std::string("### ") + c.game), std::string::npos) << shipped[c.game].out;
         EXPECT_EQ(shipped[c.game].out.find(c.failure), std::string::npos) << shipped[c.game].out;
         const Result planted = levels(c.game, contentWith(c.name, c.plant));
         EXPECT_EQ(planted.status, 1) << planted.out;
