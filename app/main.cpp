@@ -1,4 +1,4 @@
-// The `minihaul` command: play, run, validate, layout, bot, games, soak, bench.
+// The `minihaul` command: play, run, validate, layout, bot, games, levels, soak, bench.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "engine/runtime/run_settings.h"
 #include "app/finish_run.h"
 #include "app/games_command.h"
+#include "app/levels_command.h"
 #include "app/layout_command.h"
 #include "app/play_exec.h"
 #include "app/screen_option.h"
@@ -42,6 +43,8 @@ int usage(std::FILE* out) {
         "  bot       NAME [--level N | --all] [--screen WxH] [--content DIR]: a bot plays levels headless;\n"
         "            --list lists the bots\n"
         "  games     the registered games [--ci | --screenshots]: what CI and the screenshot check run\n"
+        "  levels    [GAME...] [--check] [--seeds N] [--screen WxH] [--content DIR]: every level played idle,\n"
+        "            naively and by the bot; a table a game, --check fails on an unfair level (docs/levels.md)\n"
         "  soak      random play of every scene, then reloads, failing on any error line or a growing heap:\n"
         "            [--seconds GAME_SECONDS] [--reloads N] [--seed S] [--scene NAME]... [--screen WxH]\n"
         "            [--content DIR] [--verbose]\n"
@@ -315,6 +318,7 @@ int main(int argc, char** argv) {
     if (cmd == "play") return execPlay(argc, argv);
     if (cmd == "bot") return commandBot(argc, argv);
     if (cmd == "games") return commandGames(argc, argv);
+    if (cmd == "levels") return commandLevels(argc, argv);
     if (cmd == "soak") return commandSoak(argc, argv);
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     std::fprintf(stderr, "minihaul: unknown command \"%s\"\n\n", cmd.c_str());

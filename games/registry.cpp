@@ -44,6 +44,10 @@ void GameRegistry::addBot(const std::string& gameName, BotEntry bot) {
     game(gameName).bots.push_back(std::move(bot));
 }
 
+void GameRegistry::addLevels(const std::string& gameName, LevelsEntry levels) {
+    game(gameName).levels.push_back(std::move(levels));
+}
+
 const BotEntry* GameRegistry::findBot(const std::string& name) const {
     for (const BotEntry* b : bots())
         if (b->name == name) return b;

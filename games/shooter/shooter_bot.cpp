@@ -173,6 +173,7 @@ void fly(Harness& h, Done_GameController& controller, int wavesToSurvive, Shoote
     double t = 0;
     for (; t < (liveFor ? *liveFor + 60 : kLongestRun); t += h.frameTime()) {
         if (!liveFor && controller.wavesBegun() > wavesToSurvive) liveFor = t + 0.5;
+        while (static_cast<int>(r.waveStarts.size()) < controller.wavesBegun()) r.waveStarts.push_back(t);
         SceneObject* shipObject = findByTag("Player");
         if (!shipObject) break;
         const auto* pilot = shipObject->getComponent<Done_PlayerController>();

@@ -7,6 +7,7 @@
 // to, it flies into a hazard, waits for the restart panel and presses Restart.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/math/math.h"
@@ -25,6 +26,7 @@ struct ShooterBotRun {
     bool restarted = false;     // the Restart press reloaded the scene
     bool advertShown = false;   // the press's advert was requested and shown
     double seconds = 0;         // game time from the tap to the ship's death
+    std::vector<double> waveStarts;  // game time from the tap at which each wave began
     std::string problem;
 };
 

@@ -20,6 +20,7 @@
 #include "games/traffic/game_manager_game5_traffic.h"
 #include "games/traffic/move_player_traffic.h"
 #include "tests/runtime/command.h"
+#include "tests/support/content_copy.h"
 #include "tests/support/fixture.h"
 #include "tests/support/game_state.h"
 
@@ -29,21 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return json::parse(in);
-}
-
-void writeJson(const fs::path& p, const json& j) {
-    std::ofstream(p) << j.dump(2) << "\n";
-}
+using test::readJson;
+using test::writeJson;
 
 // The shipped content with the fixture game added as a newcomer adds one:
 // its scene, its line in the build list and a hub button that opens it.
 fs::path contentWithTinyGame(int hitsToWin = 3) {
-    const fs::path dir = test::freshDir() / "content";
-    fs::remove_all(dir);
-    fs::copy(MINIHAUL_CONTENT_DIR, dir, fs::copy_options::recursive);
+    const fs::path dir = test::contentCopy("content");
 
     json scene = readJson(fs::path(MINIHAUL_TINY_GAME) / "content" / "TinyGame.json");
     scene["objects"][1]["children"][0]["components"][2]["fields"]["hitsToWin"] = hitsToWin;
