@@ -31,7 +31,9 @@ from the one on the road as the never-held car gets there to the one there
 as the waiting car does; a stream with gaps follows. A barrier's arm crosses
 the road as the waiting car gets there (on the first timed crossing that is
 the never-held car too). Every other crossing is a convoy, so the stops rise
-with the crossings: one on level 1, eight or so on the last levels.
+with the crossings: one on level 1, eight or so on the last levels. Element
+0 and level 1 leave a long gap between the stream's cars, so that one hold
+made at almost any moment gets a newcomer through.
 """
 
 import math
@@ -162,6 +164,7 @@ def car_body(name, colour, length=4.0, width=1.8, extra=None, tag="Obstacles", p
 
 SOLID = 5.0        # car to car in a convoy's column: no gap a car fits through
 CLEAR = 3.25       # a crossing car this far past the road's centre has left the car's way
+FIRST_GAP = 4.0    # least seconds between the stream's cars on element 0 and level 1
 
 
 def convoy(rng, level, index, s, x_road, arrive, late):
@@ -172,7 +175,9 @@ def convoy(rng, level, index, s, x_road, arrive, late):
     column has passed: all who come in time leave together. Returns the
     group, a line for --list and that car's wait."""
     speed = r3(5.0 + 0.35 * level + rng.uniform(0, 1.5))
-    gap_time = max(1.0, 1.9 - 0.045 * level)
+    # The first levels teach the one hold: a long gap behind the column, so
+    # a newcomer who lets go at almost any moment gets through.
+    gap_time = FIRST_GAP if level <= 1 else max(1.0, 1.9 - 0.045 * level)
     spacing = r3(5.8 + gap_time * speed + rng.uniform(0, 3))
     direction = rng.choice([-1, 1])
     # Each car's distance from the road at the tap: the column from the
