@@ -98,11 +98,11 @@ TEST_F(ClearBoxFlowTest, TheRestartButtonRebuildsTheSameLevel) {
     EXPECT_FALSE(h->find("Canvas/LevelRestart")->activeInHierarchy());
 }
 
-// Two taps on level 16 once tumbled the loader off the front of the road, to
-// fall for ever with the level never decided. The bodies now keep their
+// Two taps on the balcony (level 17, once 16) tumbled the loader off the
+// front of the road, to fall for ever with the level never decided. The bodies now keep their
 // depth, so it lands on the road, beside the pallet, and loses.
-TEST_F(ClearBoxFlowTest, LevelSixteensRunawayLoaderNowLosesWithinSecondsAndThePanelSaysWhy) {
-    h->prefs().setInt(keys::Game5ClearBox, 16);
+TEST_F(ClearBoxFlowTest, TheBalconysRunawayLoaderNowLosesWithinSecondsAndThePanelSaysWhy) {
+    h->prefs().setInt(keys::Game5ClearBox, 17);
     std::string error;
     ASSERT_TRUE(h->setTimeline("3.45 tap 209 566\n5.20 tap 160 575\n", "repro", error)) << error;
     ASSERT_TRUE(h->loadScene("Game5_ClearBox"));
@@ -129,7 +129,7 @@ TEST_F(ClearBoxFlowTest, LevelSixteensRunawayLoaderNowLosesWithinSecondsAndThePa
 TEST_F(ClearBoxFlowTest, RandomTapsOnTheLevelsThatLostTheLoaderAlwaysEndWithAPanel) {
     const std::set<std::string> reasons = {"The loader touched the road", "The loader left the safe zone",
                                            "The loader fell off the road"};
-    for (int level : {13, 14, 16})
+    for (int level : {14, 15, 17})
         for (unsigned seed = 1; seed <= kClearBoxSoakSeeds; ++seed) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
             const ClearBoxRun run = playClearBoxRandomTaps(*h, level, seed, kClearBoxSoakBound);

@@ -78,7 +78,12 @@ BUILDERS = []
 
 
 def level(title):
-    """Registers a level layout; levels are numbered in the order they appear."""
+    """Registers a level layout; levels are numbered in the order they appear.
+
+    The order is by how often random taps win a design (the cost curve),
+    not by its size: the wall and the needle, which all but play themselves,
+    come right after the plank.
+    """
 
     def register(build):
         BUILDERS.append((title, build))
@@ -96,8 +101,28 @@ def level01(a):
     a.put_loader(-0.15, t + 0.35)
 
 
-@level("two crates")
+@level("wall")
 def level02(a):
+    """A wall of crates."""
+    for x in (-1.3, -0.2):
+        a.column(x, 3, P)
+    a.column(0.95, 3, 0.0)
+    a.box(0.95, 3.0, 1.0, P)
+    a.put_loader(-0.2, 3 + P)
+
+
+@level("needle")
+def level03(a):
+    """A loader high on a narrow column, the only safe way is down."""
+    t = a.column(-0.55, 4, P, 0.9)
+    a.column(0.95, 4, 0.0)
+    a.box(0.95, 4.0, 1.0, P)
+    a.column(-2.05, 3, 0.0)
+    a.put_loader(0.25, t)
+
+
+@level("two crates")
+def level04(a):
     """Two crates side by side, the loader across both."""
     a.column(-1.05, 1, P)
     a.column(0.15, 1, P)
@@ -106,7 +131,7 @@ def level02(a):
 
 
 @level("short tower")
-def level03(a):
+def level05(a):
     """A short tower on the pallet with a crate leaning off it."""
     t = a.column(-0.55, 2, P)
     a.column(0.95, 2, 0.0)
@@ -115,7 +140,7 @@ def level03(a):
 
 
 @level("first bridge")
-def level04(a):
+def level06(a):
     """A bridge between a pallet column and a road column."""
     t = a.column(-1.2, 2, P)
     a.column(1.3, 2, 0.0)
@@ -125,7 +150,7 @@ def level04(a):
 
 
 @level("three in a row")
-def level05(a):
+def level07(a):
     """Three crates in a row with the loader on the right pair."""
     for x in (-1.35, -0.25, 0.85):
         a.column(x, 1, P if x < 0.5 else 0.0)
@@ -134,7 +159,7 @@ def level05(a):
 
 
 @level("tall stack")
-def level06(a):
+def level08(a):
     """A tower of three on the pallet, a plank on top reaching over the road."""
     t = a.column(-0.9, 3, P)
     a.column(1.2, 3, 0.0)
@@ -144,7 +169,7 @@ def level06(a):
 
 
 @level("two stories")
-def level07(a):
+def level09(a):
     """A loader on two stories of planks."""
     t = a.column(-1.2, 1, P)
     a.column(1.25, 1, 0.0)
@@ -157,7 +182,7 @@ def level07(a):
 
 
 @level("left stair")
-def level08(a):
+def level10(a):
     """The loader on the left road side, over a crate stair."""
     a.column(-2.1, 2, 0.0)
     a.box(-2.1, 2.0, 1.0, P)
@@ -168,7 +193,7 @@ def level08(a):
 
 
 @level("twin towers")
-def level09(a):
+def level11(a):
     """Twin towers with a beam."""
     t = a.column(-1.25, 3, P)
     a.column(0.15, 3, P)
@@ -178,7 +203,7 @@ def level09(a):
 
 
 @level("long bridge")
-def level10(a):
+def level12(a):
     """A wide bridge over three columns."""
     t = a.column(-1.3, 2, P)
     a.column(0.1, 2, P)
@@ -188,18 +213,8 @@ def level10(a):
     a.put_loader(0.6, t)
 
 
-@level("needle")
-def level11(a):
-    """A loader high on a narrow column, the only safe way is down."""
-    t = a.column(-0.55, 4, P, 0.9)
-    a.column(0.95, 4, 0.0)
-    a.box(0.95, 4.0, 1.0, P)
-    a.column(-2.05, 3, 0.0)
-    a.put_loader(0.25, t)
-
-
 @level("bridge on bridge")
-def level12(a):
+def level13(a):
     """Bridge on bridge."""
     t = a.column(-1.3, 2, P)
     a.column(1.3, 2, 0.0)
@@ -212,7 +227,7 @@ def level12(a):
 
 
 @level("pyramid")
-def level13(a):
+def level14(a):
     """A pyramid."""
     for x in (-1.6, -0.5, 0.6):
         a.column(x, 1, P if x < 0.2 else 0.0)
@@ -224,7 +239,7 @@ def level13(a):
 
 
 @level("walk it in")
-def level14(a):
+def level15(a):
     """The loader starts over the road on the right and must be walked in."""
     t = a.column(1.0, 3, 0.0)
     a.box(1.0, 3.0, 1.0, P)
@@ -235,7 +250,7 @@ def level14(a):
 
 
 @level("three stories")
-def level15(a):
+def level16(a):
     """Three stories of planks."""
     t = a.column(-1.25, 1, P)
     a.column(1.3, 1, 0.0)
@@ -251,7 +266,7 @@ def level15(a):
 
 
 @level("balcony")
-def level16(a):
+def level17(a):
     """A tower beside the pallet with a balcony."""
     t = a.column(-2.15, 4, 0.0)
     a.box(-2.15, 4.0, 1.0, P)
@@ -259,16 +274,6 @@ def level16(a):
     t = a.plank(-1.2, t + P, 3.0)
     a.column(0.9, 2, 0.0)
     a.put_loader(-0.9, t)
-
-
-@level("wall")
-def level17(a):
-    """A wall of crates."""
-    for x in (-1.3, -0.2):
-        a.column(x, 3, P)
-    a.column(0.95, 3, 0.0)
-    a.box(0.95, 3.0, 1.0, P)
-    a.put_loader(-0.2, 3 + P)
 
 
 @level("high bridge")
