@@ -233,6 +233,23 @@ def fall_plat(name, z):
                            comp("FallPlat", fallTime=1.2), shape("box", [2.5, 0.4, 1.96], [0.95, 0.75, 0.3, 1])])
 
 
+def bouncer(name, at):
+    return obj(name, at, components=[comp("CapsuleCollider", radius=0.55, height=2),
+                                     comp("Bounce", force=9, stunTime=0.5), comp("Trap"),
+                                     shape("cylinder", [1.1, 2, 1.1], [0.95, 0.45, 0.7, 1])])
+
+
+def sweeper(name, at, speed, reach):
+    # Pitched a quarter turn so that its own z axis is the world's vertical:
+    # the rotator then spins the bar over the ground.
+    return obj(name, at, [90, 0, 0],
+               components=[comp("RigidBody", isKinematic=True, useGravity=False), comp("Rotator", speed=speed),
+                           comp("Bounce", force=12, stunTime=0.6), comp("Trap"),
+                           shape("cylinder", [0.6, 0.6, 1.2], [0.4, 0.4, 0.45, 1])],
+               children=[obj("Bar", [reach / 2, 0, 0], components=[box([reach, 0.5, 0.6]),
+                                                                shape("box", [reach, 0.5, 0.6], [0.95, 0.45, 0.2, 1])])])
+
+
 def bridge(z0, z1):
     width = 2.5
     return obj("Bridge", [2.5 - width / 2, -0.2, (z0 + z1) / 2],
@@ -278,6 +295,8 @@ def course_scene():
         checkpoint("Checkpoint0", 5.5),
         checkpoint("Checkpoint1", 11.5),
         pendulum("Pendulum1", 14.5, False),
+        obj("Bouncers", children=[bouncer("BouncerR1", [2.1, 1, 2.5])]),
+        sweeper("Sweeper", [-2.5, 0.45, 17], 0.6, 1.6),
         obj("Props", children=[windmill("MillW", [-4, 0, 16]), windmill("MillE", [4, 0, 19]),
                                flag("FlagW", [-2.3, 0, -3], [0.95, 0.35, 0.3, 1]),
                                flag("FlagE", [2.3, 0, -3], [0.3, 0.6, 0.95, 1])]),
