@@ -1,6 +1,7 @@
 // The two shipped scenes end to end: the finish shows one end panel with
 // the win sound, its buttons play again or go to the hub, and the course's
-// pit sends the character back to the checkpoint it last crossed.
+// pit sends the character back to the checkpoint it last crossed, and its
+// bridge still crosses the pit once the platforms have fallen.
 #include "engine/core/engine.h"
 #include "props/course_character.h"
 #include "tests/props/props_fixture.h"
@@ -80,6 +81,20 @@ TEST_F(SceneFlowTest, TheCoursePitReturnsTheCharacterToTheLastCheckpoint) {
     h->step(2);
     EXPECT_GE(runner.returns(), 1);
     EXPECT_NEAR(distance(runner.checkpoint(), pos("Checkpoint1")), 0, 1e-4f);
+}
+
+TEST_F(SceneFlowTest, TheBridgeStillCrossesThePitOnceThePlatformsHaveFallen) {
+    ASSERT_TRUE(loadShipped("ObstacleCourse"));
+    CourseCharacter& runner = *character().getComponent<CourseCharacter>();
+    teleport(pos("FallPlats/Plat0") + Vec3{0, 0.7f, 0});
+    h->runFor(2);
+    EXPECT_EQ(h->find("FallPlats/Plat0"), nullptr) << "the platform fell";
+    const int returns = runner.returns();
+    const Vec3 onBridge = pos("Bridge") + Vec3{0, 0.7f, 0};
+    teleport(onBridge);
+    h->runFor(1);
+    EXPECT_EQ(runner.returns(), returns);
+    EXPECT_NEAR(character().transform().position().y, onBridge.y, 0.3f) << "stands on the bridge";
 }
 
 }  // namespace

@@ -225,16 +225,35 @@ def checkpoint(name, z):
                children=[obj("Line", [0, -0.48, 0], components=[shape("box", [5, 0.02, 0.3], [1, 1, 1, 0.7])])])
 
 
+def fall_plat(name, z):
+    # Half the lane's five units; the bridge beside them
+    # stays, so a walker who dropped the platforms can still cross.
+    return obj(name, [-1.25, -0.2, z],
+               components=[box([2.5, 0.4, 1.96]), box([2.5, 0.6, 1.96], trigger=True, center=[0, 0.5, 0]),
+                           comp("FallPlat", fallTime=1.2), shape("box", [2.5, 0.4, 1.96], [0.95, 0.75, 0.3, 1])])
+
+
 def bouncer(name, at):
     return obj(name, at, components=[comp("CapsuleCollider", radius=0.55, height=2),
                                      comp("Bounce", force=9, stunTime=0.5), comp("Trap"),
                                      shape("cylinder", [1.1, 2, 1.1], [0.95, 0.45, 0.7, 1])])
 
 
-def fall_plat(name, z):
-    return obj(name, [0, -0.2, z],
-               components=[box([4.6, 0.4, 1.96]), box([4.6, 0.6, 1.96], trigger=True, center=[0, 0.5, 0]),
-                           comp("FallPlat", fallTime=1.2), shape("box", [4.6, 0.4, 1.96], [0.95, 0.75, 0.3, 1])])
+def sweeper(name, at, speed, reach):
+    # Pitched a quarter turn so that its own z axis is the world's vertical:
+    # the rotator then spins the bar over the ground.
+    return obj(name, at, [90, 0, 0],
+               components=[comp("RigidBody", isKinematic=True, useGravity=False), comp("Rotator", speed=speed),
+                           comp("Bounce", force=12, stunTime=0.6), comp("Trap"),
+                           shape("cylinder", [0.6, 0.6, 1.2], [0.4, 0.4, 0.45, 1])],
+               children=[obj("Bar", [reach / 2, 0, 0], components=[box([reach, 0.5, 0.6]),
+                                                                shape("box", [reach, 0.5, 0.6], [0.95, 0.45, 0.2, 1])])])
+
+
+def bridge(z0, z1):
+    width = 2.5
+    return obj("Bridge", [2.5 - width / 2, -0.2, (z0 + z1) / 2],
+               components=[box([width, 0.4, z1 - z0]), shape("box", [width, 0.4, z1 - z0], [0.6, 0.5, 0.4, 1])])
 
 
 def pendulum(name, z, random_start):
@@ -246,20 +265,20 @@ def pendulum(name, z, random_start):
                                          shape("box", [1.3, 0.9, 0.6], [0.9, 0.25, 0.25, 1])])])
 
 
-def sweeper(name, at, speed):
-    # Pitched a quarter turn so that its own z axis is the world's vertical:
-    # the rotator then spins the bar over the ground.
-    return obj(name, at, [90, 0, 0],
-               components=[comp("RigidBody", isKinematic=True, useGravity=False), comp("Rotator", speed=speed),
-                           comp("Bounce", force=12, stunTime=0.6), comp("Trap"),
-                           shape("cylinder", [0.6, 0.6, 1.2], [0.4, 0.4, 0.45, 1])],
-               children=[obj("Bar", [2.3, 0, 0], components=[box([4.6, 0.5, 0.6]),
-                                                             shape("box", [4.6, 0.5, 0.6], [0.95, 0.45, 0.2, 1])])])
+def rails(z0, z1):
+    # Guard rails on both sides and one behind the start: a stick pushed any
+    # way keeps the walker in the lane, sliding along it.
+    color = [0.85, 0.85, 0.9, 1]
+    length = z1 - z0
+
+    def rail(name, at, size):
+        return obj(name, at, components=[box(size), shape("box", size, color)])
+    return obj("Rails", children=[rail("RailL", [-2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length]),
+                                  rail("RailR", [2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length]),
+                                  rail("RailBack", [0, 0.5, z0 - 0.15], [5.6, 1, 0.3])])
 
 
 def course_scene():
-    # The gems stay out of the sweeper's reach (its bar would take them: a
-    # gem goes to whatever touches it).
     turf = [0.32, 0.62, 0.38, 1]
     world = [
         obj("Main Camera", tag="MainCamera", position=[0, 14, -9], rotation=[55, 0, 0],
@@ -267,24 +286,22 @@ def course_scene():
                         comp("CameraFollow", cameraOffset=[0, 13, -7])]),
         KIT.sound_manager(),
         ground("Start", -4, 6, turf),
-        obj("Pit1", [0, -4, 10], components=[box([30, 1, 8], trigger=True), comp("KillZone"), comp("Trap")]),
-        obj("FallPlats", children=[fall_plat("Plat%d" % i, 7 + 2 * i) for i in range(4)]),
-        ground("Middle", 14, 26, turf),
-        ground("Upper", 26, 38, turf),
+        rails(-4, 22),
+        obj("Pit1", [0, -4, 8], components=[box([30, 1, 4], trigger=True), comp("KillZone"), comp("Trap")]),
+        obj("FallPlats", children=[fall_plat("Plat%d" % i, 7 + 2 * i) for i in range(2)]),
+        bridge(6, 10),
+        ground("Middle", 10, 22, turf),
         obj("Below", [0, -8, 16], components=[box([60, 1, 80], trigger=True), comp("KillZone"), comp("Trap")]),
-        obj("Bouncers", children=[bouncer("BouncerL1", [-2.1, 1, 2]), bouncer("BouncerR1", [2.1, 1, 4]),
-                                  bouncer("BouncerR2", [2.1, 1, 33.5])]),
-        checkpoint("Checkpoint1", 15.5),
-        checkpoint("Checkpoint2", 26.6),
-        pendulum("Pendulum1", 18, False),
-        pendulum("Pendulum2", 23, True),
-        sweeper("Sweeper", [-3, 0.45, 31.5], 0.8),
-        obj("Props", children=[windmill("MillW", [-4, 0, 20]), windmill("MillE", [4, 0, 29]),
+        checkpoint("Checkpoint0", 5.5),
+        checkpoint("Checkpoint1", 11.5),
+        pendulum("Pendulum1", 14.5, False),
+        obj("Bouncers", children=[bouncer("BouncerR1", [2.1, 1, 2.5])]),
+        sweeper("Sweeper", [-2.5, 0.45, 17], 0.6, 1.6),
+        obj("Props", children=[windmill("MillW", [-4, 0, 16]), windmill("MillE", [4, 0, 19]),
                                flag("FlagW", [-2.3, 0, -3], [0.95, 0.35, 0.3, 1]),
                                flag("FlagE", [2.3, 0, -3], [0.3, 0.6, 0.95, 1])]),
-        obj("Gems", children=[gem("Gem1", [0, 0.5, 1]), gem("Gem2", [0, 0.5, 16.8]), gem("Gem3", [0, 0.5, 27.2]),
-                              gem("Gem4", [0, 0.5, 35.8])]),
-        obj("Finish", [0, 0.5, 36.5], components=[box([5, 2, 1], trigger=True),
+        obj("Gems", children=[gem("Gem1", [0, 0.5, 1]), gem("Gem2", [0, 0.5, 12.8]), gem("Gem3", [0, 0.5, 17.5])]),
+        obj("Finish", [0, 0.5, 19.5], components=[box([5, 2, 1], trigger=True),
                                                   comp("CourseFinish", endPanel=ref("Canvas/EndPanel"),
                                                        panelDelay=0.6)],
             children=[obj("PostL", [-2.3, 1, 0], components=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
