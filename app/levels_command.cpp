@@ -253,10 +253,13 @@ int commandLevels(int argc, char** argv) {
     for (const std::string& n : names)
         if (std::none_of(entries.begin(), entries.end(), [&](const LevelsEntry* e) { return e->name == n; }))
             return bad("no game with levels named " + n);
-    const std::unique_ptr<mh::Harness> h = mh::botHarness(screen);
-    if (!h) return 1;
     std::vector<std::string> failures;
     for (const LevelsEntry* e : entries) {
+        // A fresh game for each level set: the clock (which the pendulums
+        // swing by) and what a game keeps across loads start where they
+        // would for a player, so a set plays the same alone or after others.
+        const std::unique_ptr<mh::Harness> h = mh::botHarness(screen);
+        if (!h) return 1;
         const std::vector<LevelRow> rows = playLevels(*h, *e, seeds);
         printTable(*e, rows, seeds);
         Checker checker(*e);
