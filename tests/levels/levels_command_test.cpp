@@ -65,7 +65,7 @@ void repeatTrafficLevel(const fs::path& content, int level, const std::string& f
 }
 
 // Road to all four sides: two boxes as wide as the route's road, named
-// `name` ("Road" on the route, "Asphalt" off it).
+// `name` ("Road" on the route, "DecoyRoad" off it).
 json crossingRoad(const std::string& name) {
     json pieces = json::parse(R"([
         {"position": [0, 0.5, 0],
@@ -90,9 +90,9 @@ void crossEveryCell(const fs::path& content, const std::string& level) {
                         {"position", cell["position"]},
                         {"components", json::parse(R"([{"type": "RoadRotationNo"},
                             {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [29, 1.5, 29]}}])")}};
-                cell["children"] = crossingRoad("Asphalt");
+                cell["children"] = crossingRoad("DecoyRoad");
             } else {
-                cell["children"] = crossingRoad(cell.value("tag", "") == "Track" ? "Road" : "Asphalt");
+                cell["children"] = crossingRoad(cell.value("tag", "") == "Track" ? "Road" : "DecoyRoad");
             }
         }
     }
