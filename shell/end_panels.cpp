@@ -1,5 +1,9 @@
 #include "shell/end_panels.h"
 
+#include <string>
+
+#include "engine/ui/text_label.h"
+
 namespace mh {
 
 void EndPanels::hideBoth() const {
@@ -16,6 +20,18 @@ bool EndPanels::decide(Outcome outcome) {
 void EndPanels::show(Outcome outcome) const {
     const Ref<SceneObject>& panel = outcome == Outcome::Won ? complete_ : restart_;
     if (outcome != Outcome::Open && panel) panel->setActive(true);
+}
+
+void EndPanels::lose(std::string_view reason) {
+    if (!decide(Outcome::Lost)) return;
+    setReason(reason);
+    show(Outcome::Lost);
+}
+
+void EndPanels::setReason(std::string_view reason) const {
+    if (!restart_) return;
+    SceneObject* child = restart_->transform().find("Reason");
+    if (TextLabel* label = child ? child->getComponent<TextLabel>() : nullptr) label->setText(std::string(reason));
 }
 
 }  // namespace mh

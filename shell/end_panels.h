@@ -4,6 +4,12 @@
 // first that comes: a car still held after a crash may yet reach the finish,
 // and a ship may hit a car standing at it, but the player keeps the panel
 // already decided.
+//
+// Why a level was lost is shown on the restart panel: a TextLabel on its
+// child "Reason" takes the text given to lose(). The texts are the games'
+// scene data; a panel without the child shows none.
+#include <string_view>
+
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 
@@ -30,6 +36,12 @@ public:
     void end(Outcome outcome) {
         if (decide(outcome)) show(outcome);
     }
+    // Lost, saying why: the reason is written only when this outcome is the
+    // level's, so a later loss cannot rewrite the panel already shown.
+    void lose(std::string_view reason);
+    // Writes the restart panel's reason without deciding, for a manager that
+    // decides at once and shows after a pause.
+    void setReason(std::string_view reason) const;
 
     Outcome outcome() const { return outcome_; }
     bool open() const { return outcome_ == Outcome::Open; }

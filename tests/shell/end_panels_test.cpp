@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/text_label.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace mh {
@@ -70,6 +71,30 @@ TEST_F(EndPanelsTest, AnOutcomeDecidedNowAndShownLaterStillStands) {
     EXPECT_TRUE(shown(h, "Complete"));
     EXPECT_FALSE(shown(h, "Restart"));
     EXPECT_EQ(panels.outcome(), Outcome::Won);
+}
+
+// The restart panel says why: the first loss writes its reason, a later one
+// (a second crash) leaves it; a panel without a "Reason" child shows none.
+TEST_F(EndPanelsTest, TheFirstLossWritesItsReason) {
+    buildList({"Level", "Why"});
+    scene("Why", R"({"name": "Complete"},
+                   {"name": "Restart", "children": [
+                       {"name": "Reason", "components": [{"type": "TextLabel", "fields": {"text": "?"}}]}]})");
+    Harness h(dir.string());
+    ASSERT_TRUE(h.loadScene("Why"));
+    const Ref<SceneObject> complete = h.find("Complete"), restart = h.find("Restart");
+    EndPanels panels(complete, restart);
+    panels.hideBoth();
+    panels.lose("Crashed into a barrier");
+    panels.lose("A truck missed its spot");
+    EXPECT_TRUE(shown(h, "Restart"));
+    EXPECT_EQ(h.find("Restart/Reason")->getComponent<TextLabel>()->text(), "Crashed into a barrier");
+
+    ASSERT_TRUE(h.loadScene("Level"));
+    const Ref<SceneObject> bare = h.find("Restart");
+    EndPanels plain(complete, bare);
+    plain.lose("no label to write");
+    EXPECT_TRUE(shown(h, "Restart"));
 }
 
 }  // namespace
