@@ -49,6 +49,22 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     return EM_TRUE;  // no mouse events made up from the touches
 }
 
+// A wheel notch as SDL counts one on the desktop: +1 turned away from the
+// player. Browsers report the page's scroll instead (down is positive), in
+// pixels (about 100 a notch), lines (3 a notch) or pages.
+float wheelNotches(double deltaY, unsigned long mode) {
+    constexpr double kPixelsPerNotch = 100, kLinesPerNotch = 3;
+    const double notches = mode == DOM_DELTA_PIXEL ? deltaY / kPixelsPerNotch
+                           : mode == DOM_DELTA_LINE ? deltaY / kLinesPerNotch
+                                                    : deltaY;
+    return static_cast<float>(-notches);
+}
+
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
+    Input::pushScroll(wheelNotches(e->deltaY, e->deltaMode));
+    return EM_TRUE;  // the page itself does not scroll under the game
+}
+
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     if (e->repeat) return EM_FALSE;
     std::string_view name = engineKeyNameForCode(e->code);
@@ -69,6 +85,7 @@ void WebInput::attach(const char* canvas) {
     emscripten_set_touchmove_callback(canvas, this, EM_FALSE, onTouch);
     emscripten_set_touchend_callback(canvas, this, EM_FALSE, onTouch);
     emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, onTouch);
+    emscripten_set_wheel_callback(canvas, this, EM_FALSE, onWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
 }

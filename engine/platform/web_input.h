@@ -1,8 +1,9 @@
 #pragma once
 // The browser's input into the engine's (Input::push*), through emscripten's
 // html5 callbacks on the canvas: the mouse is the pointer (finger 0) and its
-// right button the secondary one; the first finger down is the pointer and
-// the others are fingers 1, 2, …; keys by their physical code. Coordinates
+// right button the secondary one and its wheel Input::pushScroll (in SDL's
+// notches); the first finger down is the pointer and the others are fingers
+// 1, 2, …; keys by their physical code. Coordinates
 // arrive in CSS pixels and are scaled to the canvas's drawing pixels.
 #include <map>
 #include <string_view>
