@@ -121,39 +121,13 @@ void WebInput::mouse(int type, int button, Vec2 p) {
 }
 
 void WebInput::touch(int type, long id, Vec2 p) {
-    auto it = fingers_.find(id);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        if (it != fingers_.end()) return;
-        bool pointerFree = !mouseHeld_;
-        for (const auto& [other, engineId] : fingers_)
-            if (engineId == 0) pointerFree = false;
-        if (pointerFree) {
-            fingers_[id] = 0;
-            Input::pushPointerDown(p);
-            return;
-        }
-        int next = 1;
-        for (bool taken = true; taken; ++next) {
-            taken = false;
-            for (const auto& [other, engineId] : fingers_) taken = taken || engineId == next;
-            if (!taken) break;
-        }
-        fingers_[id] = next;
-        Input::pushTouch(next, TouchPhase::Began, p);
-        return;
+    switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: fingers_.land(id, p, mouseHeld_); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: fingers_.move(id, p); break;
+        case EMSCRIPTEN_EVENT_TOUCHEND: fingers_.lift(id, p); break;
+        case EMSCRIPTEN_EVENT_TOUCHCANCEL: fingers_.lift(id, p, true); break;
+        default: break;
     }
-    if (it == fingers_.end()) return;
-    const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-    if (it->second == 0) {
-        Input::pushPointerMove(p);
-        if (ends) Input::pushPointerUp();
-    } else {
-        TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled
-                           : ends                               ? TouchPhase::Ended
-                                                                : TouchPhase::Moved;
-        Input::pushTouch(it->second, phase, p);
-    }
-    if (ends) fingers_.erase(it);
 }
 
 void WebInput::key(bool down, std::string_view name) {
@@ -165,13 +139,7 @@ void WebInput::key(bool down, std::string_view name) {
 void WebInput::releaseAll() {
     if (mouseHeld_) Input::pushPointerUp();
     mouseHeld_ = false;
-    for (const auto& [id, engineId] : fingers_) {
-        if (engineId == 0)
-            Input::pushPointerUp();
-        else
-            Input::pushTouch(engineId, TouchPhase::Canceled, Input::pointerPosition());
-    }
-    fingers_.clear();
+    fingers_.releaseAll();
     if (secondaryHeld_) Input::pushSecondaryUp();
     secondaryHeld_ = false;
     for (auto& [name, held] : keysHeld_) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 
+#include "engine/input/device_fingers.h"
 #include "engine/math/math.h"
 
 namespace mh {
@@ -27,7 +28,7 @@ public:
 
 private:
     const char* canvas_ = nullptr;
-    std::map<long, int> fingers_;  // browser touch id -> engine finger id (0 is the pointer)
+    DeviceFingers fingers_;
     bool mouseHeld_ = false, secondaryHeld_ = false;
     std::map<std::string_view, bool> keysHeld_;
 };
