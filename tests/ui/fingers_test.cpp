@@ -35,7 +35,9 @@ std::string controls() {
            ", " + menu();
 }
 
-std::string at(Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+std::string at(Vec2 p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
 
 class FingersTest : public test::UiSceneTest {
 protected:
@@ -119,12 +121,12 @@ TEST_F(FingersTest, APressAndALargeMoveInOneFrameTakeWhatIsUnderThePress) {
     };
     const Vec2 kPastStick = kStick + Vec2{300, 0};
     const Case cases[] = {
-        {"the pointer on the stick, moved past its right edge", "0 press " + at(kStick) + "\n0 move " + at(kPastStick) + "\n",
-         true, 1},
+        {"the pointer on the stick, moved past its right edge",
+         "0 press " + at(kStick) + "\n0 move " + at(kPastStick) + "\n", true, 1},
         {"finger 1 on the stick, moved past its right edge",
          "0 finger 1 down " + at(kStick) + "\n0 finger 1 move " + at(kPastStick) + "\n", true, 1},
-        {"the pointer on nothing, moved onto the stick",
-         "0 press " + at(kNothing) + "\n0 move " + at(kStick) + "\n", false, 0},
+        {"the pointer on nothing, moved onto the stick", "0 press " + at(kNothing) + "\n0 move " + at(kStick) + "\n",
+         false, 0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(load(controls()));
