@@ -17,6 +17,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -39,6 +40,7 @@ struct Page {
     mh::FramePacer pacer;
     long frames = 0;
     std::array<float, 64> frameTimes{};  // the last frames' game seconds, by frame number
+    float wheel = 0;  // the wheel's notches every frame has read, summed
     std::string reply;  // the text the last probe returned (kept alive for JS)
 };
 
@@ -54,6 +56,7 @@ void frame() {
     mh::Vec2 size = p.canvas->syncSize();
     p.harness->setFrameTime(dt);
     p.harness->step(1);
+    p.wheel += mh::Input::axis("Mouse ScrollWheel");
     p.renderer->observe(p.harness->scene());
     p.renderer->draw(p.harness->scene(), static_cast<int>(size.x), static_cast<int>(size.y));
     p.frameTimes[p.frames % p.frameTimes.size()] = dt;
@@ -78,6 +81,16 @@ void openSound(mh::Harness& h) {
     audio->setBackend(std::move(backend));
 }
 
+const char* deviceName(mh::DeviceType t) {
+    switch (t) {
+        case mh::DeviceType::Handheld: return "Handheld";
+        case mh::DeviceType::Console: return "Console";
+        case mh::DeviceType::Desktop: return "Desktop";
+        case mh::DeviceType::Unknown: break;
+    }
+    return "Unknown";
+}
+
 const char* keep(Page& p, std::string text) {
     p.reply = std::move(text);
     return p.reply.c_str();
@@ -87,10 +100,12 @@ const char* keep(Page& p, std::string text) {
 
 extern "C" {
 
-// {"scene", "frames", "frameTimes", "time", "pointerHeld", "fingers", "width",
-//  "height", "prefs": {key: value}, "widgets": [...]}: `frames` counts the
-// frames that ran, `frameTimes` are the game seconds of the last ones (oldest
-// first), `time` is game seconds, and the input is what the last frame read.
+// {"scene", "frames", "frameTimes", "time", "pointerHeld", "fingers", "wheel",
+//  "device", "width", "height", "prefs": {key: value}, "widgets": [...]}:
+// `frames` counts the frames that ran, `frameTimes` are the game seconds of
+// the last ones (oldest first), `time` is game seconds, the input is what the
+// last frame read (`wheel` what all of them read), and `device` is the kind
+// the page was taken for at start ("Desktop" or "Handheld").
 EMSCRIPTEN_KEEPALIVE const char* mh_web_state() {
     Page& p = page();
     nlohmann::json j;
@@ -103,6 +118,8 @@ EMSCRIPTEN_KEEPALIVE const char* mh_web_state() {
     j["time"] = mh::Time::timePrecise();
     j["pointerHeld"] = mh::Input::pointerHeld();
     j["fingers"] = mh::Input::touchCount();
+    j["wheel"] = p.wheel;
+    j["device"] = deviceName(mh::Device::type());
     j["width"] = mh::Input::screenSize().x;
     j["height"] = mh::Input::screenSize().y;
     j["prefs"] = nlohmann::json::object();
@@ -115,6 +132,12 @@ EMSCRIPTEN_KEEPALIVE const char* mh_web_state() {
                                     {"rect", {w.rect.x, w.rect.y, w.rect.width, w.rect.height}},
                                     {"text", w.text}});
     return keep(p, j.dump());
+}
+
+// The state dump, as `minihaul run --dump` writes it, of the page's game.
+EMSCRIPTEN_KEEPALIVE const char* mh_web_dump() {
+    Page& p = page();
+    return keep(p, p.harness ? p.harness->dump().dump() : "{}");
 }
 
 // Where the object at `path` is on the canvas (drawing pixels, from the top

@@ -99,6 +99,7 @@ struct State {
     bool pointerPressed = false;
     bool pointerReleased = false;
     Vec2 pointerPosition;
+    Vec2 pointerPressPosition;
     Vec2 pointerFrom;  // start of this frame's movement: last frame's position or the press point
     bool secondaryHeld = false;
 
@@ -140,6 +141,7 @@ void applyFinger(State& s, const RawEvent& e) {
             n.touch.fingerId = e.finger;
             n.touch.position = e.point;
             n.touch.phase = TouchPhase::Began;
+            n.touch.pressPosition = e.point;
             n.frameStart = e.point;
             s.fingers.push_back(n);
         }
@@ -147,6 +149,7 @@ void applyFinger(State& s, const RawEvent& e) {
             if (!s.pointerHeld) {
                 s.pointerPressed = true;
                 s.pointerFrom = e.point;
+                s.pointerPressPosition = e.point;
             }
             s.pointerHeld = true;
             s.pointerPosition = e.point;
@@ -265,6 +268,7 @@ bool Input::pointerPressed() { return state().pointerPressed; }
 bool Input::pointerReleased() { return state().pointerReleased; }
 void Input::consumePointerPress() { state().pointerPressed = false; }
 Vec2 Input::pointerPosition() { return state().pointerPosition; }
+Vec2 Input::pointerPressPosition() { return state().pointerPressPosition; }
 
 Vec2 Input::pointerDelta() {
     const State& s = state();
@@ -276,7 +280,7 @@ bool Input::secondaryHeld() { return state().secondaryHeld; }
 int Input::touchCount() { return static_cast<int>(state().touches.size()); }
 
 const Touch& Input::touch(int i) {
-    static const Touch kNone{-1, Vec2{}, Vec2{}, TouchPhase::Canceled};
+    static const Touch kNone{-1, Vec2{}, Vec2{}, TouchPhase::Canceled, Vec2{}};
     const auto& t = state().touches;
     if (i < 0 || i >= static_cast<int>(t.size())) return kNone;
     return t[static_cast<std::size_t>(i)];

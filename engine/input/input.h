@@ -24,6 +24,11 @@
 // A finger that lands and lifts within one frame (a tap) shows Began in that
 // frame and Ended in the next, so code looking for either phase sees it.
 //
+// Press point. A press and a move that arrive in the same frame latch
+// together, so pointerPosition() is already the moved point in the frame of
+// the press; pointerPressPosition() and Touch::pressPosition keep where the
+// finger landed, and what a press hits is tested there.
+//
 // Tap. pushTap() is a press and a release in one frame: in that frame
 // pointerPressed() and pointerReleased() are both true, pointerHeld() is
 // false and the position is the tap point.
@@ -49,6 +54,7 @@ struct Touch {
     Vec2 position;       // screen pixels, origin top-left, y down
     Vec2 deltaPosition;  // movement this frame (0 in the frame it lands)
     TouchPhase phase = TouchPhase::Began;
+    Vec2 pressPosition;  // where it landed, for as long as it is in the list
 };
 
 class Input {
@@ -61,6 +67,9 @@ public:
     // press: pointerPressed() reads false for everyone after it.
     static void consumePointerPress();
     static Vec2 pointerPosition();
+    // Where the pointer last went down: in the frame of a press, the press
+    // point even when the pointer moved on within that frame.
+    static Vec2 pointerPressPosition();
     // Movement since the last frame. A press starts from the press point: a
     // finger that lands far from where the last one lifted has not moved.
     static Vec2 pointerDelta();

@@ -221,6 +221,36 @@ bool parseCall(LineParser& p, TimelineEvent& e) {
     return true;
 }
 
+// The fingers a script can hold at once: 0 (the pointer) to 9.
+constexpr int kLastFinger = 9;
+
+// finger N down X Y | finger N move X Y | finger N up
+bool parseFinger(LineParser& p, TimelineEvent& e) {
+    using K = TimelineEvent::Kind;
+    if (p.args.empty()) return p.fail("finger: missing N ACTION");
+    const std::optional<int> n = parseWholeInt(p.args[0]);
+    if (!n || *n < 0 || *n > kLastFinger)
+        return p.fail("finger: N is not a finger from 0 to " + std::to_string(kLastFinger) + " '" + p.args[0].text + "'");
+    e.finger = *n;
+    if (p.args.size() < 2) return p.fail("finger: missing ACTION (down X Y, move X Y or up)");
+    const std::string& action = p.args[1].text;
+    const std::vector<Word> rest(p.args.begin() + 2, p.args.end());
+    const std::string verb = "finger " + action;
+    LineParser sub{verb, rest, {}};
+    bool ok = false;
+    if (action == "down" || action == "move") {
+        e.kind = action == "down" ? K::FingerDown : K::FingerMove;
+        ok = sub.point(e.point);
+    } else if (action == "up") {
+        e.kind = K::FingerUp;
+        ok = sub.expect({});
+    } else {
+        return p.fail("finger: unknown action '" + action + "' (down X Y, move X Y or up)");
+    }
+    if (!ok) p.error = sub.error;
+    return ok;
+}
+
 bool parseVerb(LineParser& p, TimelineEvent& e) {
     using K = TimelineEvent::Kind;
     const std::string_view v = p.verb;
@@ -267,6 +297,7 @@ bool parseVerb(LineParser& p, TimelineEvent& e) {
         e.kind = K::Call;
         return parseCall(p, e);
     }
+    if (v == "finger") return parseFinger(p, e);
     return p.fail("unknown verb '" + std::string(v) + "'");
 }
 
@@ -323,6 +354,24 @@ TimelineParse parseTimeline(std::string_view text, std::string_view sourceName) 
     return result;
 }
 
+namespace {
+
+// Finger 0 is the pointer, so its events go the pointer's way (a press there
+// is a pointer press); the others are device fingers.
+void pushFinger(int finger, TouchPhase phase, Vec2 p) {
+    if (finger != 0) {
+        Input::pushTouch(finger, phase, p);
+    } else if (phase == TouchPhase::Began) {
+        Input::pushPointerDown(p);
+    } else if (phase == TouchPhase::Moved) {
+        Input::pushPointerMove(p);
+    } else {
+        Input::pushPointerUp();
+    }
+}
+
+}  // namespace
+
 TimelinePlayer::TimelinePlayer(std::vector<TimelineEvent> events) : events_(std::move(events)) {
     // Parsed timelines are in order already; events built by hand might not
     // be, and one late event must not hold back the rest.
@@ -343,6 +392,9 @@ void TimelinePlayer::feedDue(double frameTime, std::vector<TimelineEvent>& scene
         case K::Key: Input::pushKeyTap(e.name); break;
         case K::Axis: Input::pushAxis(e.name, e.value); break;
         case K::Joystick: Input::pushJoystick(e.stick); break;
+        case K::FingerDown: pushFinger(e.finger, TouchPhase::Began, e.point); break;
+        case K::FingerMove: pushFinger(e.finger, TouchPhase::Moved, e.point); break;
+        case K::FingerUp: pushFinger(e.finger, TouchPhase::Ended, Vec2{}); break;
         case K::Button:
         case K::Call: sceneActions.push_back(e); break;
         }

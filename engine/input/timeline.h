@@ -14,7 +14,15 @@
 //   2.00 button Canvas/Next   # a click on the Button of that object
 //   2.10 call LevelController GameManagerGame5Traffic StartGameTraffic
 //   2.20 call Menu ButtonManagerMenu LevelStart 5
+//   3.00 finger 1 down 400 600  # a second finger lands (N = 0..9)
+//   3.10 finger 1 move 420 580  # and moves
+//   3.20 finger 1 up            # and lifts
 //
+// - Finger 0 is the pointer: `finger 0 down/move/up` are exactly press,
+//   move and release. For fingers 1..9, a move or an up of a finger that is
+//   not down does nothing and a down of one already down moves it, as
+//   Input::pushTouch takes them (so a script may lift every finger it might
+//   hold); N outside 0..9 is an error.
 // - `#` starts a comment, except inside a double-quoted word; blank lines
 //   are fine. Any word may be double-quoted to hold spaces ("Level 1"); a
 //   quoted word has no escapes and ends at the next double quote.
@@ -40,11 +48,12 @@
 namespace mh {
 
 struct TimelineEvent {
-    enum class Kind { Press, Move, Release, Tap, Key, Axis, Joystick, Button, Call };
+    enum class Kind { Press, Move, Release, Tap, Key, Axis, Joystick, Button, Call, FingerDown, FingerMove, FingerUp };
 
     double time = 0;
     Kind kind = Kind::Press;
-    Vec2 point;        // Press, Move, Tap: screen pixels
+    Vec2 point;        // Press, Move, Tap, FingerDown, FingerMove: screen pixels
+    int finger = 0;    // FingerDown, FingerMove, FingerUp: 0 (the pointer) to 9
     // Key: key name; Axis: axis name; Button: the path of the object whose
     // Button is clicked (also in `object`, where a Call keeps its object).
     std::string name;

@@ -57,10 +57,15 @@ void PointerPicking::send(SceneObject& object, Step step) {
 void PointerPicking::afterInput() {
     const Vec2 at = Input::pointerPosition();
     if (Input::pointerPressed()) {
+        // What is under the finger where it landed: a move latched in the
+        // same frame must not carry the press off the part it came down on.
+        const Vec2 landed = Input::pointerPressPosition();
         pressed_.reset();
         const auto& uiTakes = PointerHooks::uiTakesPointer();
-        if (!(uiTakes && uiTakes(at))) pressed_ = pick(at);
+        if (!(uiTakes && uiTakes(landed))) pressed_ = pick(landed);
         if (SceneObject* o = pressed_.get()) send(*o, Step::Down);
+        // It moved on since it landed: that is already a drag.
+        if (SceneObject* o = pressed_.get(); o && Input::pointerHeld() && at != landed) send(*o, Step::Drag);
         if (!Input::pointerReleased()) return;  // a tap goes on to its release
     } else if (Input::pointerHeld()) {
         if (SceneObject* o = pressed_.get()) send(*o, Step::Drag);

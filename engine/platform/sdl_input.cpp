@@ -43,12 +43,7 @@ std::string_view engineKeyName(int key) {
 
 void SdlInput::releaseAll() {
     if (mouseHeld_) Input::pushPointerUp();
-    for (const auto& [id, engineId] : fingers_)
-        if (engineId == 0)
-            Input::pushPointerUp();
-        else
-            Input::pushTouch(engineId, TouchPhase::Canceled, Input::pointerPosition());
-    fingers_.clear();
+    fingers_.releaseAll();
     mouseHeld_ = false;
     if (secondaryHeld_) Input::pushSecondaryUp();
     secondaryHeld_ = false;
@@ -116,55 +111,13 @@ void SdlInput::handleMouse(const SDL_Event& e, Vec2 toScreen) {
 }
 
 void SdlInput::handleFinger(const SDL_Event& e, Vec2 screen) {
-    auto fingerPoint = [&](float x, float y) { return Vec2{x * screen.x, y * screen.y}; };
+    // SDL gives a finger's place as a fraction of the window.
+    const Vec2 p{e.tfinger.x * screen.x, e.tfinger.y * screen.y};
     switch (e.type) {
-        case SDL_FINGERDOWN: {
-            if (fingers_.count(e.tfinger.fingerId)) break;
-            Vec2 p = fingerPoint(e.tfinger.x, e.tfinger.y);
-            bool pointerFree = !mouseHeld_;
-            for (const auto& [id, engineId] : fingers_)
-                if (engineId == 0) pointerFree = false;
-            if (pointerFree) {
-                fingers_[e.tfinger.fingerId] = 0;
-                Input::pushPointerDown(p);
-            } else {
-                int next = 1;
-                for (bool taken = true; taken; ++next) {
-                    taken = false;
-                    for (const auto& [id, engineId] : fingers_)
-                        if (engineId == next) taken = true;
-                    if (!taken) break;
-                }
-                fingers_[e.tfinger.fingerId] = next;
-                Input::pushTouch(next, TouchPhase::Began, p);
-            }
-            break;
-        }
-        case SDL_FINGERMOTION: {
-            auto it = fingers_.find(e.tfinger.fingerId);
-            if (it == fingers_.end()) break;
-            Vec2 p = fingerPoint(e.tfinger.x, e.tfinger.y);
-            if (it->second == 0)
-                Input::pushPointerMove(p);
-            else
-                Input::pushTouch(it->second, TouchPhase::Moved, p);
-            break;
-        }
-        case SDL_FINGERUP: {
-            auto it = fingers_.find(e.tfinger.fingerId);
-            if (it == fingers_.end()) break;
-            Vec2 p = fingerPoint(e.tfinger.x, e.tfinger.y);
-            if (it->second == 0) {
-                Input::pushPointerMove(p);
-                Input::pushPointerUp();
-            } else {
-                Input::pushTouch(it->second, TouchPhase::Ended, p);
-            }
-            fingers_.erase(it);
-            break;
-        }
-        default:
-            break;
+        case SDL_FINGERDOWN: fingers_.land(e.tfinger.fingerId, p, mouseHeld_); break;
+        case SDL_FINGERMOTION: fingers_.move(e.tfinger.fingerId, p); break;
+        case SDL_FINGERUP: fingers_.lift(e.tfinger.fingerId, p); break;
+        default: break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "engine/input/device_fingers.h"
 #include "engine/math/math.h"
 
 union SDL_Event;
@@ -35,7 +36,7 @@ private:
     void handleFinger(const SDL_Event& e, Vec2 screen);
     void handleKey(const SDL_Event& e, WindowEvents& out);
     void handleWindow(const SDL_Event& e, WindowEvents& out);
-    std::map<long long, int> fingers_;  // SDL finger id -> engine finger id (0 is the pointer)
+    DeviceFingers fingers_;
     bool mouseHeld_ = false;
     bool secondaryHeld_ = false;
     std::map<std::string_view, bool> keysHeld_;

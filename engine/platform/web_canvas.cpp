@@ -1,10 +1,12 @@
 #include "engine/platform/web_canvas.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/device.h"
 #include "engine/input/input.h"
 
 namespace mh {
@@ -14,6 +16,17 @@ namespace {
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
     static_cast<WebCanvas*>(user)->setHidden(e->hidden != 0);
     return EM_FALSE;
+}
+
+// A page is touch-first when its main pointer is a finger (a phone's or a
+// tablet's browser), or when it can be touched and has no fine pointer at
+// all; a laptop with a touch screen and a mouse or trackpad stays a desktop.
+bool pageIsTouchFirst() {
+    return EM_ASM_INT({
+        const media = (q) => typeof matchMedia === 'function' && matchMedia(q).matches;
+        const touchable = (navigator.maxTouchPoints || 0) > 0;
+        return media('(pointer: coarse)') || (touchable && !media('(any-pointer: fine)')) ? 1 : 0;
+    }) != 0;
 }
 
 }  // namespace
@@ -33,6 +46,7 @@ std::unique_ptr<WebCanvas> WebCanvas::open(const std::string& selector, std::str
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    Device::setType(pageIsTouchFirst() ? DeviceType::Handheld : DeviceType::Desktop);
     std::unique_ptr<WebCanvas> c(new WebCanvas);
     c->selector_ = selector;
     c->context_ = context;

@@ -49,6 +49,22 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     return EM_TRUE;  // no mouse events made up from the touches
 }
 
+// A wheel notch as SDL counts one on the desktop: +1 turned away from the
+// player. Browsers report the page's scroll instead (down is positive), in
+// pixels (about 100 a notch), lines (3 a notch) or pages.
+float wheelNotches(double deltaY, unsigned long mode) {
+    constexpr double kPixelsPerNotch = 100, kLinesPerNotch = 3;
+    const double notches = mode == DOM_DELTA_PIXEL ? deltaY / kPixelsPerNotch
+                           : mode == DOM_DELTA_LINE ? deltaY / kLinesPerNotch
+                                                    : deltaY;
+    return static_cast<float>(-notches);
+}
+
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
+    Input::pushScroll(wheelNotches(e->deltaY, e->deltaMode));
+    return EM_TRUE;  // the page itself does not scroll under the game
+}
+
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     if (e->repeat) return EM_FALSE;
     std::string_view name = engineKeyNameForCode(e->code);
@@ -69,6 +85,7 @@ void WebInput::attach(const char* canvas) {
     emscripten_set_touchmove_callback(canvas, this, EM_FALSE, onTouch);
     emscripten_set_touchend_callback(canvas, this, EM_FALSE, onTouch);
     emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, onTouch);
+    emscripten_set_wheel_callback(canvas, this, EM_FALSE, onWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
 }
@@ -104,39 +121,13 @@ void WebInput::mouse(int type, int button, Vec2 p) {
 }
 
 void WebInput::touch(int type, long id, Vec2 p) {
-    auto it = fingers_.find(id);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        if (it != fingers_.end()) return;
-        bool pointerFree = !mouseHeld_;
-        for (const auto& [other, engineId] : fingers_)
-            if (engineId == 0) pointerFree = false;
-        if (pointerFree) {
-            fingers_[id] = 0;
-            Input::pushPointerDown(p);
-            return;
-        }
-        int next = 1;
-        for (bool taken = true; taken; ++next) {
-            taken = false;
-            for (const auto& [other, engineId] : fingers_) taken = taken || engineId == next;
-            if (!taken) break;
-        }
-        fingers_[id] = next;
-        Input::pushTouch(next, TouchPhase::Began, p);
-        return;
+    switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: fingers_.land(id, p, mouseHeld_); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: fingers_.move(id, p); break;
+        case EMSCRIPTEN_EVENT_TOUCHEND: fingers_.lift(id, p); break;
+        case EMSCRIPTEN_EVENT_TOUCHCANCEL: fingers_.lift(id, p, true); break;
+        default: break;
     }
-    if (it == fingers_.end()) return;
-    const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-    if (it->second == 0) {
-        Input::pushPointerMove(p);
-        if (ends) Input::pushPointerUp();
-    } else {
-        TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled
-                           : ends                               ? TouchPhase::Ended
-                                                                : TouchPhase::Moved;
-        Input::pushTouch(it->second, phase, p);
-    }
-    if (ends) fingers_.erase(it);
 }
 
 void WebInput::key(bool down, std::string_view name) {
@@ -148,13 +139,7 @@ void WebInput::key(bool down, std::string_view name) {
 void WebInput::releaseAll() {
     if (mouseHeld_) Input::pushPointerUp();
     mouseHeld_ = false;
-    for (const auto& [id, engineId] : fingers_) {
-        if (engineId == 0)
-            Input::pushPointerUp();
-        else
-            Input::pushTouch(engineId, TouchPhase::Canceled, Input::pointerPosition());
-    }
-    fingers_.clear();
+    fingers_.releaseAll();
     if (secondaryHeld_) Input::pushSecondaryUp();
     secondaryHeld_ = false;
     for (auto& [name, held] : keysHeld_) {

@@ -1,12 +1,14 @@
 #pragma once
 // The browser's input into the engine's (Input::push*), through emscripten's
 // html5 callbacks on the canvas: the mouse is the pointer (finger 0) and its
-// right button the secondary one; the first finger down is the pointer and
-// the others are fingers 1, 2, …; keys by their physical code. Coordinates
+// right button the secondary one and its wheel Input::pushScroll (in SDL's
+// notches); the first finger down is the pointer and the others are fingers
+// 1, 2, …; keys by their physical code. Coordinates
 // arrive in CSS pixels and are scaled to the canvas's drawing pixels.
 #include <map>
 #include <string_view>
 
+#include "engine/input/device_fingers.h"
 #include "engine/math/math.h"
 
 namespace mh {
@@ -26,7 +28,7 @@ public:
 
 private:
     const char* canvas_ = nullptr;
-    std::map<long, int> fingers_;  // browser touch id -> engine finger id (0 is the pointer)
+    DeviceFingers fingers_;
     bool mouseHeld_ = false, secondaryHeld_ = false;
     std::map<std::string_view, bool> keysHeld_;
 };

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string_view>
 
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
@@ -19,6 +21,17 @@ bool displayAvailable(std::string& why) {
     return false;
 }
 
+namespace {
+
+// A window on a desktop is a desktop even with a touch screen beside the
+// mouse; only SDL on a phone or a tablet makes the game a handheld one.
+DeviceType sdlDeviceType() {
+    const std::string_view platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS" ? DeviceType::Handheld : DeviceType::Desktop;
+}
+
+}  // namespace
+
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::string& error) {
     auto mark = [&o](const char* step) {
         if (o.mark) o.mark(step);
@@ -30,6 +43,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
         return nullptr;
     }
     mark("SDL video");
+    Device::setType(sdlDeviceType());
     // A finger is a finger, not also a mouse: the input layer maps fingers itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_rect.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -18,6 +20,11 @@ void UiRect::describe(TypeInfo<UiRect>& t) {
     t.field("pivot", &UiRect::pivot);
     t.field("position", &UiRect::position);
     t.field("size", &UiRect::size);
+}
+
+void UiRect::dumpState(nlohmann::json& out) const {
+    const ScreenRect r = rect();
+    out["rect"] = nlohmann::json::array({r.x, r.y, r.width, r.height});
 }
 
 Vec2 UiRect::offsetMin() const {

@@ -40,6 +40,10 @@ class UiRect final : public Component {
 public:
     static void describe(TypeInfo<UiRect>& t);
 
+    // State dump: "rect", the screen rectangle [x, y, w, h] in pixels from
+    // the top left, so a tool or a test can aim a tap without the layout.
+    void dumpState(nlohmann::json& out) const override;
+
     Vec2 anchoredPosition() const { return position; }
     void setAnchoredPosition(Vec2 p) { position = p; }
     // The lower-left corner relative to the lower-left anchor, and the

@@ -55,41 +55,94 @@ Component* UiSystem::receiverAt(const Scene& scene, Vec2 screenPoint) {
     return top;
 }
 
-void UiSystem::afterInput() {
-    const Scene& scene = Engine::current().scene();
-    const Vec2 at = Input::pointerPosition();
-
-    if (Input::pointerPressed()) {
-        Component* r = receiverAt(scene, at);
-        if (auto* b = dynamic_cast<Button*>(r); b && b->interactable) {
-            pressed_ = b;
-            b->pressed_ = true;
-        } else if (auto* j = dynamic_cast<Joystick*>(r)) {
-            dragged_ = j;
-            j->beginDrag(at);
-        }
+std::vector<UiSystem::FingerStep> UiSystem::fingerSteps() {
+    std::vector<FingerStep> steps;
+    FingerStep pointer;
+    pointer.at = Input::pointerPosition();
+    pointer.landed = Input::pointerPressed();
+    pointer.landedAt = Input::pointerPressPosition();
+    // Released and held again in one frame: the old press ended before the new one.
+    const bool held = Input::pointerHeld();
+    pointer.liftedFirst = Input::pointerReleased() && held;
+    pointer.lifted = Input::pointerReleased() && !held;
+    steps.push_back(pointer);
+    for (const Touch& t : Input::touches()) {
+        if (t.fingerId == 0) continue;  // the pointer, read above
+        FingerStep f;
+        f.finger = t.fingerId;
+        f.at = t.position;
+        f.landed = t.phase == TouchPhase::Began;
+        f.landedAt = t.pressPosition;
+        f.canceled = t.phase == TouchPhase::Canceled;
+        f.lifted = f.canceled || t.phase == TouchPhase::Ended;
+        steps.push_back(f);
     }
+    return steps;
+}
 
-    if (Joystick* j = dragged_.get(); j && Input::pointerHeld()) j->dragTo(at);
+bool UiSystem::land(const Scene& scene, const FingerStep& f) {
+    Component* r = receiverAt(scene, f.landedAt);
+    Hold hold;
+    hold.finger = f.finger;
+    if (auto* b = dynamic_cast<Button*>(r); b && b->interactable) {
+        hold.button = b;
+        hold.over = true;
+    } else if (auto* j = dynamic_cast<Joystick*>(r); j && !j->dragging()) {
+        hold.stick = j;
+        j->beginDrag(f.landedAt);
+    } else {
+        return false;  // nothing, a greyed button, a blocking image or a stick another finger holds
+    }
+    holds_.push_back(std::move(hold));
+    return true;
+}
 
-    Button* b = pressed_.get();
-    if (Input::pointerReleased()) {
-        if (b) {
-            b->pressed_ = false;
-            if (b->interactable && b->isActiveAndEnabled() && receiverAt(scene, at) == b) click(b->object());
-        }
-        pressed_.reset();
-        if (Joystick* j = dragged_.get()) j->endDrag();
-        dragged_.reset();
-    } else if (b) {
+void UiSystem::follow(const Scene& scene, const FingerStep& f) {
+    for (Hold& h : holds_) {
+        if (h.finger != f.finger) continue;
+        if (Joystick* j = h.stick.get()) j->dragTo(f.at);
         // The pressed look follows the finger: slide off and it lets go.
-        b->pressed_ = b->isActiveAndEnabled() && receiverAt(scene, at) == b;
+        if (Button* b = h.button.get()) h.over = b->isActiveAndEnabled() && receiverAt(scene, f.at) == b;
     }
 }
 
+void UiSystem::lift(const FingerStep& f, bool clicks) {
+    std::erase_if(holds_, [&](Hold& h) {
+        if (h.finger != f.finger) return false;
+        if (Joystick* j = h.stick.get()) j->endDrag();
+        Button* b = h.button.get();
+        if (b && clicks && h.over && b->interactable && b->isActiveAndEnabled()) clicks_.push_back(h.button);
+        return true;
+    });
+}
+
+void UiSystem::afterInput() {
+    const Scene& scene = Engine::current().scene();
+    std::vector<Ref<Button>> looks;  // every button a finger held or holds this frame
+    for (const Hold& h : holds_) looks.push_back(h.button);
+
+    for (const FingerStep& f : fingerSteps()) {
+        if (f.liftedFirst) lift(f, true);  // over where it was last seen
+        if (f.landed && land(scene, f)) looks.push_back(holds_.back().button);
+        follow(scene, f);
+        if (f.lifted) lift(f, !f.canceled);
+    }
+
+    for (const Ref<Button>& r : looks)
+        if (Button* b = r.get()) b->pressed_ = false;
+    for (const Hold& h : holds_)
+        if (Button* b = h.button.get(); b && h.over) b->pressed_ = true;
+
+    // Clicks last: a binding may load a scene, which ends every hold.
+    std::vector<Ref<Button>> clicks;
+    clicks.swap(clicks_);
+    for (const Ref<Button>& r : clicks)
+        if (Button* b = r.get()) click(b->object());
+}
+
 void UiSystem::sceneUnloading(Scene&) {
-    pressed_.reset();
-    dragged_.reset();
+    holds_.clear();
+    clicks_.clear();
 }
 
 }  // namespace mh

@@ -19,13 +19,14 @@ namespace {
 
 // The puzzle lies in the z = 0 plane: only x and y of the pointer count.
 // Picking needs the main camera too, so without one no pointer step comes.
-bool pointerWorldPoint(Vec2& out) {
+bool worldPoint(Vec2 screen, Vec2& out) {
     const Camera* camera = Camera::main();
     if (!camera) return false;
-    const Vec2 screen = Input::pointerPosition();
     out = camera->screenToWorldPoint({screen.x, screen.y, 0}).xy();
     return true;
 }
+
+bool pointerWorldPoint(Vec2& out) { return worldPoint(Input::pointerPosition(), out); }
 
 }  // namespace
 
@@ -46,7 +47,9 @@ void PartBottom::onStart() {
 
 void PartBottom::onPointerDown() {
     Vec2 p;
-    if (mouseButtonReleased || !pointerWorldPoint(p)) return;
+    // The grab offset is from where the finger landed, even if it moved on
+    // in the same frame: the part then follows it from the first drag.
+    if (mouseButtonReleased || !worldPoint(Input::pointerPressPosition(), p)) return;
     // Taken again mid-shake: it starts from its tray place.
     if (killTweensOf(*this) > 0) transform().setPosition({startPosition.x, startPosition.y, 0});
     dragged_ = false;

@@ -95,6 +95,17 @@ TEST_F(PartBottomTest, DraggedPartFollowsTheFingerAtTheGrabOffsetAtTruckScale) {
     expectPlaced();
 }
 
+TEST_F(PartBottomTest, APartIsTakenWhenTheFirstMoveArrivesWithThePress) {
+    const Vec2 grab{0.25f, -0.25f};
+    Input::pushPointerDown(toScreen(kTray + grab));
+    Input::pushPointerMove(toScreen(Vec2{0, 2}));  // far off the part, in the same frame
+    h->step(1);
+    EXPECT_EQ(at("Parts/Part"), (Vec2{0, 2} - grab)) << "it follows at once, at the grab offset";
+    moveTo(kTarget + grab);
+    release();
+    expectPlaced();
+}
+
 TEST_F(PartBottomTest, TapInTheTrayGrowsWhileHeldAndReturnsOnRelease) {
     press(kTray);
     h->step(2);  // held without moving

@@ -163,6 +163,27 @@ TEST_F(InputTest, DragPhasesAndDeltas) {
     EXPECT_EQ(Input::touch(0).deltaPosition, (Vec2{1, 0}));
 }
 
+TEST_F(InputTest, APressKeepsWhereItLandedWhenItMovesOnInTheSameFrame) {
+    Input::pushPointerDown({100, 100});
+    Input::pushPointerMove({400, 300});
+    Input::pushTouch(1, TouchPhase::Began, {50, 60});
+    Input::pushTouch(1, TouchPhase::Moved, {70, 60});
+    Input::latch();
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{400, 300}));
+    EXPECT_EQ(Input::pointerPressPosition(), (Vec2{100, 100}));
+    EXPECT_EQ(Input::touch(0).pressPosition, (Vec2{100, 100}));
+    EXPECT_EQ(Input::touch(1).pressPosition, (Vec2{50, 60}));
+
+    // Held on, it keeps the landing point; the next press has its own.
+    Input::pushPointerDown({500, 500});  // already down: a move
+    Input::latch();
+    EXPECT_EQ(Input::pointerPressPosition(), (Vec2{100, 100}));
+    Input::pushPointerUp();
+    Input::pushPointerDown({7, 8});
+    Input::latch();
+    EXPECT_EQ(Input::pointerPressPosition(), (Vec2{7, 8}));
+}
+
 TEST_F(InputTest, DeviceFingersBesideThePointer) {
     Input::pushTouch(0, TouchPhase::Began, {10, 10});
     Input::pushTouch(1, TouchPhase::Began, {500, 300});

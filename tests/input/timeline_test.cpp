@@ -51,6 +51,18 @@ TEST(TimelineParse, BadLinesNameTheLineAndWhatIsWrong) {
         {"0 call Menu", "t.tl:1: call: missing COMPONENT METHOD (0 call Menu)"},
         {"0 call A B C 1 2", "t.tl:1: call: unexpected '2' (0 call A B C 1 2)"},
         {"0 call A \"\" C", "t.tl:1: call: empty COMPONENT (0 call A \"\" C)"},
+        {"0 finger", "t.tl:1: finger: missing N ACTION (0 finger)"},
+        {"0 finger 1", "t.tl:1: finger: missing ACTION (down X Y, move X Y or up) (0 finger 1)"},
+        {"0 finger 10 up", "t.tl:1: finger: N is not a finger from 0 to 9 '10' (0 finger 10 up)"},
+        {"0 finger -1 up", "t.tl:1: finger: N is not a finger from 0 to 9 '-1' (0 finger -1 up)"},
+        {"0 finger 1.5 up", "t.tl:1: finger: N is not a finger from 0 to 9 '1.5' (0 finger 1.5 up)"},
+        {"0 finger one up", "t.tl:1: finger: N is not a finger from 0 to 9 'one' (0 finger one up)"},
+        {"0 finger 1 lift", "t.tl:1: finger: unknown action 'lift' (down X Y, move X Y or up) (0 finger 1 lift)"},
+        {"0 finger 1 down", "t.tl:1: finger down: missing X Y (0 finger 1 down)"},
+        {"0 finger 1 down 5", "t.tl:1: finger down: missing Y (0 finger 1 down 5)"},
+        {"0 finger 2 move 5 x", "t.tl:1: finger move: Y is not a decimal number 'x' (0 finger 2 move 5 x)"},
+        {"0 finger 2 move 5 6 7", "t.tl:1: finger move: unexpected '7' (0 finger 2 move 5 6 7)"},
+        {"0 finger 3 up 5 6", "t.tl:1: finger up: unexpected '5' (0 finger 3 up 5 6)"},
         {"0 button \"Canvas/Next", "t.tl:1: unterminated quote (0 button \"Canvas/Next)"},
         {"0 button \"A\"B", "t.tl:1: no space after a closing quote (0 button \"A\"B)"},
         {"0 button A\"B\"", "t.tl:1: quote inside a word (0 button A\"B\")"},
@@ -137,6 +149,70 @@ TEST(TimelineParse, GoodFileKeepsFileOrderAndFields) {
     EXPECT_EQ(e[15].arg, Arg(std::string("hello world")));
     EXPECT_EQ(e[15].line, 18);
     EXPECT_EQ(e[16].time, 3.0);
+}
+
+TEST(TimelineParse, FingerVerbsNameTheFingerAndWhereItIs) {
+    struct Case {
+        const char* text;
+        Kind kind;
+        int finger;
+        Vec2 point;
+    };
+    const Case cases[] = {
+        {"0 finger 0 down 10 20", Kind::FingerDown, 0, {10, 20}},
+        {"0 finger 9 down 1.5 -2", Kind::FingerDown, 9, {1.5f, -2}},
+        {"0 finger 1 move 30 40", Kind::FingerMove, 1, {30, 40}},
+        {"0 finger 3 up", Kind::FingerUp, 3, {}},
+    };
+    for (const Case& c : cases) {
+        const TimelineParse r = parseTimeline(c.text, "f.tl");
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.events.size(), 1u) << c.text;
+        EXPECT_EQ(r.events[0].kind, c.kind) << c.text;
+        EXPECT_EQ(r.events[0].finger, c.finger) << c.text;
+        EXPECT_EQ(r.events[0].point, c.point) << c.text;
+    }
+}
+
+TEST(TimelinePlayer, FingerZeroIsThePointerAndTheOthersAreTouches) {
+    const TimelineParse r = parseTimeline(
+        "0 finger 0 down 10 10\n"
+        "0 finger 2 down 300 400\n"
+        "0 finger 2 move 310 390\n"
+        "0 finger 5 up\n"  // never down: nothing
+        "0.02 finger 0 move 20 10\n"
+        "0.04 finger 2 up\n"
+        "0.04 finger 0 up\n",
+        "f.tl");
+    ASSERT_TRUE(r.ok()) << r.error;
+    Input::reset();
+    TimelinePlayer player(r.events);
+    std::vector<TimelineEvent> actions;
+    const auto frame = [&](double t) {
+        player.feedDue(t, actions);
+        Input::latch();
+    };
+
+    frame(0);
+    EXPECT_TRUE(Input::pointerPressed());
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::touch(1).fingerId, 2);
+    EXPECT_EQ(Input::touch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::touch(1).position, (Vec2{310, 390}));
+    EXPECT_EQ(Input::touch(1).pressPosition, (Vec2{300, 400}));
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{10, 10}));
+
+    frame(0.02);
+    EXPECT_EQ(Input::pointerDelta(), (Vec2{10, 0}));
+    EXPECT_EQ(Input::touch(1).phase, TouchPhase::Stationary);
+
+    frame(0.04);
+    EXPECT_TRUE(Input::pointerReleased());
+    EXPECT_EQ(Input::touch(1).phase, TouchPhase::Ended);
+    frame(0.06);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(actions.empty());
+    Input::reset();
 }
 
 TEST(TimelineParse, EmptyAndCommentOnlyTextsHaveNoEvents) {

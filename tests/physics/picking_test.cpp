@@ -49,6 +49,15 @@ TEST_F(PickingTest, ReleaseGoesToThePressedColliderWhereverThePointerIs) {
     EXPECT_TRUE(right->events.empty());
 }
 
+TEST_F(PickingTest, APressThatMovesFarInItsOwnFrameGoesToWhatItLandedOn) {
+    ASSERT_TRUE(load(kCamera + "," + card("Left", 0, true, -3) + "," + card("Right", 0, true, 3)));
+    EventLog* left = log("Left");
+    EventLog* right = log("Right");
+    play("0.02 press 424 360\n0.02 move 856 360\n0.04 release\n", 4);
+    EXPECT_EQ(left->events, (std::vector<std::string>{"down", "drag", "up"}));  // moved on at once: a drag too
+    EXPECT_TRUE(right->events.empty());
+}
+
 TEST_F(PickingTest, LevelCollidersGoToTheLastInSceneOrder) {
     ASSERT_TRUE(load(kCamera + "," + card("First", 0) + "," + card("Second", 0)));
     EventLog* first = log("First");

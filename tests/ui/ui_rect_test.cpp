@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/input/input.h"
 #include "tests/ui/ui_fixture.h"
@@ -81,6 +84,19 @@ TEST_F(UiRectTest, ObjectsWithoutARectPassTheirParentsRectThrough) {
         test::canvas(R"({"name": "Group", "children": [)" + test::uiObject("Inner", "[0, 0]", "[100, 50]") + "]}")));
     // Centred on the canvas, 100 x 50 units at two pixels a unit.
     expectRect(get<UiRect>("Canvas/Group/Inner")->rect(), 540, 310, 200, 100, "through Group");
+}
+
+TEST_F(UiRectTest, TheDumpGivesEveryRectItsScreenRectangleAndNothingElseOne) {
+    loadLayout(R"("referenceResolution": [640, 360])");
+    h.step();
+    const nlohmann::json dump = h.dump();
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& o : dump["objects"]) byPath[o["path"].get<std::string>()] = o;
+    // Two pixels a unit on the 1280 x 720 screen: the same rects as rect() gives.
+    EXPECT_EQ(byPath["Canvas/Badge"]["rect"], nlohmann::json::array({1280 - 440, 60, 400, 200}));
+    EXPECT_EQ(byPath["Canvas/Badge/Dot"]["rect"], nlohmann::json::array({1280 - 420, 140, 100, 100}));
+    EXPECT_EQ(byPath["Canvas/Panel"]["rect"], nlohmann::json::array({40, 380, 1200, 320}));
+    EXPECT_FALSE(byPath["Canvas"].contains("rect")) << "a canvas without a UiRect";
 }
 
 TEST_F(UiRectTest, OffsetsMoveOneCornerAndKeepTheOther) {

@@ -1,9 +1,11 @@
 // Plays the web build in headless Chromium as a player would: taps through
 // the hub into the first truck level, drags the parts onto their outlines
 // (with a finger while a second one is down, with the mouse, and once across
-// a hidden tab), presses the sound key, reloads the page and checks the level
-// counter was kept, and saves a screenshot of each step with its layout (the
-// widgets the renderer drew) for mh_screenshot_check. Object and widget
+// a hidden tab), presses the sound key, turns the wheel, reloads the page and
+// checks the level counter was kept, plays the arena as a phone would (a
+// touch-first page taken for a handheld; the thumb on the stick while a
+// second finger taps Fire), and saves a screenshot of each step with its
+// layout (the widgets the renderer drew) for mh_screenshot_check. Object and widget
 // positions come from the page's probes (what is on screen), never from
 // fixed pixels.
 import { spawn, execFileSync } from "node:child_process";
@@ -152,8 +154,9 @@ async function drag(cdp, from, to) {
   await mouse(cdp, "mouseReleased", b, 0);
 }
 
-// The fingers on the glass, by id: {id: [x, y]} in page pixels. CDP takes
-// every finger that is down in each event; one left out has lifted.
+// The fingers on the glass, by id: {id: [x, y]} in page pixels. A start or
+// a move lists every finger that is down; an end lists the fingers that
+// lift (none: all of them). A finger left out of a move stays down.
 async function touch(cdp, type, fingers) {
   const touchPoints = Object.entries(fingers).map(([id, [x, y]]) => ({ id: Number(id), x, y }));
   await cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
@@ -191,7 +194,8 @@ async function twoFingerDrag(cdp, where, part, target, other) {
   await touch(cdp, "touchMove", { 1: between(a, b, 0.25) });
   await touch(cdp, "touchStart", { 1: between(a, b, 0.25), 2: o });
   for (let i = 1; i <= 4; ++i) await touch(cdp, "touchMove", { 1: between(a, b, 0.25 + i / 8), 2: [o[0] - 8 * i, o[1] - 8 * i] });
-  await touch(cdp, "touchMove", { 1: between(a, b, 0.75) });  // the second finger lifts
+  await touch(cdp, "touchEnd", { 2: [o[0] - 32, o[1] - 32] });  // the second finger lifts
+  await touch(cdp, "touchMove", { 1: between(a, b, 0.75) });
   for (let i = 7; i <= 8; ++i) await touch(cdp, "touchMove", { 1: between(a, b, i / 8) });
   await touch(cdp, "touchEnd", {});
   const outline = await where(target);
@@ -299,6 +303,71 @@ async function soundKey(cdp) {
   }
 }
 
+// The page's state dump, as `minihaul run --dump` writes it: objects with
+// their world positions and, for the UI, their rects on the canvas.
+const dump = (cdp) => probe(cdp, "mh_web_dump");
+const dumped = (d, path) => d.objects.find((o) => o.path === path);
+
+// One notch of the mouse wheel, turned away from the player, reaches the
+// game as one notch (the desktop's sign and size).
+async function wheelNotch(cdp) {
+  const before = (await state(cdp)).wheel;
+  const s = await state(cdp);
+  const [x, y] = await toPage(cdp, [s.width / 2, s.height / 2]);
+  await cdp.send("Input.dispatchMouseEvent", { type: "mouseWheel", x, y, deltaX: 0, deltaY: -100 });
+  const after = await until("the wheel to reach the game", async () => {
+    const w = (await state(cdp)).wheel;
+    return w !== before ? w : null;
+  }, 10);
+  if (Math.abs(after - before - 1) > 1e-3) fail(`a wheel notch up read as ${after - before} notches, not 1`);
+}
+
+// As on a phone (touch emulation: a coarse pointer that can be touched):
+// the page is taken for a handheld, and in the arena the thumb holds the
+// stick up while a second finger taps Fire. The hero runs on and a bolt
+// flies while the thumb is still down. Aimed by the dump's rects.
+async function fingersInTheArena(cdp) {
+  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  const hub = await reloadToHub(cdp);
+  if (hub.device !== "Handheld") fail(`a touch-first page was taken for a ${hub.device} device`);
+  const tapped = hub.widgets.find((w) => w.path === "Canvas/ArenaShooter") ?? fail("no arena button on the hub");
+  const t = await toPage(cdp, [tapped.rect[0] + tapped.rect[2] / 2, tapped.rect[1] + tapped.rect[3] / 2]);
+  await touch(cdp, "touchStart", { 1: t });
+  await touch(cdp, "touchEnd", {});
+  await waitScene(cdp, "ArenaShooter");
+  await sleep(500);
+
+  const d = await dump(cdp);
+  const rectOf = (path) => dumped(d, path)?.rect ?? fail(`no rect for ${path} in the arena's dump`);
+  const centre = (r) => [r[0] + r[2] / 2, r[1] + r[3] / 2];
+  const stick = rectOf("Canvas/Joystick"), fire = rectOf("Canvas/FireButton");
+  const shots = (d) => d.objects.filter((o) => o.path === "bolt" || o.path === "burst").length;
+  if (shots(d)) fail("bolts in the arena before Fire was pressed");
+  const hero = async () => dumped(await dump(cdp), "Man2Hero").position;
+
+  const thumb = await toPage(cdp, centre(stick));
+  const pushed = await toPage(cdp, [centre(stick)[0], centre(stick)[1] - stick[3]]);
+  const finger = await toPage(cdp, centre(fire));
+  await touch(cdp, "touchStart", { 1: thumb });
+  await touch(cdp, "touchMove", { 1: pushed });
+  await sleep(300);
+  const before = await hero();
+  await touch(cdp, "touchStart", { 1: pushed, 2: finger });
+  await touch(cdp, "touchEnd", { 2: finger });  // the second finger lifts: a click on Fire
+  // A bolt, or the burst it leaves where it hits, from the frame of the click on.
+  const fired = await until("a bolt from the Fire button", async () => {
+    const now = await dump(cdp);
+    return shots(now) ? now : null;
+  }, 10);
+  const held = await state(cdp);
+  const ran = Math.hypot(...dumped(fired, "Man2Hero").position.map((v, i) => v - before[i]));
+  await touch(cdp, "touchEnd", {});
+  if (!held.pointerHeld) fail("the thumb on the stick was let go when the second finger tapped Fire");
+  if (!(ran > 0.2)) fail(`the hero ran ${ran} units while the second finger tapped Fire`);
+  console.log(`browser-test: arena: thumb on the stick, a second finger on Fire: ` +
+              `the hero ran ${ran.toFixed(2)} units and fired`);
+}
+
 async function reloadToHub(cdp) {
   await cdp.send("Page.reload");
   await sleep(200);
@@ -335,13 +404,17 @@ async function play(cdp, url) {
   await waitScene(cdp, "Hub", 90);  // the first load compiles the wasm
   const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
   await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
+  const desk = await state(cdp);
+  if (desk.device !== "Desktop") fail(`a page with a mouse was taken for a ${desk.device} device`);
   await soundKey(cdp);
+  await wheelNotch(cdp);
 
   const { parts, before, kept } = await playTruckLevel(cdp);
   const again = await reloadToHub(cdp);
   if ((again.prefs.levelTruckGame1 ?? 0) !== kept)
     fail(`after a reload the level counter is ${again.prefs.levelTruckGame1}, not ${kept}`);
   await shootEveryGame(cdp, again);
+  await fingersInTheArena(cdp);
 
   const sizes = ["game.wasm", "game.data", "game.js"].map((f) => `${f} ${(readFileSync(join(root, f)).length / 1e6).toFixed(2)} MB`);
   console.log(`browser-test: hub's first frame ${firstFrame.toFixed(0)} ms after navigation; ${sizes.join(", ")}`);
