@@ -1,5 +1,7 @@
 #include "engine/data/json_parse.h"
 
+#include <algorithm>
+
 #include "engine/data/json_depth.h"
 
 using nlohmann::json;
@@ -112,6 +114,13 @@ private:
 }  // namespace
 
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::vector<DataError>& errors) {
+    // JSON writes a NUL inside a string as \u0000; a raw one (a file padded
+    // or cut by a tool) is not text, and the parser may stop at it in silence.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+        errors.push_back({file, "", "", "", "line " + std::to_string(line) + ": a NUL byte, which JSON text cannot hold"});
+        return false;
+    }
     if (std::string deep = jsonNestingError(text); !deep.empty()) {
         errors.push_back({file, "", "", "", deep});
         return false;

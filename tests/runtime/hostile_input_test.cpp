@@ -121,6 +121,28 @@ TEST(HostileInput, DeepNestingIsRefusedWithFileAndPath) {
     expectAll({{"validate --content " + content.string(), 1, "Deep.json: line 1, column 1728, at /objects/0/"}});
 }
 
+// A model nested 20,000 deep, as a .gltf and inside a .glb, is refused by
+// validate and by the scene that names it, before the glTF parser recurses.
+TEST(HostileInput, ADeepModelIsRefusedNotRecursedInto) {
+    std::string deep = R"({"asset": {"version": "2.0"}, "nodes": [{"extras": )";
+    deep += std::string(20000, '[') + std::string(20000, ']') + "}]}";
+    std::string glb = deep;
+    while (glb.size() % 4) glb += ' ';
+    const auto word = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    glb = "glTF" + word(2) + word(static_cast<std::uint32_t>(20 + glb.size())) +
+          word(static_cast<std::uint32_t>(glb.size())) + "JSON" + glb;
+    for (const auto& [file, bytes] : {std::pair{std::string("deep.gltf"), deep}, std::pair{std::string("deep.glb"), glb}}) {
+        const auto content = test::freshDir() / file;
+        test::writeFile(content / "build.json", R"({"scenes": ["S"]})");
+        test::writeFile(content / "models" / file, bytes);
+        test::writeFile(content / "scenes" / "S.json",
+                        test::sceneJson(R"({"name": "A", "components": [{"type": "Model", "fields": {"model": "deep"}}]})"));
+        const std::string limit = "nested deeper than 128 levels";
+        expectAll({{"validate --content " + content.string(), 1, limit},
+                   {"run --frames 1 --content " + content.string() + " --scene S", 2, limit}});
+    }
+}
+
 // A bare scene file name means the working folder, not the file system's root.
 TEST(HostileInput, ABareSceneFileNameLooksBesideIt) {
     auto dir = test::freshDir();
@@ -214,6 +236,72 @@ TEST(HostileInput, NegativeSizesAreRefused) {
     expectAll({{"validate --content " + content.string(), 1,
                 "templates/ball.json: object 'b', component 'SphereCollider', field 'radius': must not be negative, "
                 "got -1"}});
+}
+
+// Values past which the engine's arithmetic breaks, names no path can reach
+// and a second body on one object: each refused where it is written.
+TEST(HostileInput, ValuesThatWouldBreakTheEngineAreRefused) {
+    auto dir = test::freshDir();
+    const auto one = [](const std::string& type, const std::string& fields) {
+        return R"({"name": "A", "components": [{"type": ")" + type + R"(", "fields": {)" + fields + "}}]}";
+    };
+    struct Case {
+        const char* name;
+        std::string scene, message;
+    } cases[] = {
+        {"mass", test::sceneJson(one("RigidBody", R"("mass": 3e38)")),
+         "object 'A', component 'RigidBody', field 'mass': must be at most 1000000, got 3e+38"},
+        {"drag", test::sceneJson(one("RigidBody", R"("drag": 3e38)")),
+         "object 'A', component 'RigidBody', field 'drag': drag must be at most 10000"},
+        {"burst", test::sceneJson(one("ParticleEffect", R"("burstMax": 2147483647)")),
+         "component 'ParticleEffect', field 'burstMax': must be at most 10000, got 2147483647"},
+        {"burst order", test::sceneJson(one("ParticleEffect", R"("burstMin": 5, "burstMax": 2)")),
+         "component 'ParticleEffect', field 'burstMin': burstMin 5 is above burstMax 2"},
+        {"burst order by default", test::sceneJson(one("ParticleEffect", R"("burstMin": 12)")),
+         "field 'burstMin': burstMin 12 is above burstMax 10"},
+        {"lifetime", test::sceneJson(one("ParticleEffect", R"("lifetime": -1)")),
+         "field 'lifetime': must not be negative, got -1"},
+        {"step", R"({"format": 1, "physics": {"step": 1e-9}, "objects": []})",
+         "field 'physics.step': expected seconds per physics step, from 0.0001 to 1, got 1e-09"},
+        {"no objects", R"({"format": 1})", "field 'objects': missing: the scene's list of objects"},
+        {"empty name", test::sceneJson(R"({"name": ""})"), "field 'name': an object's name must be non-empty"},
+        {"slash", test::sceneJson(R"({"name": "A/B"})"), "with no \"/\" and no NUL, got \"A/B\""},
+        {"nul", test::sceneJson(R"({"name": "A\u0000B"})"), "with no \"/\" and no NUL"},
+        {"two bodies", test::sceneJson(R"({"name": "A", "components": [{"type": "RigidBody"}, {"type": "RigidBody"}]})"),
+         "object 'A', component 'RigidBody': a second RigidBody on one object (it takes one)"},
+        {"raw nul", std::string(R"({"format": 1, "objects": []})") + '\0', "line 1: a NUL byte, which JSON text cannot hold"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = test::writeFile(dir / (std::string(c.name) + ".json"), c.scene);
+        Result r = run("run --frames 1 --scene-file '" + file + "'");
+        EXPECT_EQ(r.status, 2) << c.name << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(file + ": ")) << c.name;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << c.name << "\n" << r.out;
+    }
+}
+
+// The build list's layers are the game's own: 8-31, one name each, none of
+// the engine's names.
+TEST(HostileInput, TheBuildListsLayersAreTheGamesOwn) {
+    auto dir = test::freshDir();
+    struct Case {
+        std::string layers, message;
+    } cases[] = {
+        {R"({"Ground": 7})", "field 'layers.Ground': expected a number 8-31 (0-7 are the engine's), got 7"},
+        {R"({"Default": 8})", "field 'layers.Default': \"Default\" is the engine's layer 0"},
+        {R"({"Ground": 8, "Sky": 8})", "field 'layers.Sky': layer 8 is named \"Ground\" already"},
+        {R"({"": 9})", "field 'layers.': a layer needs a name"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto content = dir / std::to_string(i);
+        test::writeFile(content / "build.json", R"({"scenes": ["S"], "layers": )" + cases[i].layers + "}");
+        test::writeFile(content / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
+        expectAll({{"validate --content " + content.string(), 2, (content / "build.json").string() + ": " + cases[i].message}});
+    }
+    const auto nul = dir / "nul";
+    test::writeFile(nul / "build.json", std::string(R"({"scenes": ["S"]})") + '\0');
+    test::writeFile(nul / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
+    expectAll({{"validate --content " + nul.string(), 2, "build.json: line 1: a NUL byte"}});
 }
 
 // nlohmann::json keeps the last of two equal keys; every file the game reads
