@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/files.h"
+#include "engine/math/utf8.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
@@ -136,6 +136,7 @@ int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
             long long n = 0;
             if (eq == std::string::npos || eq == 0 || !parseInt(kv.c_str() + eq + 1, INT32_MIN, INT32_MAX, n))
                 return fail("--set wants KEY=INT with a 32-bit integer, got \"" + kv + "\"");
+            if (!mh::isUtf8(kv)) return fail("--set: the key is not UTF-8 text");
             a.sets.emplace_back(kv.substr(0, eq), static_cast<int>(n));
         } else if (opt == "--seed") {
             long long n = 0;
@@ -184,13 +185,10 @@ int commandRun(int argc, char** argv) {
     else
         h.runFor(a.seconds >= 0 ? a.seconds : 1.0);
     if (!a.dump.empty()) {
-        std::string text = h.dump().dump(2) + "\n";
-        if (a.dump == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        } else {
-            std::ofstream out(a.dump, std::ios::binary);
-            if (!out || !(out << text)) return fail("cannot write the dump to " + a.dump);
-        }
+        // Text that is not UTF-8 (a key stored by an older build) is written
+        // with U+FFFD in its place: the dump never aborts half-way.
+        const std::string text = h.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (std::string error; !mh::writeWholeFile(a.dump, text, error)) return fail("the dump: " + error);
     }
     // A game quits itself only when its scene cannot be played (see the log).
     const int rc = mh::finishRun(h);

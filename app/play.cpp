@@ -24,6 +24,7 @@
 #include "app/screen_option.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
+#include "engine/math/utf8.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -90,6 +91,7 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
             if (eq == std::string::npos || eq == 0 || eq + 1 == v.size() || *end != '\0' || n < INT32_MIN ||
                 n > INT32_MAX)
                 return fail("--set wants KEY=INT with a 32-bit integer, got \"" + v + "\"");
+            if (!mh::isUtf8(v)) return fail("--set: the key is not UTF-8 text");
             a.sets.emplace_back(v.substr(0, eq), static_cast<int>(n));
         } else if (opt == "--window") {
             if (!parseScreenSize(v, a.width, a.height))
@@ -160,12 +162,7 @@ bool writeLayout(const std::string& path, const mh::Renderer& renderer, const st
                                 {"kind", wd.kind},
                                 {"rect", {wd.rect.x, wd.rect.y, wd.rect.width, wd.rect.height}},
                                 {"text", wd.text}});
-    std::ofstream out(path, std::ios::binary);
-    if (!out || !(out << j.dump(1) << "\n")) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return mh::writeWholeFile(path, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
 }
 
 // Start-up phases, for --stats and --verbose: where the time to the first

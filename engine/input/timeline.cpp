@@ -1,5 +1,7 @@
 #include "engine/input/timeline.h"
 
+#include "engine/math/utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -294,6 +296,7 @@ TimelineParse parseTimeline(std::string_view text, std::string_view sourceName) 
             return result;
         };
 
+        if (!isUtf8(line)) return fail("the line is not UTF-8 text");
         words.clear();
         if (std::string message = splitWords(line, words); !message.empty()) return fail(message);
         if (words.empty()) continue;

@@ -409,6 +409,49 @@ TEST(HostileInput, TemplatesNamingTemplatesStopAtTheNestingLimit) {
     });
 }
 
+// Bytes that are not UTF-8 are refused where they come in, so the dump,
+// which is JSON, can always be written; a key stored by another tool that is
+// not text is a damaged store, not a key "".
+TEST(HostileInput, TextThatIsNotUtf8IsRefusedWhereItEnters) {
+    auto dir = test::freshDir();
+    const std::string run1 = "run --scene-file " + tinyScene + " --frames 2 ";
+    const std::string latin = test::writeFile(dir / "latin.txt", "0.0 call Caf\xe9 StepLogger Ping\n");
+    const std::string menu = test::writeFile(dir / "menu.txt", "0.0 call Logger StepLogger Ping\n0.1 button Men\xfc/Start\n");
+    expectAll({
+        {run1 + "--set '\xff=1' --dump -", 2, "--set: the key is not UTF-8 text"},
+        {run1 + "--set 'caf\xe9=1' --dump -", 2, "--set: the key is not UTF-8 text"},
+        {run1 + "--script " + latin, 2, latin + ":1: the line is not UTF-8 text"},
+        {run1 + "--script " + menu, 2, menu + ":2: the line is not UTF-8 text"},
+    });
+    for (const auto& [name, insert] :
+         {std::pair{"blob", "INSERT INTO prefs VALUES (x'636166e9', 1)"}, std::pair{"latin", "INSERT INTO prefs VALUES (CAST(x'636166e9' AS TEXT), 1)"},
+          // Another tool's table may leave out NOT NULL; SQLite then lets a NULL key in.
+          std::pair{"null", "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); "
+                            "INSERT INTO prefs VALUES (NULL, 1)"}}) {
+        const std::string file = (dir / (std::string(name) + ".sqlite3")).string();
+        std::filesystem::remove(file);
+        const Result made = run(run1 + "--prefs " + file + " --set coins=3");
+        ASSERT_EQ(made.status, 0) << made.out;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << name;
+        sqlite3_close(db);
+        Result r = run(run1 + "--prefs " + file + " --dump -");
+        EXPECT_NE(r.status, 0) << name << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(file)) << name;
+        EXPECT_THAT(r.out, HasSubstr(std::string(name) == "null" ? "a row has no key (NULL)" : "a key is not UTF-8 text")) << name;
+    }
+}
+
+// Output that cannot be written whole is an error with a non-zero exit, not
+// a run that claims it wrote the dump.
+TEST(HostileInput, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::string run1 = "run --scene-file " + tinyScene + " --frames 1 ";
+    expectAll({{run1 + "--dump /dev/full", 2, "the dump: cannot write '/dev/full' (No space left on device)"}});
+    EXPECT_NE(run(run1 + "--dump - >/dev/full").status, 0);
+    EXPECT_EQ(run(run1 + "--dump - >/dev/null").status, 0);
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
         {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
