@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/files.h"
+#include "engine/ui/image.h"
 
 namespace mh {
 

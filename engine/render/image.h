@@ -20,9 +20,6 @@ struct RgbaImage {
     Rgb at(int x, int y) const;
 };
 
-// The longest side a picture may have: 4096 x 4096 is 64 MB decoded.
-constexpr int kMaxPictureSide = 4096;
-
 bool writePng(const std::string& path, const RgbaImage& image, std::string& error);
 bool readImageFile(const std::string& path, RgbaImage& out, std::string& error);
 

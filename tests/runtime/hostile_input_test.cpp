@@ -443,6 +443,35 @@ TEST(HostileInput, TextThatIsNotUtf8IsRefusedWhereItEnters) {
     }
 }
 
+// A picture is a file under content/: a path out of it is refused when the
+// scene is read, and validate reads every picture a scene names.
+TEST(HostileInput, PicturesStayInsideTheContentAndValidateReadsThem) {
+    const auto content = test::freshDir() / "content";
+    const auto image = [](const std::string& sprite) {
+        return R"({"name": "I", "components": [{"type": "Image", "fields": {"sprite": ")" + sprite + R"("}}]})";
+    };
+    test::writeFile(content / "build.json", R"({"scenes": ["Out", "Junk", "None", "Big"]})");
+    test::writeFile(content / "scenes" / "Out.json", test::sceneJson(image("../outside.png")));
+    test::writeFile(content / "scenes" / "Junk.json", test::sceneJson(image("images/junk.png")));
+    test::writeFile(content / "scenes" / "None.json", test::sceneJson(image("images/none.png")));
+    test::writeFile(content / "scenes" / "Big.json", test::sceneJson(image("images/big.png")));
+    test::writeFile(content / "images" / "junk.png", "not a picture");
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0", 29);
+    test::writeFile(content / "images" / "big.png", huge);
+    const std::string field = "object 'I', component 'Image', field 'sprite': ";
+    Result r = run("validate --content " + content.string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const std::string& message :
+         {"Out.json: " + field + "expected a picture under content/ (no \"..\", no leading \"/\"), got \"../outside.png\"",
+          "Junk.json: " + field + "the picture \"images/junk.png\": '" + (content / "images/junk.png").string() +
+              "' is not a PNG picture",
+          "None.json: " + field + "the picture \"images/none.png\": cannot read '",
+          "Big.json: " + field + "the picture \"images/big.png\": '" + (content / "images/big.png").string() +
+              "' is 16384 x 16384 pixels, over the limit of 4096 a side"})
+        EXPECT_THAT(r.out, HasSubstr(message));
+    expectAll({{"run --frames 1 --content " + content.string() + " --scene Out", 2, "got \"../outside.png\""}});
+}
+
 // Output that cannot be written whole is an error with a non-zero exit, not
 // a run that claims it wrote the dump.
 TEST(HostileInput, OutputThatCannotBeWrittenFailsTheRun) {
