@@ -356,4 +356,6 @@ bool TimelinePlayer::finished() const { return next_ >= events_.size(); }
 
 std::size_t TimelinePlayer::remaining() const { return events_.size() - next_; }
 
+const TimelineEvent* TimelinePlayer::next() const { return finished() ? nullptr : &events_[next_]; }
+
 }  // namespace mh

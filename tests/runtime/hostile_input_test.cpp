@@ -11,6 +11,7 @@
 #include "tests/support/fixture.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace mh {
 namespace {
@@ -45,6 +46,7 @@ TEST(HostileInput, TimelineLinesThatFailAtRunTimeFailTheRun) {
         {"call Logger Camera Ping", "call: \"Logger\" has no Camera"},
         {"button Nothing/Here", "button: no object at path \"Nothing/Here\""},
         {"button Logger/Quiet", "button: \"Logger/Quiet\" is not active"},
+        {"button Logger", "button: \"Logger\" has no Button"},
     };
     for (const Line& l : lines) {
         const std::string script =
@@ -56,6 +58,25 @@ TEST(HostileInput, TimelineLinesThatFailAtRunTimeFailTheRun) {
     }
     const std::string good = test::writeFile(dir / "good.txt", "0.0 call Logger StepLogger Ping\n");
     EXPECT_EQ(run("run --scene-file " + tinyScene + " --frames 2 --script " + good).status, 0);
+
+    // A line due after the run ends never runs: that is a failure too.
+    const std::string late = test::writeFile(dir / "late.txt", "0.0 call Logger StepLogger Ping\n100 call Nobody X Y\n");
+    expectAll({{"run --scene-file " + tinyScene + " --frames 3 --script " + late, 1,
+                late + ":2: the run ended at 0.05 s, before this line's time (100.00 s): 1 line never ran"}});
+}
+
+// A call the game refuses (it logs an error) fails its line: a level the
+// menu does not have is not stored, and the run says so.
+TEST(HostileInput, ALevelTheMenuDoesNotHaveFailsTheLine) {
+    auto dir = test::freshDir();
+    for (const char* level : {"999", "0", "-2147483648"}) {
+        const std::string script =
+            test::writeFile(dir / "s.txt", std::string("0.0 call Menu ButtonManagerMenu LevelStart ") + level + "\n");
+        Result r = run("run --scene Game1Menu --frames 3 --script " + script + " --dump -");
+        EXPECT_EQ(r.status, 1) << level << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(script + ":1: call: refused by the game: LevelStart " + level + " refused")) << level;
+        EXPECT_THAT(r.out, Not(HasSubstr("\"Game1Level\""))) << "the level is not stored";
+    }
 }
 
 // Folders, devices and pipes are refused before a byte is read: /dev/zero
