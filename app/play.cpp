@@ -221,6 +221,7 @@ int prepareHarness(mh::Harness& h, const PlayArgs& a, bool shot) {
         // The engine's own rules (absolute XDG_DATA_HOME, else HOME), never a shared folder.
         std::string prefs = a.prefsPath.empty() && !shot ? mh::defaultPreferencesPath(&error) : a.prefsPath;
         if (prefs.empty() && !shot) return fail(error);
+        if (!error.empty()) std::fprintf(stderr, "minihaul: %s\n", error.c_str());
         // A screenshot shows a fresh game unless told otherwise, so CI pictures do not drift.
         if (!prefs.empty() && !h.openPrefsFile(prefs, error)) return fail(error);
     }

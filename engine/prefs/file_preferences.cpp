@@ -406,6 +406,11 @@ std::string defaultPreferencesPath(std::string* why) {
         base = data;
     } else if (home && fs::path(home).is_absolute()) {
         base = fs::path(home) / ".local" / "share";
+        // Said, not silent: a player who set XDG_DATA_HOME looks for the file there.
+        if (why && data && *data)
+            *why = "XDG_DATA_HOME is relative ('" + std::string(data) +
+                   "'), which the XDG rules ignore: saved progress goes under HOME, to " +
+                   (base / "minihaul" / "prefs.sqlite3").string();
     } else {
         // Never a shared temporary folder: anyone on the machine could read
         // or replace the player's progress there.
