@@ -164,6 +164,25 @@ TEST(HostileInput, ADeepModelIsRefusedNotRecursedInto) {
     }
 }
 
+// validate reads every model under models/: a pipe or a device there is an
+// error with its reason, not a file skipped or a read that blocks.
+TEST(HostileInput, ValidateReportsModelsThatAreNotFiles) {
+    const auto content = test::freshDir() / "content";
+    test::writeFile(content / "build.json", R"({"scenes": ["S"]})");
+    test::writeFile(content / "scenes" / "S.json", test::sceneJson(R"({"name": "A"})"));
+    std::filesystem::create_directories(content / "models");
+    const std::string fifo = (content / "models" / "pipe.glb").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = (content / "models" / "zero.gltf").string();
+    std::filesystem::remove(zero);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    Result r = run("validate --content " + content.string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(fifo + ": cannot read the model: '" + fifo + "' is a pipe, not a regular file"));
+    EXPECT_THAT(r.out, HasSubstr(zero + ": cannot read the model: '" + zero + "' is a character device"));
+}
+
 // A bare scene file name means the working folder, not the file system's root.
 TEST(HostileInput, ABareSceneFileNameLooksBesideIt) {
     auto dir = test::freshDir();
