@@ -44,7 +44,10 @@ public:
     bool parse_error(std::size_t position, const std::string&, const json::exception& e) {
         std::string what = e.what();
         if ((e.id / 100) % 100 != 1) {  // not a syntax error: a number too large for a double, for one
-            error_ = "JSON error: " + what;
+            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+            syntax_ = true;  // a place in the text all the same: line and column
+            position_ = position;
+            error_ = "at " + pathOfNext() + ": " + what + " (beyond the range of a number)";
             return false;
         }
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
@@ -93,6 +96,21 @@ private:
 
     // A key as long as a file would fill the message; its start names it.
     static std::string shortened(const std::string& key) { return key.size() > 40 ? key.substr(0, 37) + "..." : key; }
+
+    // The path of the value being read: in an array its next item, in an
+    // object the latest key.
+    std::string pathOfNext() const {
+        std::string out;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            const bool top = i + 1 == levels_.size();
+            if (l.value->is_array())
+                out += "/" + std::to_string(l.value->size() - (top ? 0 : 1));
+            else if (l.key)
+                out += "/" + shortened(*l.key);
+        }
+        return out.empty() ? "/" : out;
+    }
 
     std::string pathTo(const std::string& key) const {
         std::string out;

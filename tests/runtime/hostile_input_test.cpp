@@ -226,7 +226,12 @@ TEST(HostileInput, NumbersOutOfRangeAreRefused) {
         EXPECT_THAT(r.out, HasSubstr(file + ": object '")) << c.name;
     }
     const std::string format = test::writeFile(dir / "format.json", R"({"format": 4294967297, "objects": []})");
-    expectAll({{"run --frames 1 --scene-file " + format, 2, "unsupported format 4294967297"}});
+    // Past a double's range the reader itself stops: still with the place.
+    const std::string huge =
+        test::writeFile(dir / "huge.json", R"({"format": 1, "objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+    expectAll({{"run --frames 1 --scene-file " + format, 2, "unsupported format 4294967297"},
+               {"run --frames 1 --scene-file " + huge, 2,
+                huge + ": line 1, column 58: at /objects/0/position/0: number overflow parsing '1e400'"}});
 }
 
 // Sizes, radii, lengths and masses below 0, and a loop's step of 0, are
