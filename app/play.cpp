@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/finish_run.h"
+#include "app/options.h"
 #include "app/screen_option.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
@@ -53,7 +54,16 @@ int fail(const std::string& message) {
     return 2;
 }
 
+constexpr int kHelped = -2;  // parseArgs printed the usage: exit 0 at once
+
 int parseArgs(int argc, char** argv, PlayArgs& a) {
+    const mh::OptionTable table{.command = "play",
+                                .flags = {"--no-vsync", "--stats", "--verbose"},
+                                .values = {"--scene", "--scene-file", "--script", "--screenshot", "--prefs", "--content",
+                                           "--set", "--window", "--seconds", "--seed"},
+                                .repeatable = {"--set"},
+                                .exclusive = {{"--scene", "--scene-file"}}};
+    if (int rc = mh::checkOptions(table, argc, argv); rc >= 0) return rc == 0 ? kHelped : rc;
     for (int i = 2; i < argc; ++i) {
         std::string opt = argv[i];
         if (opt == "--no-vsync") {
@@ -86,10 +96,8 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
             a.content = v;
         } else if (opt == "--set") {
             auto eq = v.find('=');
-            char* end = nullptr;
-            long long n = eq == std::string::npos ? 0 : std::strtoll(v.c_str() + eq + 1, &end, 10);
-            if (eq == std::string::npos || eq == 0 || eq + 1 == v.size() || *end != '\0' || n < INT32_MIN ||
-                n > INT32_MAX)
+            long long n = 0;
+            if (eq == std::string::npos || eq == 0 || !mh::parseWhole(v.c_str() + eq + 1, INT32_MIN, INT32_MAX, n))
                 return fail("--set wants KEY=INT with a 32-bit integer, got \"" + v + "\"");
             if (!mh::isUtf8(v)) return fail("--set: the key is not UTF-8 text");
             a.sets.emplace_back(v.substr(0, eq), static_cast<int>(n));
@@ -97,14 +105,11 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
             if (!parseScreenSize(v, a.width, a.height))
                 return fail("--window wants WIDTHxHEIGHT (64 to 8192 each), got " + v);
         } else if (opt == "--seconds") {
-            char* end = nullptr;
-            a.seconds = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || !(a.seconds >= 0) || a.seconds > 1e6)
-                return fail("--seconds wants a non-negative number");
+            if (!mh::parseAtMost(v.c_str(), 1e6, a.seconds)) return fail("--seconds wants a number of 0 to 1000000");
         } else if (opt == "--seed") {
-            char* end = nullptr;
-            a.seed = std::strtoull(v.c_str(), &end, 10);
-            if (*end != '\0' || v.empty() || v[0] == '-') return fail("--seed wants a non-negative integer");
+            long long n = 0;
+            if (!mh::parseWhole(v.c_str(), 0, INT64_MAX, n)) return fail("--seed wants a whole number of 0 to 2^63-1");
+            a.seed = static_cast<unsigned long long>(n);
         } else {
             return fail("unknown option " + opt);
         }
@@ -447,7 +452,7 @@ int commandPlay(int argc, char** argv) {
     phases.started = std::chrono::steady_clock::now();
     phases.mark("main");
     PlayArgs a;
-    if (int rc = parseArgs(argc, argv, a)) return rc;
+    if (int rc = parseArgs(argc, argv, a)) return rc == kHelped ? 0 : rc;
     const bool shot = !a.screenshot.empty();
     if (int rc = checkDisplay(shot)) return rc;
 

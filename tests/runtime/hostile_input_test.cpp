@@ -526,10 +526,46 @@ TEST(HostileInput, OutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run(run1 + "--dump - >/dev/null").status, 0);
 }
 
+// Every command reads its options alike: --help is usage and exit 0; a
+// repeated, empty or clashing option is refused by name, never "the last
+// one wins" or "ignored"; numbers are read whole.
+TEST(HostileInput, CommandLinesAreReadStrictlyByEveryCommand) {
+    const std::string frames = " --frames 1";
+    expectAll({
+        {"run --scene Hub --scene Hub" + frames, 2, "minihaul run: --scene is given twice: give it once"},
+        {"run --scene-file ''" + frames, 2, "minihaul run: --scene-file wants a value, got an empty one"},
+        {"run --scene Hub --dump ''" + frames, 2, "--dump wants a value, got an empty one"},
+        {"run --scene Hub --content ''" + frames, 2, "--content wants a value, got an empty one"},
+        {"run --scene Hub --seed ' -1'" + frames, 2, "--seed wants a non-negative integer"},
+        {"run --scene Hub --seed 99999999999999999999" + frames, 2, "--seed wants a non-negative integer"},
+        {"run --scene Hub --seconds 1 --frames 2", 2, "give --seconds or --frames, not both"},
+        {"bot arena --level 0", 2, "--level wants a level number of 1 to 100000, got 0"},
+        {"bot arena --level 1 --all", 2, "minihaul bot: give --level or --all, not both"},
+        {"validate --content", 2, "minihaul validate: --content needs a value"},
+        {"bench --frobnicate 1", 2, "minihaul bench: unknown option --frobnicate"},
+        {"games --ci --screenshots", 2, "give --ci or --screenshots, not both"},
+        {"levels arena --check --check", 2, "--check is given twice"},
+        {"layout --seconds 1 --seconds 2", 2, "minihaul layout: --seconds is given twice"},
+        {"soak --reloads 1 --reloads 2", 2, "minihaul soak: --reloads is given twice"},
+    });
+    for (const char* command : {"run", "validate", "layout", "bot", "games", "levels", "soak", "bench", "play"}) {
+        Result r = run(std::string(command) + " --help");
+        EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr("usage: minihaul COMMAND")) << command;
+    }
+    EXPECT_THAT(run("run --help").out, HasSubstr("--seconds T (at most 10000000) | --frames N (at most 100000000)"));
+    // minihaul-play, run by hand, takes play's options from its first argument.
+    const std::string play = std::string(MINIHAUL_BIN) + "-play";
+    EXPECT_EQ(runBinary(play, "--help").status, 0);
+    Result r = runBinary(play, "--seed ' -1'");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("minihaul play: --seed wants a whole number of 0 to 2^63-1"));
+}
+
 TEST(HostileInput, AnEmptyPrefsNameIsNotAStoreInMemory) {
     expectAll({
-        {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a file name, got an empty one"},
-        {"play --prefs ''", 2, "--prefs wants a file name, got an empty one"},
+        {"run --scene-file " + tinyScene + " --prefs ''", 2, "--prefs wants a value, got an empty one"},
+        {"play --prefs ''", 2, "--prefs wants a value, got an empty one"},
     });
 }
 
