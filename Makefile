@@ -49,6 +49,7 @@ fuzz: deps
 	for t in scene timeline gltf clip font; do \
 	  mkdir -p $(BUILD)-fuzz/corpus-$$t && { [ ! -d fuzz/corpus/$$t ] || cp -n fuzz/corpus/$$t/* $(BUILD)-fuzz/corpus-$$t/ ; }; \
 	  opts=; [ $$t != scene ] || opts="-max_len=1048576 -dict=fuzz/scene.dict"; \
+	  [ $$t != gltf ] || opts="-max_len=1048576"; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
 	  $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$opts -artifact_prefix=$(BUILD)-fuzz/ \
 	    $(BUILD)-fuzz/corpus-$$t > $(BUILD)-fuzz/$$t.log 2>&1 || { tail -40 $(BUILD)-fuzz/$$t.log; exit 1; }; \

@@ -1,5 +1,7 @@
 #include "app/games_command.h"
 
+#include "app/options.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -84,6 +86,11 @@ void printScreenshots(const mh::GameRegistry& registry) {
 }  // namespace
 
 int commandGames(int argc, char** argv) {
+    if (int rc = mh::checkOptions({.command = "games", .flags = {"--ci", "--screenshots"},
+                                   .exclusive = {{"--ci", "--screenshots"}}},
+                                  argc, argv);
+        rc >= 0)
+        return rc;
     const mh::GameRegistry& registry = mh::GameRegistry::get();
     if (argc == 2) {
         printTable(registry);

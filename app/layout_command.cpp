@@ -1,5 +1,7 @@
 #include "app/layout_command.h"
 
+#include "app/options.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -79,6 +81,11 @@ int checkScene(mh::Harness& h, const std::string& scene, const Shape& shape, dou
 
 int commandLayout(int argc, char** argv) {
     LayoutArgs a;
+    if (int rc = mh::checkOptions({.command = "layout",
+                                   .values = {"--content", "--scene", "--screen", "--seconds"},
+                                   .repeatable = {"--scene", "--screen"}},
+                                  argc, argv); rc >= 0)
+        return rc;
     if (int rc = parseLayoutArgs(argc, argv, a)) return rc;
     mh::registerGameTypes();
     mh::Harness h(a.content);

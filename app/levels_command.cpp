@@ -1,5 +1,7 @@
 #include "app/levels_command.h"
 
+#include "app/options.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -221,6 +223,10 @@ int bad(const std::string& why) {
 }  // namespace
 
 int commandLevels(int argc, char** argv) {
+    if (int rc = mh::checkOptions(
+            {.command = "levels", .flags = {"--check"}, .values = {"--seeds", "--content", "--screen"}, .words = {"..."}},
+            argc, argv); rc >= 0)
+        return rc;
     bool check = false;
     int seeds = kDefaultSeeds;
     mh::Vec2 screen = mh::Input::defaultScreenSize();

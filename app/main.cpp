@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/files.h"
+#include "engine/math/utf8.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/runtime/harness.h"
@@ -18,6 +18,7 @@
 #include "app/games_command.h"
 #include "app/levels_command.h"
 #include "app/layout_command.h"
+#include "app/options.h"
 #include "app/play_exec.h"
 #include "app/screen_option.h"
 #include "engine/input/input.h"
@@ -29,48 +30,14 @@
 namespace {
 
 int usage(std::FILE* out) {
-    std::fputs(
-        "usage: minihaul COMMAND [options]\n"
-        "\n"
-        "  play      the game in a window, from the hub: [--scene NAME | --scene-file PATH] [--window WxH]\n"
-        "            [--prefs FILE] [--set KEY=INT]... [--script FILE] [--seconds T --screenshot OUT.png]\n"
-        "  run       headless: --scene NAME | --scene-file PATH, [--prefs FILE] [--set KEY=INT]...\n"
-        "            [--seed N] [--script FILE] [--seconds T | --frames N] [--dump FILE|-]\n"
-        "            [--ad-delay S] [--ad-fail] [--content DIR] [--verbose]\n"
-        "  validate  check every file of content/ [--content DIR]\n"
-        "  layout    check every scene's UI at 9:19.5, 9:16 and 16:9 [--content DIR] [--scene NAME]...\n"
-        "            [--screen WxH]... [--seconds T]\n"
-        "  bot       NAME [--level N | --all] [--screen WxH] [--content DIR]: a bot plays levels headless;\n"
-        "            --list lists the bots\n"
-        "  games     the registered games [--ci | --screenshots]: what CI and the screenshot check run\n"
-        "  levels    [GAME...] [--check] [--seeds N] [--screen WxH] [--content DIR]: every level played idle,\n"
-        "            naively and by the bot; a table a game, --check fails on an unfair level (docs/levels.md)\n"
-        "  soak      random play of every scene, then reloads, failing on any error line or a growing heap:\n"
-        "            [--seconds GAME_SECONDS] [--reloads N] [--seed S] [--scene NAME]... [--screen WxH]\n"
-        "            [--content DIR] [--verbose]\n"
-        "  bench     time loading every scene of the build list headless\n",
-        out);
+    mh::printUsage(out);
     return out == stderr ? 2 : 0;
 }
 
-bool parseInt(const char* s, long long lo, long long hi, long long& out) {
-    if (!s || !*s) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s, &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
+bool parseInt(const char* s, long long lo, long long hi, long long& out) { return mh::parseWhole(s, lo, hi, out); }
 
-bool parseDouble(const char* s, double& out) {
-    if (!s || !*s) return false;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (*end != '\0' || !(v >= 0) || v > 1e7) return false;
-    out = v;
-    return true;
-}
+// Seconds of game time: at most 10,000,000 (as --help says).
+bool parseDouble(const char* s, double& out) { return mh::parseAtMost(s, 1e7, out); }
 
 struct RunArgs {
     std::string scene, sceneFile, prefsPath, script, dump, content;
@@ -136,6 +103,7 @@ int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
             long long n = 0;
             if (eq == std::string::npos || eq == 0 || !parseInt(kv.c_str() + eq + 1, INT32_MIN, INT32_MAX, n))
                 return fail("--set wants KEY=INT with a 32-bit integer, got \"" + kv + "\"");
+            if (!mh::isUtf8(kv)) return fail("--set: the key is not UTF-8 text");
             a.sets.emplace_back(kv.substr(0, eq), static_cast<int>(n));
         } else if (opt == "--seed") {
             long long n = 0;
@@ -157,6 +125,13 @@ int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
 }
 
 int commandRun(int argc, char** argv) {
+    const mh::OptionTable table{.command = "run",
+                                .flags = {"--verbose", "--ad-fail"},
+                                .values = {"--scene", "--scene-file", "--prefs", "--content", "--script", "--dump",
+                                           "--screen", "--set", "--seed", "--seconds", "--frames", "--ad-delay"},
+                                .repeatable = {"--set"},
+                                .exclusive = {{"--scene", "--scene-file"}, {"--seconds", "--frames"}}};
+    if (int rc = mh::checkOptions(table, argc, argv); rc >= 0) return rc;
     RunArgs a;
     if (int rc = parseRunArgs(argc, argv, 2, a)) return rc;
     if (a.scene.empty() == a.sceneFile.empty()) return fail("run wants exactly one of --scene NAME and --scene-file PATH");
@@ -184,13 +159,10 @@ int commandRun(int argc, char** argv) {
     else
         h.runFor(a.seconds >= 0 ? a.seconds : 1.0);
     if (!a.dump.empty()) {
-        std::string text = h.dump().dump(2) + "\n";
-        if (a.dump == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        } else {
-            std::ofstream out(a.dump, std::ios::binary);
-            if (!out || !(out << text)) return fail("cannot write the dump to " + a.dump);
-        }
+        // Text that is not UTF-8 (a key stored by an older build) is written
+        // with U+FFFD in its place: the dump never aborts half-way.
+        const std::string text = h.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (std::string error; !mh::writeWholeFile(a.dump, text, error)) return fail("the dump: " + error);
     }
     // A game quits itself only when its scene cannot be played (see the log).
     const int rc = mh::finishRun(h);
@@ -202,12 +174,13 @@ int commandRun(int argc, char** argv) {
 }
 
 int commandValidate(int argc, char** argv) {
+    if (int rc = mh::checkOptions({.command = "validate", .values = {"--content"}}, argc, argv); rc >= 0) return rc;
     std::string content;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--content") == 0)
             content = argv[++i];
         else
-            return fail(std::string("unknown option ") + argv[i]);
+            return fail(std::string("validate: unknown option ") + argv[i]);
     }
     mh::registerGameTypes();
     mh::Harness h(content);
@@ -220,12 +193,23 @@ int commandValidate(int argc, char** argv) {
 }
 
 int commandBench(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
+    if (int rc = mh::checkOptions({.command = "bench", .values = {"--scene", "--content"}, .repeatable = {"--scene"}},
+                                  argc, argv); rc >= 0) return rc;
+    std::string content;
+    std::vector<std::string> scenes;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--content") == 0)
+            content = argv[++i];
+        else if (std::strcmp(argv[i], "--scene") == 0)
+            scenes.emplace_back(argv[++i]);
+        else
+            return fail(std::string("bench: unknown option ") + argv[i]);
+    }
     mh::registerGameTypes();
-    mh::Harness h;
+    mh::Harness h(content);
     if (!h.ok()) return fail(h.error());
-    for (const auto& name : h.content().buildScenes()) {
+    if (scenes.empty()) scenes = h.content().buildScenes();
+    for (const auto& name : scenes) {
         const int reps = 20;
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < reps; ++i) {
@@ -244,7 +228,13 @@ int commandBot(int argc, char** argv) {
         std::fputs(mh::botList().c_str(), stdout);
         return 0;
     }
-    if (argc < 3) return fail("bot wants a GAME name, and --level N or --all");
+    if (int rc = mh::checkOptions({.command = "bot", .flags = {"--all", "--list"}, .values = {"--level", "--screen", "--content"},
+                                   .exclusive = {{"--level", "--all"}},
+                                   .words = {"NAME"}},
+                                  argc, argv);
+        rc >= 0)
+        return rc;
+    if (argc < 3 || argv[2][0] == '-') return fail("bot wants a GAME name, and --level N or --all");
     int level = -1;  // no option: every level, as `bot GAME [--level N | --all]` reads
     mh::Vec2 screen = mh::Input::defaultScreenSize();
     for (int i = 3; i < argc; ++i) {
@@ -255,9 +245,11 @@ int commandBot(int argc, char** argv) {
             if (i + 1 >= argc || !parseScreen(argv[i + 1], screen))
                 return fail("--screen wants WIDTHxHEIGHT (64 to 8192 each)");
             ++i;
-        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && parseInt(argv[i + 1], 1, 100000, n)) {
+        } else if (std::strcmp(argv[i], "--level") == 0) {
+            if (!parseInt(argv[i + 1], 1, 100000, n))
+                return fail(std::string("--level wants a level number of 1 to 100000, got ") + argv[i + 1]);
             level = static_cast<int>(n), ++i;
-        } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(argv[i], "--content") == 0) {
             mh::setBotContent(argv[++i]);
         } else {
             return fail(std::string("bot: unknown option ") + argv[i]);
@@ -268,6 +260,13 @@ int commandBot(int argc, char** argv) {
 }
 
 int commandSoak(int argc, char** argv) {
+    if (int rc = mh::checkOptions({.command = "soak",
+                                   .flags = {"--verbose"},
+                                   .values = {"--seconds", "--reloads", "--seed", "--scene", "--screen", "--content"},
+                                   .repeatable = {"--scene"}},
+                                  argc, argv);
+        rc >= 0)
+        return rc;
     mh::SoakOptions o;
     o.screen = mh::Input::defaultScreenSize();
     bool verbose = false;

@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "app/finish_run.h"
+#include "app/options.h"
 #include "app/screen_option.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
+#include "engine/math/utf8.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -52,7 +54,16 @@ int fail(const std::string& message) {
     return 2;
 }
 
+constexpr int kHelped = -2;  // parseArgs printed the usage: exit 0 at once
+
 int parseArgs(int argc, char** argv, PlayArgs& a) {
+    const mh::OptionTable table{.command = "play",
+                                .flags = {"--no-vsync", "--stats", "--verbose"},
+                                .values = {"--scene", "--scene-file", "--script", "--screenshot", "--prefs", "--content",
+                                           "--set", "--window", "--seconds", "--seed"},
+                                .repeatable = {"--set"},
+                                .exclusive = {{"--scene", "--scene-file"}}};
+    if (int rc = mh::checkOptions(table, argc, argv); rc >= 0) return rc == 0 ? kHelped : rc;
     for (int i = 2; i < argc; ++i) {
         std::string opt = argv[i];
         if (opt == "--no-vsync") {
@@ -85,24 +96,20 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
             a.content = v;
         } else if (opt == "--set") {
             auto eq = v.find('=');
-            char* end = nullptr;
-            long long n = eq == std::string::npos ? 0 : std::strtoll(v.c_str() + eq + 1, &end, 10);
-            if (eq == std::string::npos || eq == 0 || eq + 1 == v.size() || *end != '\0' || n < INT32_MIN ||
-                n > INT32_MAX)
+            long long n = 0;
+            if (eq == std::string::npos || eq == 0 || !mh::parseWhole(v.c_str() + eq + 1, INT32_MIN, INT32_MAX, n))
                 return fail("--set wants KEY=INT with a 32-bit integer, got \"" + v + "\"");
+            if (!mh::isUtf8(v)) return fail("--set: the key is not UTF-8 text");
             a.sets.emplace_back(v.substr(0, eq), static_cast<int>(n));
         } else if (opt == "--window") {
             if (!parseScreenSize(v, a.width, a.height))
                 return fail("--window wants WIDTHxHEIGHT (64 to 8192 each), got " + v);
         } else if (opt == "--seconds") {
-            char* end = nullptr;
-            a.seconds = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || !(a.seconds >= 0) || a.seconds > 1e6)
-                return fail("--seconds wants a non-negative number");
+            if (!mh::parseAtMost(v.c_str(), 1e6, a.seconds)) return fail("--seconds wants a number of 0 to 1000000");
         } else if (opt == "--seed") {
-            char* end = nullptr;
-            a.seed = std::strtoull(v.c_str(), &end, 10);
-            if (*end != '\0' || v.empty() || v[0] == '-') return fail("--seed wants a non-negative integer");
+            long long n = 0;
+            if (!mh::parseWhole(v.c_str(), 0, INT64_MAX, n)) return fail("--seed wants a whole number of 0 to 2^63-1");
+            a.seed = static_cast<unsigned long long>(n);
         } else {
             return fail("unknown option " + opt);
         }
@@ -160,12 +167,7 @@ bool writeLayout(const std::string& path, const mh::Renderer& renderer, const st
                                 {"kind", wd.kind},
                                 {"rect", {wd.rect.x, wd.rect.y, wd.rect.width, wd.rect.height}},
                                 {"text", wd.text}});
-    std::ofstream out(path, std::ios::binary);
-    if (!out || !(out << j.dump(1) << "\n")) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return mh::writeWholeFile(path, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
 }
 
 // Start-up phases, for --stats and --verbose: where the time to the first
@@ -224,6 +226,7 @@ int prepareHarness(mh::Harness& h, const PlayArgs& a, bool shot) {
         // The engine's own rules (absolute XDG_DATA_HOME, else HOME), never a shared folder.
         std::string prefs = a.prefsPath.empty() && !shot ? mh::defaultPreferencesPath(&error) : a.prefsPath;
         if (prefs.empty() && !shot) return fail(error);
+        if (!error.empty()) std::fprintf(stderr, "minihaul: %s\n", error.c_str());
         // A screenshot shows a fresh game unless told otherwise, so CI pictures do not drift.
         if (!prefs.empty() && !h.openPrefsFile(prefs, error)) return fail(error);
     }
@@ -449,7 +452,7 @@ int commandPlay(int argc, char** argv) {
     phases.started = std::chrono::steady_clock::now();
     phases.mark("main");
     PlayArgs a;
-    if (int rc = parseArgs(argc, argv, a)) return rc;
+    if (int rc = parseArgs(argc, argv, a)) return rc == kHelped ? 0 : rc;
     const bool shot = !a.screenshot.empty();
     if (int rc = checkDisplay(shot)) return rc;
 

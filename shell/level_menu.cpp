@@ -49,7 +49,7 @@ void LevelMenuBase::LevelStart(int numLevel) {
     // nothing: such a press is refused, and the menu stays as it was.
     const int last = lastLevelOf(row_.key);
     if (numLevel < 1 || numLevel > last) {
-        Log::debug("LevelStart " + std::to_string(numLevel) + " refused: " + std::string(row_.key) +
+        Log::error("LevelStart " + std::to_string(numLevel) + " refused: " + std::string(row_.key) +
                    " has levels 1 to " + std::to_string(last));
         return;
     }

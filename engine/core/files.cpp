@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -67,6 +68,33 @@ bool readRegularFile(const std::string& path, std::string& bytes, std::string& e
             return false;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+    const bool toStdout = path == "-";
+    const std::string name = toStdout ? "standard output" : "'" + path + "'";
+    if (toStdout) std::fflush(stdout);  // what printf left in its buffer goes first
+    const int fd = toStdout ? STDOUT_FILENO : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + name + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "cannot write " + name + " (" + std::strerror(n < 0 ? errno : EIO) + ")";
+            if (!toStdout) ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (!toStdout && ::close(fd) != 0) {
+        error = "cannot write " + name + " (" + std::strerror(errno) + ")";
+        return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // cache and reference of content files shares.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace mh {
 
@@ -15,6 +16,11 @@ constexpr std::size_t kMaxInputFileBytes = 64u << 20;
 // why, naming the path.
 bool readRegularFile(const std::string& path, std::string& bytes, std::string& error,
                      std::size_t limit = kMaxInputFileBytes);
+
+// Writes all of `bytes` to `path` ("-" is standard output), then flushes and
+// closes it, checking each step: a full disk or a closed pipe is an error
+// naming the path and the reason, never a silent success.
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 inline bool readTextFile(const std::string& path, std::string& text) {
     std::string error;

@@ -5,19 +5,27 @@
 namespace mh {
 
 namespace {
+std::array<std::string, 32> builtIn() {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
 std::array<std::string, 32>& table() {
-    static std::array<std::string, 32> t = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, 32> t = builtIn();
     return t;
 }
 }  // namespace
+
+int Layers::builtInIndex(std::string_view name) {
+    static const std::array<std::string, 32> engine = builtIn();
+    for (int i = 0; i < 8; ++i)
+        if (!name.empty() && engine[static_cast<std::size_t>(i)] == name) return i;
+    return -1;
+}
 
 int Layers::index(std::string_view name) {
     if (name.empty()) return -1;

@@ -18,6 +18,10 @@ namespace mh {
 
 ContentLibrary::ContentLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
+namespace {
+constexpr int kFirstGameLayer = 8;
+}  // namespace
+
 bool ContentLibrary::loadBuildList(std::string& error) {
     const std::string file = contentDir_ + "/build.json";
     std::string text;
@@ -63,14 +67,30 @@ bool ContentLibrary::loadBuildList(std::string& error) {
             error = file + ": field 'layers': expected an object of layer name to number";
             return false;
         }
+        // The game's own layers take 8-31, under names of their own: 0-7 and
+        // their names are the engine's, and a mask by name must mean one layer.
+        std::map<int, std::string> taken;
         for (auto it = layers->begin(); it != layers->end(); ++it) {
+            const std::string field = file + ": field 'layers." + it.key() + "': ";
             int layer = 0;
-            if (!wholeNumberIn(*it, 0, 31, layer)) {
-                error = file + ": field 'layers." + it.key() + "': expected a number 0-31, got " + it->dump();
+            if (!wholeNumberIn(*it, kFirstGameLayer, 31, layer)) {
+                error = field + "expected a number 8-31 (0-7 are the engine's), got " + it->dump();
                 return false;
             }
-            Layers::define(it.key(), layer);
+            if (it.key().empty()) {
+                error = field + "a layer needs a name";
+                return false;
+            }
+            if (const int builtIn = Layers::builtInIndex(it.key()); builtIn >= 0) {
+                error = field + "\"" + it.key() + "\" is the engine's layer " + std::to_string(builtIn);
+                return false;
+            }
+            if (auto [other, fresh] = taken.try_emplace(layer, it.key()); !fresh) {
+                error = field + "layer " + std::to_string(layer) + " is named \"" + other->second + "\" already";
+                return false;
+            }
         }
+        for (const auto& [layer, name] : taken) Layers::define(name, layer);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/data/fields.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <map>
 
@@ -49,14 +51,23 @@ bool readFloats(const nlohmann::json& j, CompileContext& ctx, float* out, std::s
     return true;
 }
 
-bool checkSign(const nlohmann::json& j, Sign sign, CompileContext& ctx) {
+bool checkSign(const nlohmann::json& j, Sign sign, std::optional<double> ceiling, CompileContext& ctx) {
     const auto wrong = [sign](const nlohmann::json& n) {
         const float v = n.get<float>();
         return sign == Sign::Positive ? !(v > 0) : v < 0;
     };
-    if (j.is_array() ? std::none_of(j.begin(), j.end(), wrong) : !wrong(j)) return true;
-    return ctx.error(std::string(sign == Sign::Positive ? "must be above 0" : "must not be negative") + ", got " +
-                     j.dump());
+    const auto over = [ceiling](const nlohmann::json& n) { return ceiling && n.get<double>() > *ceiling; };
+    const auto any = [&j](auto test) { return j.is_array() ? std::any_of(j.begin(), j.end(), test) : test(j); };
+    if (any(wrong))
+        return ctx.error(std::string(sign == Sign::Positive ? "must be above 0" : "must not be negative") + ", got " +
+                         j.dump());
+    if (any(over)) {
+        const double c = *ceiling;
+        const std::string most = c == std::floor(c) && std::abs(c) < 1e15 ? std::to_string(static_cast<long long>(c))
+                                                                          : nlohmann::json(c).dump();
+        return ctx.error("must be at most " + most + ", got " + j.dump());
+    }
+    return true;
 }
 
 bool compileRef(const nlohmann::json& j, CompileContext& ctx, std::type_index component,

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -110,7 +111,9 @@ inline bool finiteFloat(const nlohmann::json& j, float& out) {
 // A rule on a field's sign, given where the field is registered:
 // `t.field("radius", &SphereCollider::radius, Sign::NotNegative)`. Sizes,
 // radii, lengths and masses may not be negative; a step that a loop advances
-// by must be above 0.
+// by must be above 0. A ceiling may go with it, for a value past which the
+// engine's arithmetic breaks (a mass of 3e38 turns a body's position to NaN):
+// `t.field("mass", &RigidBody::mass, Sign::NotNegative, 1e6)`.
 enum class Sign { NotNegative, Positive };
 
 template <class T>
@@ -121,21 +124,23 @@ struct SignedField<std::vector<T>> : SignedField<T> {};
 
 // A number or a list of numbers, already compiled: each number, as the field
 // will hold it, against the rule.
-bool checkSign(const nlohmann::json& j, Sign sign, CompileContext& ctx);
+bool checkSign(const nlohmann::json& j, Sign sign, std::optional<double> ceiling, CompileContext& ctx);
 
 template <class T>
 struct SignCheck {
-    static bool check(const nlohmann::json& j, Sign sign, CompileContext& ctx) { return checkSign(j, sign, ctx); }
+    static bool check(const nlohmann::json& j, Sign sign, std::optional<double> ceiling, CompileContext& ctx) {
+        return checkSign(j, sign, ceiling, ctx);
+    }
 };
 
 template <class T>
 struct SignCheck<std::vector<T>> {
-    static bool check(const nlohmann::json& j, Sign sign, CompileContext& ctx) {
+    static bool check(const nlohmann::json& j, Sign sign, std::optional<double> ceiling, CompileContext& ctx) {
         bool ok = true;
         const std::string field = ctx.field;
         for (std::size_t i = 0; i < j.size(); ++i) {
             ctx.field = field + "[" + std::to_string(i) + "]";
-            ok = SignCheck<T>::check(j[i], sign, ctx) && ok;
+            ok = SignCheck<T>::check(j[i], sign, ceiling, ctx) && ok;
         }
         ctx.field = field;
         return ok;

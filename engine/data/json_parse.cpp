@@ -1,5 +1,7 @@
 #include "engine/data/json_parse.h"
 
+#include <algorithm>
+
 #include "engine/data/json_depth.h"
 
 using nlohmann::json;
@@ -42,7 +44,10 @@ public:
     bool parse_error(std::size_t position, const std::string&, const json::exception& e) {
         std::string what = e.what();
         if ((e.id / 100) % 100 != 1) {  // not a syntax error: a number too large for a double, for one
-            error_ = "JSON error: " + what;
+            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+            syntax_ = true;  // a place in the text all the same: line and column
+            position_ = position;
+            error_ = "at " + pathOfNext() + ": " + what + " (beyond the range of a number)";
             return false;
         }
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
@@ -92,6 +97,21 @@ private:
     // A key as long as a file would fill the message; its start names it.
     static std::string shortened(const std::string& key) { return key.size() > 40 ? key.substr(0, 37) + "..." : key; }
 
+    // The path of the value being read: in an array its next item, in an
+    // object the latest key.
+    std::string pathOfNext() const {
+        std::string out;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            const bool top = i + 1 == levels_.size();
+            if (l.value->is_array())
+                out += "/" + std::to_string(l.value->size() - (top ? 0 : 1));
+            else if (l.key)
+                out += "/" + shortened(*l.key);
+        }
+        return out.empty() ? "/" : out;
+    }
+
     std::string pathTo(const std::string& key) const {
         std::string out;
         for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
@@ -112,6 +132,13 @@ private:
 }  // namespace
 
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::vector<DataError>& errors) {
+    // JSON writes a NUL inside a string as \u0000; a raw one (a file padded
+    // or cut by a tool) is not text, and the parser may stop at it in silence.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+        errors.push_back({file, "", "", "", "line " + std::to_string(line) + ": a NUL byte, which JSON text cannot hold"});
+        return false;
+    }
     if (std::string deep = jsonNestingError(text); !deep.empty()) {
         errors.push_back({file, "", "", "", deep});
         return false;

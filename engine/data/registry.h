@@ -28,6 +28,7 @@ class FieldDesc {
 public:
     std::string name;
     std::optional<Sign> sign;  // a size, radius, length or mass
+    std::optional<double> ceiling;  // the most it may be, with its sign
     // Checks a scene-data value and turns it into an applier; errors go to the context.
     std::function<bool(const nlohmann::json&, CompileContext&, FieldApplier&)> compile;
 };
@@ -40,6 +41,12 @@ public:
     std::vector<FieldDesc> fields;
     MethodList* methods = nullptr;  // in core's method table, under this type
     std::vector<std::type_index> bases;  // registered base classes, for component references
+    struct Rule {
+        std::string field;
+        std::function<std::string(const Component&)> check;
+    };
+    std::vector<Rule> rules;  // between fields (TypeInfo::rule)
+    bool onePerObject = false;  // a second one on an object is refused
 
     const FieldDesc* field(std::string_view n) const;
     const MethodDesc* method(std::string_view n) const;
@@ -72,9 +79,18 @@ public:
     }
     // A size, radius, length or mass: its sign is checked when the data is read.
     template <class M>
-    void field(std::string name, M C::*member, Sign sign) {
+    void field(std::string name, M C::*member, Sign sign, std::optional<double> ceiling = std::nullopt) {
         static_assert(SignedField<M>::value, "a sign rule is for numbers, vectors and lists of them");
-        addField(std::move(name), member, sign);
+        addField(std::move(name), member, sign, ceiling);
+    }
+    // A rule between fields, checked when the data is read: `check` sees the
+    // component as the data would build it (its defaults, then the given
+    // values; references unset) and returns why it is wrong, or an empty
+    // text. The error names `field`.
+    void rule(std::string field, std::function<std::string(const C&)> check) {
+        d_.rules.push_back({std::move(field), [check = std::move(check)](const Component& c) {
+                                return check(static_cast<const C&>(c));
+                            }});
     }
 
     void method(std::string name, void (C::*m)()) {
@@ -101,6 +117,9 @@ public:
         add(std::move(name), MethodDesc::Param::String,
             [m](Component& c, const MethodArg& a) { (static_cast<C&>(c).*m)(std::get<std::string>(a)); });
     }
+    // An object carries at most one: a second body on an object would fight
+    // the first for its transform.
+    void onePerObject() { d_.onePerObject = true; }
     template <class B>
     void base() {
         d_.bases.emplace_back(typeid(B));
@@ -109,7 +128,7 @@ public:
 
 private:
     template <class M>
-    void addField(std::string name, M C::*member, std::optional<Sign> sign);
+    void addField(std::string name, M C::*member, std::optional<Sign> sign, std::optional<double> ceiling = {});
     void add(std::string name, MethodDesc::Param p, std::function<void(Component&, const MethodArg&)> f) {
         MethodDesc m;
         m.name = std::move(name);
@@ -146,15 +165,16 @@ TypeDesc& TypeRegistry::add(std::string name) {
 
 template <class C>
 template <class M>
-void TypeInfo<C>::addField(std::string name, M C::*member, std::optional<Sign> sign) {
+void TypeInfo<C>::addField(std::string name, M C::*member, std::optional<Sign> sign, std::optional<double> ceiling) {
     FieldDesc f;
     f.name = name;
     f.sign = sign;
-    f.compile = [member, sign](const nlohmann::json& value, CompileContext& ctx, FieldApplier& out) {
+    f.ceiling = ceiling;
+    f.compile = [member, sign, ceiling](const nlohmann::json& value, CompileContext& ctx, FieldApplier& out) {
         Compiled<M> compiled;
         if (!FieldTraits<M>::compile(value, ctx, compiled)) return false;
         if constexpr (SignedField<M>::value)
-            if (sign && !SignCheck<M>::check(value, *sign, ctx)) return false;
+            if (sign && !SignCheck<M>::check(value, *sign, ceiling, ctx)) return false;
         out = [member, compiled = std::move(compiled)](Component& c, const ApplyContext& a) {
             compiled(static_cast<C&>(c).*member, a);
         };

@@ -15,6 +15,7 @@ namespace mh {
 namespace {
 
 constexpr int kFormat = 1;
+constexpr double kMinPhysicsStep = 1e-4;
 
 // A tree being compiled, flattened in scene-data order, for reference paths.
 struct FlatNode {
@@ -152,6 +153,18 @@ bool compileComponent(const json& j, CompileContext& ctx, ComponentDesc& out) {
             ok = ctx.error("unknown key \"" + key + "\" (a component has type, enabled, fields)");
         }
     }
+    if (ok && !out.type->rules.empty()) {
+        // The rules see the component the data builds: a probe made from
+        // the type's defaults with the given values applied.
+        std::unique_ptr<Component> probe = out.type->create();
+        const ApplyContext none{};
+        for (const FieldApplier& f : out.fields) f(*probe, none);
+        for (const TypeDesc::Rule& rule : out.type->rules)
+            if (std::string why = rule.check(*probe); !why.empty()) {
+                ctx.field = rule.field;
+                ok = ctx.error(why);
+            }
+    }
     ctx.component.clear();
     ctx.field.clear();
     return ok;
@@ -169,6 +182,12 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
         return ctx.error("every object needs a \"name\" string");
     }
     out.name = name->get<std::string>();
+    // A path ("A/B") reaches an object by its names: an empty name, a "/" or
+    // a NUL in one would make objects no path can name.
+    if (out.name.empty() || out.name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+        ctx.field = "name";
+        return ctx.error("an object's name must be non-empty, with no \"/\" and no NUL, got " + name->dump());
+    }
     const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     ctx.object = path;
     if (ctx.depth >= kMaxObjectNesting) {
@@ -230,6 +249,14 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
             }
             // A failed component keeps its slot empty; drop those.
             std::erase_if(out.components, [](const ComponentDesc& c) { return c.type == nullptr; });
+            for (std::size_t i = 0; i < out.components.size(); ++i)
+                for (std::size_t k = 0; k < i; ++k)
+                    if (out.components[i].type == out.components[k].type && out.components[i].type->onePerObject) {
+                        ctx.component = out.components[i].type->name;
+                        ctx.field.clear();
+                        ok = ctx.error("a second " + ctx.component + " on one object (it takes one)");
+                        break;
+                    }
         } else if (key == "children") {
             if (!it->is_array()) {
                 ok = ctx.error("expected a list of objects, got " + jsonKind(*it));
@@ -345,8 +372,10 @@ bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
                     else
                         ok = false;
                 } else if (p.key() == "step") {
-                    if (!p->is_number() || p->get<double>() <= 0 || p->get<double>() > 1)
-                        ok = ctx.error("expected seconds per physics step, above 0 and at most 1");
+                    // Below a ten-thousandth of a second a frame would run
+                    // thousands of steps: the game would stand still.
+                    if (!p->is_number() || p->get<double>() < kMinPhysicsStep || p->get<double>() > 1)
+                        ok = ctx.error("expected seconds per physics step, from 0.0001 to 1, got " + p->dump());
                     else
                         out.step = p->get<float>();
                 } else {
@@ -364,6 +393,12 @@ bool compileSceneJson(const json& doc, CompileContext& ctx, SceneDesc& out) {
         } else {
             ok = ctx.error("unknown key (a scene has format, look, physics, objects)");
         }
+    }
+    if (!doc.contains("objects")) {
+        ctx.object.clear();
+        ctx.component.clear();
+        ctx.field = "objects";
+        ok = ctx.error("missing: the scene's list of objects (write [] for none)");
     }
     if (!doc.contains("look")) {
         ctx.object.clear();

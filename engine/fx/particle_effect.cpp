@@ -1,5 +1,7 @@
 #include "engine/fx/particle_effect.h"
 
+#include <string>
+
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
@@ -7,9 +9,16 @@
 namespace mh {
 
 void ParticleEffect::describe(TypeInfo<ParticleEffect>& t) {
-    t.field("burstMin", &ParticleEffect::burstMin);
-    t.field("burstMax", &ParticleEffect::burstMax);
-    t.field("lifetime", &ParticleEffect::lifetime);
+    // A burst is drawn particle by particle: a count in the millions would
+    // stall the frame (and burstMax + 1 overflow at the int's end).
+    t.field("burstMin", &ParticleEffect::burstMin, Sign::NotNegative, kMaxBurst);
+    t.field("burstMax", &ParticleEffect::burstMax, Sign::NotNegative, kMaxBurst);
+    t.rule("burstMin", [](const ParticleEffect& e) {
+        return e.burstMin > e.burstMax ? "burstMin " + std::to_string(e.burstMin) + " is above burstMax " +
+                                             std::to_string(e.burstMax)
+                                       : std::string();
+    });
+    t.field("lifetime", &ParticleEffect::lifetime, Sign::NotNegative);
     t.field("color", &ParticleEffect::color);
     t.field("playOnStart", &ParticleEffect::playOnStart);
     t.field("overUi", &ParticleEffect::overUi);

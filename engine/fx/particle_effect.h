@@ -34,6 +34,7 @@ public:
     void dumpState(nlohmann::json& out) const override;
 
     // The range of the (first and only) burst, both ends included.
+    static constexpr int kMaxBurst = 10000;
     int burstMin = 10;
     int burstMax = 10;
     float lifetime = 1;  // seconds a burst keeps the effect playing

@@ -1,5 +1,7 @@
 #include "engine/input/timeline.h"
 
+#include "engine/math/utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -325,6 +327,7 @@ TimelineParse parseTimeline(std::string_view text, std::string_view sourceName) 
             return result;
         };
 
+        if (!isUtf8(line)) return fail("the line is not UTF-8 text");
         words.clear();
         if (std::string message = splitWords(line, words); !message.empty()) return fail(message);
         if (words.empty()) continue;
@@ -404,5 +407,7 @@ void TimelinePlayer::feedDue(double frameTime, std::vector<TimelineEvent>& scene
 bool TimelinePlayer::finished() const { return next_ >= events_.size(); }
 
 std::size_t TimelinePlayer::remaining() const { return events_.size() - next_; }
+
+const TimelineEvent* TimelinePlayer::next() const { return finished() ? nullptr : &events_[next_]; }
 
 }  // namespace mh

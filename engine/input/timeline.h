@@ -89,6 +89,7 @@ public:
     void feedDue(double frameTime, std::vector<TimelineEvent>& sceneActions);
     bool finished() const;
     std::size_t remaining() const;
+    const TimelineEvent* next() const;  // the first event not yet due, or null
 
 private:
     std::vector<TimelineEvent> events_;

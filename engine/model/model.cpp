@@ -39,8 +39,8 @@ ModelResult loadModelFile(const std::string& path, const std::string& name) {
     const long long stamp = fileStamp(path);
     if (stamp < 0) return {nullptr, "cannot read " + path};
     if (auto it = cache().find(path); it != cache().end() && it->second.stamp == stamp) return {it->second.model, {}};
-    std::string bytes;
-    if (!readTextFile(path, bytes)) return {nullptr, "cannot read " + path};
+    std::string bytes, why;
+    if (!readRegularFile(path, bytes, why, kMaxModelBytes)) return {nullptr, "cannot read the model: " + why};
     ModelResult r = parseModel(name, bytes, fs::path(path).extension() == ".glb");
     if (!r) {
         r.error = path + ": " + r.error;
@@ -58,7 +58,9 @@ void checkModels(ContentLibrary& library, std::vector<DataError>& errors) {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file(ec) && (it->path().extension() == ".glb" || it->path().extension() == ".gltf"))
+        // Not only regular files: a pipe or a device named like a model is
+        // an error to report (the reader refuses it without blocking).
+        if (!it->is_directory(ec) && (it->path().extension() == ".glb" || it->path().extension() == ".gltf"))
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {

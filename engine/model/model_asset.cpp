@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/data/json_parse.h"
+
 namespace mh {
 
 namespace {
@@ -172,7 +174,8 @@ struct Reader {
             if (cols.size() != positions.size()) return fail("COLOR_0 and POSITION differ in count");
         }
         if (!indices(p.indices, positions.size(), out.indices)) return false;
-        if (p.material >= static_cast<int>(gltf.materials.size())) return fail("a primitive names no material");
+        if (p.material < -1 || p.material >= static_cast<int>(gltf.materials.size()))
+            return fail("a primitive names material " + std::to_string(p.material) + ", which does not exist");
         out.material = p.material;
         out.vertices.resize(positions.size());
         for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -241,7 +244,7 @@ bool readNodes(const tinygltf::Model& gltf, ModelAsset& out, std::string& error)
         const tinygltf::Node& n = gltf.nodes[static_cast<std::size_t>(i)];
         ModelNode& node = out.nodes[static_cast<std::size_t>(i)];
         node.name = n.name;
-        if (n.mesh >= static_cast<int>(gltf.meshes.size())) {
+        if (n.mesh < -1 || n.mesh >= static_cast<int>(gltf.meshes.size())) {
             error = "node \"" + n.name + "\" names mesh " + std::to_string(n.mesh) + ", which does not exist";
             return false;
         }
@@ -294,6 +297,45 @@ bool readNodes(const tinygltf::Model& gltf, ModelAsset& out, std::string& error)
     return true;
 }
 
+// A .glb's JSON chunk: the 12-byte header ("glTF", version 2, length), then
+// the first chunk, which must be the JSON. False with `error` set when the
+// file is not a version-2 .glb; the rest of its shape is tinygltf's to check.
+bool glbJson(std::string_view bytes, std::string_view& json, std::string& error) {
+    auto word = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    if (bytes.size() < 20 || bytes.substr(0, 4) != "glTF") {
+        error = "not a .glb file (no \"glTF\" header)";
+        return false;
+    }
+    if (word(4) != 2) {
+        error = "a .glb of version " + std::to_string(word(4)) + "; only glTF 2.0 is read";
+        return false;
+    }
+    const std::uint32_t length = word(12);
+    if (bytes.substr(16, 4) != "JSON" || length > bytes.size() - 20) {
+        error = "a .glb whose first chunk is not its JSON";
+        return false;
+    }
+    json = bytes.substr(20, length);
+    return true;
+}
+
+// The model's JSON goes through the game's own reader first: its nesting
+// limit keeps a deep file from overflowing the stack in tinygltf's parser,
+// and a key written twice is refused rather than read as its last value.
+bool checkModelJson(std::string_view bytes, bool binary, std::string& error) {
+    std::string_view json = bytes;
+    if (binary && !glbJson(bytes, json, error)) return false;
+    nlohmann::json parsed;
+    std::vector<DataError> errors;
+    if (parseJsonText(std::string(json), "", parsed, errors)) return true;
+    error = errors.empty() ? "its JSON cannot be read" : errors.front().message;
+    return false;
+}
+
 }  // namespace
 
 int ModelAsset::findNode(std::string_view nodeName) const {
@@ -315,6 +357,7 @@ ModelResult parseModel(std::string name, std::string_view bytes, bool binary) {
         result.error = "larger than " + std::to_string(kMaxModelBytes >> 20) + " MB";
         return result;
     }
+    if (!checkModelJson(bytes, binary, result.error)) return result;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({noFileExists, noExpand, noRead, noWrite, nullptr});
     loader.SetImageLoader(skipImage, nullptr);
@@ -333,6 +376,10 @@ ModelResult parseModel(std::string name, std::string_view bytes, bool binary) {
     if (!ok) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
         result.error = "not a readable glTF 2.0 file" + (err.empty() ? std::string() : ": " + err);
+        return result;
+    }
+    if (gltf.asset.version.rfind("2.", 0) != 0) {
+        result.error = "asset.version \"" + gltf.asset.version + "\": only glTF 2.0 is read";
         return result;
     }
     auto asset = std::make_shared<ModelAsset>();

@@ -1,5 +1,8 @@
 #include "engine/physics/rigid_body.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/data/registry.h"
 #include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/internal/physics_world.h"
@@ -7,9 +10,16 @@
 namespace mh {
 
 void RigidBody::describe(TypeInfo<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass, Sign::NotNegative);
+    t.onePerObject();
+    // A mass or drag of 3e38 overflows the solver's float sums and turns the
+    // body's position to NaN; the ceilings are far past any scene's values.
+    t.field("mass", &RigidBody::mass, Sign::NotNegative, kMaxMass);
     t.field("drag", &RigidBody::drag);
     t.field("angularDrag", &RigidBody::angularDrag);
+    for (auto [name, member] : {std::pair{"drag", &RigidBody::drag}, std::pair{"angularDrag", &RigidBody::angularDrag}})
+        t.rule(name, [name = std::string(name), member](const RigidBody& b) {
+            return b.*member > kMaxDrag ? name + " must be at most 10000, got " + nlohmann::json(b.*member).dump() : std::string();
+        });
     t.field("useGravity", &RigidBody::useGravity);
     t.field("isKinematic", &RigidBody::isKinematic);
     t.field("detectCollisions", &RigidBody::detectCollisions);

@@ -24,6 +24,8 @@ public:
     static void describe(TypeInfo<RigidBody>& t);
 
     // Scene data. Changes made at run time take effect at the next physics step.
+    static constexpr double kMaxMass = 1e6;
+    static constexpr float kMaxDrag = 1e4f;
     float mass = 1;
     float drag = 0;            // linear: velocity loses drag * dt of itself each step
     float angularDrag = 0.05f;

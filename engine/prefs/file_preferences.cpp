@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "engine/prefs/preferences.h"
+#include "engine/math/utf8.h"
 
 namespace mh {
 namespace {
@@ -331,7 +332,12 @@ private:
         }
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            // Only our own keys are valid progress: text, and UTF-8, since
+            // every key goes out again in the dump.
+            if (sqlite3_column_type(s.get(), 0) == SQLITE_NULL) return "a row has no key (NULL)";
             std::string key = columnText(s.get(), 0);
+            if (sqlite3_column_type(s.get(), 0) != SQLITE_TEXT || !isUtf8(key))
+                return "a key is not UTF-8 text (" + std::string(sqlite3_column_type(s.get(), 0) == SQLITE_TEXT ? "text" : "a blob or number") + ")";
             const sqlite3_int64 value = sqlite3_column_int64(s.get(), 1);
             // Column affinity lets anything in; only our own integers are valid progress.
             if (sqlite3_column_type(s.get(), 1) != SQLITE_INTEGER || value < INT_MIN ||
@@ -400,6 +406,11 @@ std::string defaultPreferencesPath(std::string* why) {
         base = data;
     } else if (home && fs::path(home).is_absolute()) {
         base = fs::path(home) / ".local" / "share";
+        // Said, not silent: a player who set XDG_DATA_HOME looks for the file there.
+        if (why && data && *data)
+            *why = "XDG_DATA_HOME is relative ('" + std::string(data) +
+                   "'), which the XDG rules ignore: saved progress goes under HOME, to " +
+                   (base / "minihaul" / "prefs.sqlite3").string();
     } else {
         // Never a shared temporary folder: anyone on the machine could read
         // or replace the player's progress there.

@@ -59,7 +59,8 @@ struct PrefsOpenResult {
 PrefsOpenResult openPreferencesFile(const std::string& path);
 
 // $XDG_DATA_HOME/minihaul/prefs.sqlite3, else ~/.local/share/minihaul/prefs.sqlite3;
-// empty when neither variable gives a place, with the reason in `why`.
+// empty when neither variable gives a place, with the reason in `why`. A
+// relative XDG_DATA_HOME is ignored, as the XDG rules say, with a note in `why`.
 std::string defaultPreferencesPath(std::string* why = nullptr);
 
 }  // namespace mh

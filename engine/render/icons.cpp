@@ -4,8 +4,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <string>
+
+#include "engine/core/files.h"
 
 namespace mh {
 
@@ -20,12 +21,14 @@ std::string IconAtlas::defaultPath() {
 
 std::unique_ptr<IconAtlas> IconAtlas::load(const std::string& pathIn, const IconTable& icons, std::string& error) {
     const std::string path = pathIn.empty() ? defaultPath() : pathIn;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the icon font " + path + " (install fonts-symbola)";
+    // The text font's rule: a regular file of bounded size, so a FIFO cannot
+    // block the start and /dev/zero cannot fill memory.
+    std::string bytes;
+    if (std::string why; !readRegularFile(path, bytes, why)) {
+        error = "cannot read the icon font: " + why + " (install fonts-symbola)";
         return nullptr;
     }
-    std::vector<unsigned char> ttf(std::istreambuf_iterator<char>(in), {});
+    std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
     // The rasteriser trusts every offset in the file: check them first.
     if (std::string problem = trueTypeProblem(ttf.data(), ttf.size()); !problem.empty()) {
         error = "the icon font " + path + " is refused: " + problem;

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/ui/image.h"
 
 namespace mh {
 
@@ -20,16 +24,40 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
         return false;
     }
     stbi_flip_vertically_on_write(0);  // the image is already top row first
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-        error = "cannot write " + path;
+    // Encoded in memory, then written through the checked writer: stb's own
+    // file writer ignores a failed write or close (a full disk).
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+        error = "cannot encode the picture for " + path;
         return false;
     }
-    return true;
+    return writeWholeFile(path, png, error);
 }
 
 bool readImageFile(const std::string& path, RgbaImage& out, std::string& error) {
+    // A regular file of bounded size (no FIFO, no /dev/zero), whose decoded
+    // size is bounded too: 1 MB of PNG can claim 16384 x 16384 pixels.
+    std::string bytes;
+    if (std::string why; !readRegularFile(path, bytes, why)) {
+        error = "cannot read the picture: " + why;
+        return false;
+    }
+    const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!stbi_info_from_memory(encoded, length, &w, &h, &n)) {
+        error = "cannot read the picture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+        return false;
+    }
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        error = "the picture " + path + " is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, over the limit of " +
+                std::to_string(kMaxPictureSide) + " a side";
+        return false;
+    }
+    unsigned char* data = stbi_load_from_memory(encoded, length, &w, &h, &n, 4);
     if (!data) {
         error = "cannot read the picture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return false;

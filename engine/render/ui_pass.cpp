@@ -136,10 +136,13 @@ GLuint Renderer::Impl::picture(const std::string& sprite) {
     RgbaImage img;
     std::string error;
     bool ok = false;
+    std::string firstError;
     for (const std::string& candidate : {contentDir + "/" + sprite, contentDir + "/" + sprite + ".png"})
         if (readImageFile(candidate, img, error)) {
             ok = true;
             break;
+        } else if (firstError.empty() || error.find("No such file") == std::string::npos) {
+            firstError = error;  // the reason that matters: a file there that is broken beats one that is not
         }
     if (ok) {
         glGenTextures(1, &tex);
@@ -152,7 +155,7 @@ GLuint Renderer::Impl::picture(const std::string& sprite) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
-        Log::debug("render: no picture \"" + sprite + "\" under " + contentDir + "; drawing the plain colour");
+        Log::error("render: the picture \"" + sprite + "\" cannot be drawn: " + firstError + "; drawing the plain colour");
     }
     pictures[sprite] = tex;
     return tex;

@@ -1,6 +1,7 @@
 #include "engine/runtime/harness.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -8,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/math/math.h"
 #include "engine/runtime/run_settings.h"
+#include "engine/ui/button.h"
 
 namespace mh {
 
@@ -130,6 +132,7 @@ std::string Harness::tryClick(const std::string& path) {
     SceneObject* o = find(path);
     if (!o) return "button: no object at path \"" + path + "\"";
     if (!o->activeInHierarchy()) return "button: \"" + path + "\" is not active";
+    if (!o->getComponent<Button>()) return "button: \"" + path + "\" has no Button";
     mh::click(*o);
     return {};
 }
@@ -154,8 +157,11 @@ std::string Harness::tryCall(const std::string& object, const std::string& compo
 
 // A failed button or call line is an error at its FILE:LINE, and the run
 // fails, so a scripted test with a typo fails where the typo is.
+// A line whose action the game refuses (it logs an error: a level the
+// menu does not have) fails too: the run did not do what the line says.
 void Harness::runActions(std::vector<TimelineEvent>& actions) {
     for (auto& a : actions) {
+        const long errorsBefore = Log::errorCount();
         std::string error;
         if (a.kind == TimelineEvent::Kind::Button) {
             error = tryClick(a.name);
@@ -169,11 +175,25 @@ void Harness::runActions(std::vector<TimelineEvent>& actions) {
             }
             error = tryCall(a.object, a.component, a.method, arg);
         }
+        if (error.empty() && Log::errorCount() > errorsBefore)
+            error = std::string(a.kind == TimelineEvent::Kind::Button ? "button" : "call") +
+                    ": refused by the game: " + Log::lastError();
         if (!error.empty()) {
             ++timelineFailures_;
             Log::error(timelineSource_ + ":" + std::to_string(a.line) + ": " + error);
         }
     }
+}
+
+std::string Harness::unrunTimelineReport() const {
+    const TimelineEvent* e = timeline_ ? timeline_->next() : nullptr;
+    if (!e) return {};
+    const std::size_t left = timeline_->remaining();
+    char when[96];
+    std::snprintf(when, sizeof when, "the run ended at %.2f s, before this line's time (%.2f s): ", Clock::get().time,
+                  e->time);
+    return timelineSource_ + ":" + std::to_string(e->line) + ": " + when + std::to_string(left) +
+           (left == 1 ? " line" : " lines") + " never ran";
 }
 
 void Harness::clearRecords() {

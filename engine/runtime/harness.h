@@ -43,6 +43,9 @@ public:
     // Timeline lines whose button or call failed when run (each logged as an
     // error with FILE:LINE); a run with any exits non-zero.
     int timelineFailures() const { return timelineFailures_; }
+    // Empty, or "FILE:LINE: ..." for the first timeline line the run ended
+    // before: a line that never ran is a failure, not a silent skip.
+    std::string unrunTimelineReport() const;
     void setFrameTime(float seconds) { frameTime_ = seconds; }
     float frameTime() const { return frameTime_; }
 

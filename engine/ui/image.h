@@ -17,6 +17,9 @@ enum class FillDirection {
     Radial,      // clockwise from twelve o'clock
 };
 
+// The longest side a picture may have: 4096 x 4096 is 64 MB decoded.
+constexpr int kMaxPictureSide = 4096;
+
 class Image final : public Component {
 public:
     static void describe(TypeInfo<Image>& t);

@@ -214,7 +214,8 @@ TEST_F(LooksTest, EachBadIconFileGivesItsPreciseError) {
 }
 
 // `minihaul validate` says what is wrong with a look file once, and names
-// the Image whose sprite asks for an icon the icon file does not list.
+// the Image whose sprite asks for an icon the icon file does not list (a
+// picture it can read is no error).
 TEST_F(LooksTest, ValidateNamesTheBadLookFilesAndTheSpriteOfAnUnknownIcon) {
     const std::string icons = (dir / "icons.json").string(), palettes = (dir / "palettes.json").string();
     test::writeFile(dir / "icons.json", iconsFile(R"({"name": "truck", "codePoint": "U+1F69A"})"));
@@ -237,6 +238,9 @@ TEST_F(LooksTest, ValidateNamesTheBadLookFilesAndTheSpriteOfAnUnknownIcon) {
     EXPECT_THAT(errors, Contains(HasSubstr("scenes/S.json: field 'look.palette': the palettes did not load")));
 
     test::writeFile(dir / "palettes.json", kHub);
+    // The picture's header, found as the renderer finds it: with ".png" added.
+    test::writeFile(dir / "pictures" / "unicorn.png",
+                    std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29));
     errors = validate();
     EXPECT_THAT(errors, Contains(HasSubstr("scenes/S.json: object 'Canvas/Horn', component 'Image', field 'sprite': "
                                            "no icon \"unicorn\" in " +

@@ -117,6 +117,10 @@ TEST(ModelAssetTest, MalformedFilesAreRefusedWithTheirReason) {
          },
          "not a node of its own"},
         {"a mesh that is not there", [](json& j) { j["nodes"][1]["mesh"] = 7; }, "does not exist"},
+        {"a negative mesh", [](json& j) { j["nodes"][1]["mesh"] = -5; }, "names mesh -5, which does not exist"},
+        {"a negative material", [](json& j) { j["meshes"][0]["primitives"][0]["material"] = -7; },
+         "names material -7, which does not exist"},
+        {"a glTF 1.0 asset", [](json& j) { j["asset"]["version"] = "1.0"; }, "asset.version \"1.0\": only glTF 2.0"},
         {"another file named", [](json& j) { j["buffers"][0]["uri"] = "../../secret.bin"; }, "secret.bin"},
         {"a colour out of range",
          [](json& j) {
@@ -200,6 +204,43 @@ TEST_F(ModelDataTest, AModelWithNoFileIsLoggedNotSilentlyBlank) {
     ASSERT_TRUE(load(R"({"name": "Ghost", "components": [{"type": "Model"}]})"));
     ASSERT_FALSE(Log::lines().empty());
     EXPECT_THAT(Log::lines().front(), HasSubstr("Model on 'Ghost': field 'model': no model given"));
+}
+
+// A .glb around the given JSON: header, then the JSON chunk padded to four bytes.
+std::string glb(std::string json, std::uint32_t version = 2) {
+    while (json.size() % 4) json += ' ';
+    auto word = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    return "glTF" + word(version) + word(static_cast<std::uint32_t>(20 + json.size())) +
+           word(static_cast<std::uint32_t>(json.size())) + "JSON" + json;
+}
+
+// What the game's JSON reader refuses in every other file, it refuses in a
+// model too, before tinygltf's recursive parser sees it: a file nested
+// 20,000 deep would overflow the stack there.
+TEST(ModelAssetTest, ModelJsonIsCheckedBeforeItIsParsed) {
+    std::string deep = R"({"asset": {"version": "2.0"}, "nodes": [{"extras": )";
+    for (int i = 0; i < 20000; ++i) deep += "[";
+    for (int i = 0; i < 20000; ++i) deep += "]";
+    deep += "}]}";
+    const std::string twice = R"({"asset": {"version": "2.0"}, "scene": 0, "scene": 1})";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool binary;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"deep .gltf", deep, false, "nested deeper than 128 levels"},
+        {"deep .glb", glb(deep), true, "nested deeper than 128 levels"},
+        {"a key twice", twice, false, "the key \"scene\" is written twice"},
+        {"a .glb of version 1", glb(triangleGltf(), 1), true, "a .glb of version 1; only glTF 2.0"},
+        {"a .glb chunk longer than the file", glb(triangleGltf()).substr(0, 60), true, "first chunk is not its JSON"},
+    };
+    for (const Case& c : cases) {
+        ModelResult r = parseModel("bad", c.bytes, c.binary);
+        EXPECT_FALSE(r) << c.what;
+        EXPECT_THAT(r.error, HasSubstr(c.error)) << c.what;
+    }
 }
 
 }  // namespace

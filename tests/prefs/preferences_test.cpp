@@ -431,6 +431,13 @@ TEST_F(PreferencesDefaultPath, FollowsXdgDataHomeThenHome) {
             << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
             << " HOME=" << (c.home ? c.home : "(unset)");
     }
+    // The ignored relative value is said, with where the progress goes instead.
+    set("XDG_DATA_HOME", "rel/data");
+    set("HOME", "/home/ann");
+    std::string why;
+    EXPECT_EQ(defaultPreferencesPath(&why), "/home/ann/.local/share/minihaul/prefs.sqlite3");
+    EXPECT_EQ(why, "XDG_DATA_HOME is relative ('rel/data'), which the XDG rules ignore: saved progress goes under "
+                   "HOME, to /home/ann/.local/share/minihaul/prefs.sqlite3");
 }
 
 // Never a shared temporary folder: with no absolute place the reason is given.

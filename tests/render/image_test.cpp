@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "tests/support/fixture.h"
@@ -49,6 +51,47 @@ TEST(ImageTest, BlankAndDrawnRegionsTellApart) {
     // A region reaching past the picture is clipped, not read out of bounds.
     EXPECT_NEAR(shareDifferentFrom(img, {90, 90, 50, 50}, bg), 0, 1e-6f);
     EXPECT_EQ(shareDifferentFrom(img, {200, 200, 5, 5}, bg), 0);
+}
+
+}  // namespace
+}  // namespace mh
+
+namespace mh {
+namespace {
+
+// Pictures come from content: a pipe or a device is never opened for a
+// read that blocks, a picture whose header claims 16384 x 16384 is not
+// decoded, and a write that does not reach the disk is an error.
+TEST(ImageTest, HostilePicturesAreRefusedAndAFailedWriteIsReported) {
+    const auto dir = test::freshDir();
+    const std::string fifo = (dir / "pipe.png").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A PNG header of 16384 x 16384, with nothing after it.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0", 29);
+    huge += std::string(4, '\0');
+    const std::string big = test::writeFile(dir / "big.png", huge);
+    const std::string junk = test::writeFile(dir / "junk.png", "not a picture");
+    struct Case {
+        std::string path, error;
+    } cases[] = {
+        {fifo, "'" + fifo + "' is a pipe, not a regular file"},
+        {"/dev/zero", "'/dev/zero' is a character device"},
+        {big, "the picture " + big + " is 16384 x 16384 pixels, over the limit of 4096 a side"},
+        {junk, "cannot read the picture " + junk + ": "},
+    };
+    for (const Case& c : cases) {
+        RgbaImage img;
+        std::string error;
+        EXPECT_FALSE(readImageFile(c.path, img, error)) << c.path;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    RgbaImage picture;
+    picture.width = picture.height = 2;
+    picture.pixels.assign(16, 255);
+    std::string error;
+    EXPECT_FALSE(writePng("/dev/full", picture, error));
+    EXPECT_EQ(error, "cannot write '/dev/full' (No space left on device)");
 }
 
 }  // namespace
