@@ -5,8 +5,10 @@
 #include "props/car_surface.h"
 #include "props/course_character.h"
 #include "props/course_finish.h"
+#include "props/course_level.h"
 #include "props/downhill_gem.h"
 #include "props/fall_plat.h"
+#include "props/harm.h"
 #include "props/kill_zone.h"
 #include "props/pendulum.h"
 #include "props/player.h"
@@ -32,6 +34,8 @@ void registerPropsTypes() {
     registerType<Rotator>("Rotator");
     registerType<CourseCharacter>("CourseCharacter");
     registerType<CourseFinish>("CourseFinish");
+    registerType<CourseLevel>("CourseLevel");
+    registerType<Harm>("Harm");
 }
 
 }  // namespace mh
