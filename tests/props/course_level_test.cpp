@@ -1,8 +1,6 @@
 // The level around a course or an arena: each Harm costs the runner a life
 // and the last one loses, saying why; the clock loses too; the finish wins
 // only while the level is open; once decided, the hazards stop.
-#include <algorithm>
-
 #include "engine/ui/text_label.h"
 #include "props/course_character.h"
 #include "props/course_level.h"
@@ -127,25 +125,13 @@ TEST_F(CourseLevelTest, OnceDecidedTheHazardsNamedToStopStop) {
 }
 
 TEST(CourseContent, ValidateNamesAMisspeltHazardAMissingRunnerAndPlatformsWithNoTemplate) {
-    registerGameTypes();
-    const auto dir = freshDir();
-    const std::vector<json> objects = {
-        object("Level", {}, {component("CourseLevel", {{"stopAtEnd", {"Rotator", "Rotatr"}}})}),
-        object("Plat", {}, json::array()),
-        object("Check", {}, {component("CourseCheckpoint", {{"platforms", {{{"ref", "Plat"}}}}})})};
-    writeFile(dir / "build.json", R"({"scenes": ["Course"]})");
-    writeFile(dir / "scenes" / "Course.json", json{{"format", 1}, {"objects", objects}}.dump());
-    Harness h(dir.string());
-    ASSERT_TRUE(h.ok()) << h.error();
-    std::vector<std::string> messages;
-    for (const DataError& e : h.content().validateAll()) messages.push_back(e.text());
-    auto mentions = [&](const std::string& part) {
-        return std::any_of(messages.begin(), messages.end(),
-                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
-    };
-    EXPECT_TRUE(mentions("names of component types, got \"Rotatr\"")) << testing::PrintToString(messages);
-    EXPECT_TRUE(mentions("expected the runner")) << testing::PrintToString(messages);
-    EXPECT_TRUE(mentions("template its fallen platforms")) << testing::PrintToString(messages);
+    const std::vector<std::string> messages = validateScene(
+        "Course", {object("Level", {}, {component("CourseLevel", {{"stopAtEnd", {"Rotator", "Rotatr"}}})}),
+                   object("Plat", {}, json::array()),
+                   object("Check", {}, {component("CourseCheckpoint", {{"platforms", {{{"ref", "Plat"}}}}})})});
+    EXPECT_TRUE(mentions(messages, "names of component types, got \"Rotatr\"")) << testing::PrintToString(messages);
+    EXPECT_TRUE(mentions(messages, "expected the runner")) << testing::PrintToString(messages);
+    EXPECT_TRUE(mentions(messages, "template its fallen platforms")) << testing::PrintToString(messages);
     EXPECT_EQ(messages.size(), 3u) << testing::PrintToString(messages);
 }
 
