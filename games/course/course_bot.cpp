@@ -204,7 +204,7 @@ int runCourseBot(int level, Vec2 screen) {
 }
 
 MH_DECLARE_BOTS(course) {
-    registry.addBot("course", {.name = "course", .about = "the obstacle course: waits out each hazard and walks to the finish", .play = runCourseBot});
+    registry.addBot("course", {.name = "course", .about = "the obstacle course: waits out the blade, passes the sweeper on its clear side, walks to the finish", .play = runCourseBot});
 }
 
 }  // namespace mh

@@ -5,6 +5,7 @@
 // fallen platforms again; its bridge still crosses the pit once the
 // platforms have fallen; once cleared, its hazards stop.
 #include "engine/core/engine.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "games/course/course_checkpoint.h"
 #include "props/course_character.h"
@@ -168,8 +169,15 @@ TEST_F(SceneFlowTest, FallenPlatformsStandAgainWhenTheRunnerComesBackToTheirChec
     EXPECT_EQ(runner.returns(), 1);
 }
 
-TEST_F(SceneFlowTest, OnceTheCourseIsClearedItsHazardsStopAndTheRunnerStays) {
+TEST_F(SceneFlowTest, TheBarShowsHowFarAlongAndOnceClearedTheHazardsStopAndTheRunnerStays) {
     ASSERT_TRUE(loadShipped("ObstacleCourse"));
+    EXPECT_LT(get<Image>("Canvas/Progress/Fill").fillAmount(), 0.05f) << "at the start";
+    teleport(pos("Checkpoint1"));
+    const float halfway = get<Image>("Canvas/Progress/Fill").fillAmount();
+    EXPECT_GT(halfway, 0.5f);
+    EXPECT_LT(halfway, 0.95f);
+    teleport(pos("Finish") - Vec3{0, 0, 0.6f});
+    EXPECT_GT(get<Image>("Canvas/Progress/Fill").fillAmount(), halfway) << "the bar shows how far along";
     teleport(pos("Finish"));
     h->runFor(0.2);
     ASSERT_TRUE(get<CourseLevel>("LevelController").won());
