@@ -34,6 +34,7 @@ std::vector<SceneObject*> everything(Scene& scene) {
 constexpr float kLaneHalf = 1.2f;  // the character's radius and a margin, each side of the lane
 constexpr float kMargin = 0.9f;    // kept between the character and a hazard's reach
 constexpr float kSideStep = 1.2f;  // how far off the lane's middle the walker passes a spinner on one side
+constexpr float kSpinnerClear = 0.9f;  // the walker's radius and a margin, kept from a spinner's circle
 
 // A swinging or spinning hazard across the lane, and how far it reaches
 // along z from its pivot: a pendulum swings in its x-y plane, so only its
@@ -84,7 +85,7 @@ std::vector<Hazard> lookAtHazards(Scene& scene) {
         if (spins) {
             const float px = o->transform().position().x;
             hz.sideX = px < 0 ? kSideStep : -kSideStep;
-            hz.sidestep = std::fabs(hz.sideX - px) - hz.reach > kLaneHalf - 0.3f;
+            hz.sidestep = std::fabs(hz.sideX - px) - hz.reach > kSpinnerClear;
         }
         out.push_back(hz);
     }
