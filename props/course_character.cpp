@@ -17,8 +17,11 @@ void CourseCharacter::describe(TypeInfo<CourseCharacter>& t) {
     t.field("speed", &CourseCharacter::speed);
     t.field("deadHeight", &CourseCharacter::deadHeight);
     t.field("stick", &CourseCharacter::stick);
+    t.field("lives", &CourseCharacter::lives);
+    t.field("graceTime", &CourseCharacter::graceTime);
     t.method("ReturnToCheckpoint", &CourseCharacter::ReturnToCheckpoint);
     t.method("Stop", &CourseCharacter::Stop);
+    t.method("LoseLife", &CourseCharacter::LoseLife);
 }
 
 void CourseCharacter::onStart() {
@@ -27,6 +30,7 @@ void CourseCharacter::onStart() {
     if (!stick)
         if (SceneObject* o = findByTag("Joystick")) stick = o->getComponent<Joystick>();
     checkpoint_ = transform().position();
+    livesLeft_ = lives;
 }
 
 Vec3 CourseCharacter::steering() const {
@@ -57,6 +61,8 @@ void CourseCharacter::onPhysicsStep() {
 }
 
 void CourseCharacter::HitReaction(Vec3 velocity, float duration) {
+    // A runner standing at the finish is not knocked off it.
+    if (stopped_) return;
     if (body) body->setVelocity(velocity);
     push_ = velocity;
     pushTime_ = std::max(duration, 1e-4f);  // a zero duration is one instant push, not 0/0
@@ -83,6 +89,14 @@ void CourseCharacter::SetCheckpoint(Vec3 position) {
 void CourseCharacter::Stop() {
     stopped_ = true;
     pushLeft_ = 0;
+}
+
+void CourseCharacter::LoseLife() {
+    if (!countsLives() || stopped_ || livesLeft_ == 0) return;
+    // Two sentries' shots landing together cost one life, not two.
+    if (Time::time() - lastLoss_ < graceTime) return;
+    lastLoss_ = Time::time();
+    if (--livesLeft_ == 0) Stop();
 }
 
 }  // namespace mh

@@ -7,6 +7,7 @@
 #include "engine/data/registry.h"
 #include "games/arena/animation_controller.h"
 #include "games/arena/bullet.h"
+#include "games/arena/kick_strike.h"
 #include "games/arena/mob.h"
 #include "games/arena/potal.h"
 #include "games/arena/shooter.h"
@@ -51,6 +52,7 @@ void registerArenaTypes() {
     registerType<Tovrik::AnimationController>("Tovrik.AnimationController");
     registerType<Tovrik::Mob>("Tovrik.Mob");
     registerType<Tovrik::Potal>("Tovrik.Potal");
+    registerType<Tovrik::KickStrike>("Tovrik.KickStrike");
     ContentValidators::add("arena portals", validateArenaContent);
 }
 

@@ -96,7 +96,8 @@ ArenaBotRun playArena(Harness& h) {
     const Vec3 landing = portal->linkSpot->transform().position();
     std::vector<SceneObject*> shotsSeen;
     double t = 0;
-    for (; t < 60 && !a.exit->finished(); t += h.frameTime()) {
+    // Until the exit, or until the level is lost (the character stops).
+    for (; t < 60 && !a.exit->finished() && !a.character->stopped(); t += h.frameTime()) {
         const Vec3 at = a.hero->transform().position();
         if (!r.carried && flatDistance(at, landing) < 0.3f) r.carried = true;
         finger.push(towards(at, r.carried ? a.exit->transform().position() : portal->transform().position()));
@@ -111,8 +112,11 @@ ArenaBotRun playArena(Harness& h) {
     r.seconds = t;
     r.mobShots = static_cast<int>(shotsSeen.size());
     r.gems = gems - lookAtArena(h.scene()).gems;
+    r.hits = a.character->countsLives() ? a.character->livesAtStart() - a.character->livesLeft() : 0;
     r.won = a.exit->finished() && r.carried;
-    if (!a.exit->finished())
+    if (a.character->outOfLives())
+        r.problem = "out of lives";
+    else if (!a.exit->finished())
         r.problem = "no exit within 60 s";
     else if (!r.carried)
         r.problem = "reached the exit without a portal";
@@ -124,8 +128,8 @@ ArenaBotRun playArena(Harness& h) {
 int runArenaBot(int level, Vec2 screen) {
     return playBotLevels({"arena", 1, 1, "arena has one level"}, level, screen, [](Harness& h, int) {
         const ArenaBotRun r = playArena(h);
-        std::printf("arena level 1: %s  portal %s  gems %d  sentry shots %d  time %5.2f s%s%s\n",
-                    r.won ? "won " : "LOST", r.carried ? "yes" : "no", r.gems, r.mobShots, r.seconds,
+        std::printf("arena level 1: %s  portal %s  gems %d  sentry shots %d  hits %d  time %5.2f s%s%s\n",
+                    r.won ? "won " : "LOST", r.carried ? "yes" : "no", r.gems, r.mobShots, r.hits, r.seconds,
                     r.problem.empty() ? "" : "  - ", r.problem.c_str());
         return r.won;
     });

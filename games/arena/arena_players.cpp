@@ -1,7 +1,8 @@
 // The arena as `minihaul levels` plays it: idle never touches the stick;
 // naive pushes it a random way for random spells; the expert is the arena
-// bot. The sentries' shots knock the character about but never end the
-// level: only the exit decides it.
+// bot. The exit wins; the sentries' shots cost lives and the last one
+// loses, and so does the clock running out, which is how doing nothing
+// loses (the level's time limit is well inside the bound).
 #include "bots/level_players.h"
 #include "engine/runtime/harness.h"
 #include "games/arena/arena_bot.h"
@@ -25,7 +26,7 @@ LevelRun playArenaAs(Harness& h, LevelPlayer player, int level, std::uint64_t se
 }  // namespace
 
 MH_DECLARE_LEVELS(arena) {
-    registry.addLevels("arena", {.name = "arena", .canLose = false, .bound = kBound, .play = playArenaAs});
+    registry.addLevels("arena", {.name = "arena", .canLose = true, .idleLoses = true, .bound = kBound, .play = playArenaAs});
 }
 
 }  // namespace mh

@@ -33,6 +33,8 @@ std::vector<SceneObject*> everything(Scene& scene) {
 
 constexpr float kLaneHalf = 1.2f;  // the character's radius and a margin, each side of the lane
 constexpr float kMargin = 0.9f;    // kept between the character and a hazard's reach
+constexpr float kSideStep = 1.2f;  // how far off the lane's middle the walker passes a spinner on one side
+constexpr float kSpinnerClear = 0.9f;  // the walker's radius and a margin, kept from a spinner's circle
 
 // A swinging or spinning hazard across the lane, and how far it reaches
 // along z from its pivot: a pendulum swings in its x-y plane, so only its
@@ -41,6 +43,11 @@ struct Hazard {
     SceneObject* object = nullptr;
     float z = 0;
     float reach = 0;
+    // A spinner whose whole circle keeps off one side of the lane is passed
+    // on that side without waiting (waiting for it could mean standing in
+    // the swing of the blade before it).
+    bool sidestep = false;
+    float sideX = 0;
     bool sawBlocked = false;
     bool committed = false;
     double waited = 0;
@@ -74,7 +81,13 @@ std::vector<Hazard> lookAtHazards(Scene& scene) {
     for (SceneObject* o : everything(scene)) {
         const bool spins = o->getComponent<Rotator>() != nullptr;
         if (!spins && !o->getComponent<Pendulum>()) continue;
-        out.push_back({o, o->transform().position().z, reachOf(*o, spins)});
+        Hazard hz{o, o->transform().position().z, reachOf(*o, spins)};
+        if (spins) {
+            const float px = o->transform().position().x;
+            hz.sideX = px < 0 ? kSideStep : -kSideStep;
+            hz.sidestep = std::fabs(hz.sideX - px) - hz.reach > kSpinnerClear;
+        }
+        out.push_back(hz);
     }
     std::sort(out.begin(), out.end(), [](const Hazard& a, const Hazard& b) { return a.z < b.z; });
     return out;
@@ -103,9 +116,11 @@ int gemsLeft(Scene& scene) {
 // a hazard ahead is in the lane.
 Vec2 steer(std::vector<Hazard>& hazards, const std::vector<Vec3>& route, Vec3 at, double dt) {
     const auto next = std::find_if(route.begin(), route.end(), [&](Vec3 p) { return p.z > at.z + 0.3f; });
-    const Vec3 goal = next == route.end() ? route.back() : *next;
+    Vec3 goal = next == route.end() ? route.back() : *next;
+    for (const Hazard& hz : hazards)
+        if (hz.sidestep && at.z < hz.passLine() && goal.z > hz.waitLine()) goal.x = hz.sideX;
     for (Hazard& hz : hazards) {
-        if (hz.committed || at.z > hz.passLine() || hz.waitLine() > goal.z + 0.5f) continue;
+        if (hz.sidestep || hz.committed || at.z > hz.passLine() || hz.waitLine() > goal.z + 0.5f) continue;
         if (at.z < hz.waitLine() - 0.15f) {
             // Walk up to the wait line, not past it.
             const Vec2 d{goal.x - at.x, hz.waitLine() - at.z};
@@ -157,7 +172,8 @@ CourseBotRun playCourse(Harness& h) {
             // Sent back: the hazards ahead are to be watched again.
             seenReturns = character->returns();
             for (Hazard& hz : hazards)
-                if (hz.passLine() > character->checkpoint().z) hz = Hazard{hz.object, hz.z, hz.reach};
+                if (hz.passLine() > character->checkpoint().z)
+                    hz.sawBlocked = hz.committed = false, hz.waited = 0;
         }
         const Vec2 d = steer(hazards, route, player->transform().position(), h.frameTime());
         if (d.sqrLength() > 0)
@@ -189,7 +205,7 @@ int runCourseBot(int level, Vec2 screen) {
 }
 
 MH_DECLARE_BOTS(course) {
-    registry.addBot("course", {.name = "course", .about = "the obstacle course: waits out each hazard and walks to the finish", .play = runCourseBot});
+    registry.addBot("course", {.name = "course", .about = "the obstacle course: waits out the blade, passes the sweeper on its clear side, walks to the finish", .play = runCourseBot});
 }
 
 }  // namespace mh

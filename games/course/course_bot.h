@@ -1,10 +1,11 @@
 #pragma once
 // The obstacle-course bot. It plays "ObstacleCourse" with one finger on the
 // on-screen stick: it walks the lane from checkpoint to checkpoint to the
-// finish, and before each swinging or spinning hazard it stops at a safe
+// finish. A spinner that keeps off one side of the lane it passes on that
+// side; before any other swinging or spinning hazard it stops at a safe
 // distance, watches the hazard cross its lane, and goes the moment the
 // hazard has left it. A kill zone that catches it anyway sends it back to
-// its checkpoint, from where it simply tries again.
+// its checkpoint (a life gone), from where it tries again.
 #include <string>
 
 #include "engine/math/math.h"

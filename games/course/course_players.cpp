@@ -1,7 +1,8 @@
 // The obstacle course as `minihaul levels` plays it: idle never touches the
 // stick; naive pushes it a random way for random spells; the expert is the
-// course bot. A kill zone sends the walker back to its checkpoint, so only
-// the finish decides the course.
+// course bot. The finish wins; each fall (a kill zone) costs a life and the
+// last one loses, and so does the clock running out, which is how doing
+// nothing loses (the course's time limit is inside the bound).
 #include "bots/level_players.h"
 #include "engine/runtime/harness.h"
 #include "games/course/course_bot.h"
@@ -11,7 +12,7 @@ namespace mh {
 
 namespace {
 
-constexpr double kBound = 120;  // the bot's own bound
+constexpr double kBound = 160;  // past the course's time limit
 
 LevelRun playCourseAs(Harness& h, LevelPlayer player, int level, std::uint64_t seed) {
     if (player != LevelPlayer::Expert) {
@@ -25,7 +26,7 @@ LevelRun playCourseAs(Harness& h, LevelPlayer player, int level, std::uint64_t s
 }  // namespace
 
 MH_DECLARE_LEVELS(course) {
-    registry.addLevels("course", {.name = "course", .canLose = false, .bound = kBound, .play = playCourseAs});
+    registry.addLevels("course", {.name = "course", .canLose = true, .idleLoses = true, .bound = kBound, .play = playCourseAs});
 }
 
 }  // namespace mh

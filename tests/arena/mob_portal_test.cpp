@@ -164,28 +164,17 @@ TEST_F(PortalTest, APortalWhoseLinkHasNoPotalCarriesNothing) {
 }
 
 TEST(ArenaContent, ValidateNamesAPortalWithoutAPartnerOrAnEffect) {
-    registerGameTypes();
-    const auto dir = freshDir();
     auto portal = [](const std::string& name, const std::string& link, bool fx) {
         json fields = {{"linkSpot", {{"ref", link}}}};
         if (fx) fields["fx"] = {{"ref", name + "/Fx"}};
         return object(name, {}, {component("Tovrik.Potal", fields)}, {object("Fx", {}, {component("ParticleEffect")})});
     };
-    const std::vector<json> objects = {portal("A", "B", true), portal("B", "C", true), portal("C", "Post", false),
-                                       object("Post", {}, json::array())};
-    writeFile(dir / "build.json", R"({"scenes": ["Pairs"]})");
-    writeFile(dir / "scenes" / "Pairs.json", json{{"format", 1}, {"objects", objects}}.dump());
-    Harness h(dir.string());
-    ASSERT_TRUE(h.ok()) << h.error();
-    std::vector<std::string> messages;
-    for (const DataError& e : h.content().validateAll()) messages.push_back(e.text());
-    auto mentions = [&](const std::string& part) {
-        return std::any_of(messages.begin(), messages.end(),
-                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
-    };
-    EXPECT_TRUE(mentions("\"B\" does not link back to \"A\"")) << testing::PrintToString(messages);
-    EXPECT_TRUE(mentions("\"Post\" has no Tovrik.Potal")) << testing::PrintToString(messages);
-    EXPECT_TRUE(mentions("expected the portal's burst effect")) << testing::PrintToString(messages);
+    const std::vector<std::string> messages =
+        validateScene("Pairs", {portal("A", "B", true), portal("B", "C", true), portal("C", "Post", false),
+                                object("Post", {}, json::array())});
+    EXPECT_TRUE(mentions(messages, "\"B\" does not link back to \"A\"")) << testing::PrintToString(messages);
+    EXPECT_TRUE(mentions(messages, "\"Post\" has no Tovrik.Potal")) << testing::PrintToString(messages);
+    EXPECT_TRUE(mentions(messages, "expected the portal's burst effect")) << testing::PrintToString(messages);
     EXPECT_EQ(messages.size(), 4u) << "A, B and C's links, C's effect: " << testing::PrintToString(messages);
 }
 

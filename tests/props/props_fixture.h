@@ -3,6 +3,7 @@
 // values, optional templates written beside the scene, and a few readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,6 +42,24 @@ inline json mover(const std::string& name, Vec3 position, bool kinematic, const 
                      component("SphereCollider", {{"radius", 0.3}})});
     o["tag"] = tag;
     return o;
+}
+
+// What `minihaul validate` says of a build whose one scene, `name`, holds `objects`.
+inline std::vector<std::string> validateScene(const std::string& name, const std::vector<json>& objects) {
+    registerGameTypes();
+    const auto dir = freshDir();
+    writeFile(dir / "build.json", json{{"scenes", {name}}}.dump());
+    writeFile(dir / "scenes" / (name + ".json"), json{{"format", 1}, {"objects", objects}}.dump());
+    Harness h(dir.string());
+    std::vector<std::string> messages;
+    if (!h.ok()) return {h.error()};
+    for (const DataError& e : h.content().validateAll()) messages.push_back(e.text());
+    return messages;
+}
+
+inline bool mentions(const std::vector<std::string>& messages, const std::string& part) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.find(part) != std::string::npos; });
 }
 
 class PropsTest : public GameSceneTest {

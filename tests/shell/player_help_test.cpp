@@ -92,7 +92,7 @@ TEST_F(PlayerHelp, EachHubGamesHintShowsOnItsFirstEntryFromTheHubAndNotOnTheNext
         {"Game6_MovePlanet", "hintPlanet", "Push the stick up or down to fly"},
         {"Game11_DrawDrive", "hintParking", "Drag from each truck to its own coloured spot"},
         {"ArenaShooter", "hintArena", "Walk into a portal, then slip past the sentries to the exit"},
-        {"ObstacleCourse", "hintCourse", "Steer with the stick; wait for the blades to pass"},
+        {"ObstacleCourse", "hintCourse", "Steer with the stick; wait out the blade, keep right of the sweeper"},
     };
     for (const Game& g : games) {
         SCOPED_TRACE(g.scene);

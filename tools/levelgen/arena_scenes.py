@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (CENTRE, FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, ref, scene_doc,  # noqa: E402
+from scene_kit import (CENTRE, FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, rect, ref, scene_doc,  # noqa: E402
                        template, text_label)
 
 KIT = Kit(floats=False, empty_components=True, fill=FILL_CENTRED)
@@ -54,20 +54,59 @@ def end_panel(title, scene, color):
               active=False)
 
 
+def restart_panel():
+    """The lost level's panel: why it was lost (CourseLevel writes "Reason"), try again, or the hub."""
+    p = "Canvas/LevelRestart"
+    return ui("LevelRestart", (0, 0), (1, 1), CENTRE, (0, 0), (0, 0),
+              [image([0.09, 0.03, 0.04, 0.78]), comp("RestartLevel")],
+              [label("Title", "Try again!", 96, [1, 0.55, 0.5, 1], (0.5, 0.5), (0, 300), (980, 170)),
+               label("Reason", "", 56, anchor=(0.5, 0.5), position=(0, 170), size=(980, 110)),
+               button("TryAgain", (0.5, 0.5), (0, 0), (560, 150), [0.25, 0.72, 0.45, 1], "Try again", 60,
+                      p, "RestartLevel", "RestartLevels"),
+               move_button("Hub", (0.5, 0.5), (0, -200), (560, 150), [0.93, 0.36, 0.33, 1], "Hub", "Hub", p, 60)],
+              active=False)
+
+
 def hint():
     """The first play's hint: a label (no button), so the first press still reaches the stick under it."""
-    return ui("Hint", (0.5, 1), (0.5, 1), CENTRE, (0, -330), (900, 150),
+    return ui("Hint", (0.5, 1), (0.5, 1), CENTRE, (0, -420), (900, 150),
               [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False)
+
+
+# The counters' row under the top bar: lives at the left, the time at the right, the game's own in between.
+COUNTER_Y = -265
+
+
+def counter(name, x_anchor, x, text):
+    return ui(name, (x_anchor, 1), (x_anchor, 1), CENTRE, (x, COUNTER_Y), (300, 80),
+              [image([0.04, 0.07, 0.1, 0.55])], [label("Text", text, 46)])
 
 
 def hud(title, scene, extra, hint_key, hint_text):
     hint_comp = comp("FirstPlayHint", storedKey=hint_key, text=hint_text, label=ref("Canvas/Hint"))
+    counters = [counter("Lives", 0, 190, ""), counter("Time", 1, -190, "")]
     return KIT.canvas([move_button("HubButton", (0, 1), (130, -150), (210, 100), [0.93, 0.36, 0.33, 1], "Hub", "Hub"),
                        label("Title", title, 64, anchor=(0.5, 1), position=(0, -150), size=(560, 100)),
                        move_button("RestartButton", (1, 1), (-150, -150), (250, 100), [0.35, 0.45, 0.8, 1],
                                    "Restart", scene),
-                       stick(), hint()] + extra + [end_panel(title + " cleared!", scene, [0.45, 0.95, 0.7, 1])],
+                       stick(), hint()] + counters + extra
+                      + [end_panel(title + " cleared!", scene, [0.45, 0.95, 0.7, 1]), restart_panel()],
                       [hint_comp], match=0.5)
+
+
+def level_controller(character, time_limit, gems, out_of_lives, out_of_time, stop_at_end):
+    """The one-level manager: lives, the clock, the gems, the restart panel, and what stops at the end."""
+    fields = dict(character=ref(character), levelRestart=ref("Canvas/LevelRestart"), panelDelay=0.6,
+                  timeLimit=time_limit, livesText=ref("Canvas/Lives/Text"), timeText=ref("Canvas/Time/Text"),
+                  livesPrefix="Lives ", timePrefix="Time ", outOfLives=out_of_lives, outOfTime=out_of_time,
+                  stopAtEnd=stop_at_end)
+    if gems:
+        fields.update(gemsText=ref("Canvas/Gems/Text"), gemsPrefix="Gems ")
+    return obj("LevelController", components=[comp("CourseLevel", **fields)])
+
+
+# Everything that moves or throws the runner: it all stops once the level is decided.
+STOP_AT_END = ["Tovrik.Mob", "Bounce", "Harm", "KillZone", "FallPlat", "Pendulum", "Rotator"]
 
 
 def burst_template(color, clip):
@@ -77,13 +116,15 @@ def burst_template(color, clip):
     return template(obj("x", components=comps + [comp("Tovrik.Bullet", destorySec=1.0)]))
 
 
-def character(name, at, extra, color):
+def character(name, at, extra, color, lives, grace, children=()):
     # A sphere body that stays upright (the kit zeroes its spin each step).
     return obj(name, at, tag="Player",
                components=[comp("RigidBody", mass=1, angularDrag=5), comp("SphereCollider", radius=0.5),
-                           comp("CourseCharacter", speed=5, stick=ref("Canvas/Joystick"))] + extra,
+                           comp("CourseCharacter", speed=5, stick=ref("Canvas/Joystick"), lives=lives,
+                                graceTime=grace)] + extra,
                children=[obj("Body", components=[shape("capsule", [0.9, 1.0, 0.9], color)]),
-                         obj("Nose", [0, 0.15, 0.45], components=[shape("box", [0.3, 0.2, 0.3], [1, 1, 1, 1])])])
+                         obj("Nose", [0, 0.15, 0.45], components=[shape("box", [0.3, 0.2, 0.3], [1, 1, 1, 1])])]
+               + list(children))
 
 
 def gem(name, at):
@@ -113,6 +154,9 @@ def flag(name, at, color):
 
 # ---------------------------------------------------------------- the arena
 
+ARENA_LIVES = 3
+ARENA_TIME = 90  # seconds
+
 def portal(name, at, other, color):
     return obj(name, at,
                components=[box([1.4, 1.2, 1.4], trigger=True), comp("Tovrik.Potal", linkSpot=ref(other),
@@ -123,26 +167,38 @@ def portal(name, at, other, color):
                                                        color=color, playOnStart=True)])])
 
 
+# A sentry's watch: its trigger's radius, the boundary disc's and the sensor's reach. The mobs stand
+# so that the disc stays inside the walls.
+MOB_REACH = 2.5
+# The shot's push: with the shot's mass 1 and a 0.02 s step it leaves at 1.1 x ((target - mob) + up)
+# units a second from 2 up, and comes down on a hero 1 to 2.5 away (the hero stands 1 tall).
+MOB_BULLET_SPEED = 55
+
+
 def mob(name, at):
     states = [{"name": "Mob_Idle", "length": 2.0, "loop": True}]
+    sensor_length = MOB_REACH - 0.4
     return obj(name, at, [0, 180, 0],
-               components=[comp("SphereCollider", radius=3.6, isTrigger=True), comp("Animator", states=states),
+               components=[comp("SphereCollider", radius=MOB_REACH, isTrigger=True), comp("Animator", states=states),
                            comp("Tovrik.Mob", damping=3, sensor=ref(name + "/Sensor"), detectColor=[1, 0.25, 0.2, 0.8],
                                 sensorAlpha=0.7, speed=1.5, boundary=ref(name + "/Boundary"),
-                                projectile={"template": "arena/mob_shot"}, bulletSpeed=90)],
+                                projectile={"template": "arena/mob_shot"}, bulletSpeed=MOB_BULLET_SPEED)],
                children=[obj("Body", [0, 0.6, 0], components=[box([1.1, 1.2, 1.1]),
                                                               shape("box", [1.1, 1.2, 1.1], [0.55, 0.3, 0.65, 1])]),
                          obj("Eye", [0, 0.9, 0.55], components=[shape("box", [0.6, 0.25, 0.1], [1, 0.85, 0.3, 1])]),
-                         obj("Sensor", [0, 0.05, 2.0], [90, 0, 0],
-                             components=[comp("Sprite", size=[2.6, 3.0], color=[1, 0.85, 0.3, 0.6])]),
+                         obj("Sensor", [0, 0.05, 0.4 + sensor_length / 2], [90, 0, 0],
+                             components=[comp("Sprite", size=[2.0, sensor_length], color=[1, 0.85, 0.3, 0.6])]),
                          obj("Boundary", active=False, position=[0, 0.03, 0],
                              components=[comp("ParticleEffect", burstMin=30, burstMax=30, lifetime=1.0,
                                               color=[1, 0.4, 0.3, 1], playOnStart=True),
-                                         shape("cylinder", [7.2, 0.02, 7.2], [1, 0.4, 0.3, 0.12])])])
+                                         shape("cylinder", [2 * MOB_REACH, 0.02, 2 * MOB_REACH],
+                                               [1, 0.4, 0.3, 0.12])])])
 
 
 def crate(name, at):
-    return obj(name, at, components=[box([1, 1, 1]), shape("box", [1, 1, 1], [0.72, 0.52, 0.3, 1])],
+    # Loose, so a kick sends it off; heavy and draggy, so walking into one only nudges it.
+    return obj(name, at, components=[comp("RigidBody", mass=3, drag=2, angularDrag=2), box([1, 1, 1]),
+                                     shape("box", [1, 1, 1], [0.72, 0.52, 0.3, 1])],
                children=[obj("Band", components=[shape("box", [1.04, 0.2, 1.04], [0.5, 0.34, 0.18, 1])])])
 
 
@@ -155,17 +211,24 @@ def arena_scene():
                           {"from": "Kick", "to": "Idle"}, {"from": "Idle", "to": "Run", "bool": "Run", "value": True},
                           {"from": "Run", "to": "Idle", "bool": "Run", "value": False}]),
         comp("Tovrik.AnimationController"),
-        comp("Tovrik.Shooter", attackType="kick", projectile={"template": "arena/bolt"}, offfset=1.0, power=1,
-             mode="VelocityChange"),
+        # Its frame step is off: one finger on the screen (the thumb on the stick) would kick in every
+        # frame. The Fire and Kick buttons call it.
+        dict(comp("Tovrik.Shooter", attackType="kick", projectile={"template": "arena/bolt"}, offfset=1.0, power=1,
+                  mode="VelocityChange"), enabled=False),
+        comp("AudioSource", clip={"clip": "box"}, volume=0.8),
+        comp("Tovrik.KickStrike", foot=ref("Man2Hero/Foot"), sound=ref("Man2Hero"), reach=1.8, knock=8, lift=2,
+             swing=0.5),
     ]
+    foot = obj("Foot", [0.2, -0.25, 0.4], components=[shape("box", [0.3, 0.25, 0.5], [0.95, 0.6, 0.25, 1])])
     walls = [obj("WallS", [0, 0.75, -8.3], components=[box([10.6, 1.5, 0.6]), shape("box", [10.6, 1.5, 0.6], [0.4, 0.45, 0.55, 1])]),
              obj("WallN", [0, 0.75, 7.3], components=[box([10.6, 1.5, 0.6]), shape("box", [10.6, 1.5, 0.6], [0.4, 0.45, 0.55, 1])]),
              obj("WallW", [-5.3, 0.75, -0.5], components=[box([0.6, 1.5, 16]), shape("box", [0.6, 1.5, 16], [0.4, 0.45, 0.55, 1])]),
              obj("WallE", [5.3, 0.75, -0.5], components=[box([0.6, 1.5, 16]), shape("box", [0.6, 1.5, 16], [0.4, 0.45, 0.55, 1])]),
              obj("Divide", [0, 0.75, -1], components=[box([10, 1.5, 0.6]), shape("box", [10, 1.5, 0.6], [0.55, 0.35, 0.35, 1])])]
     world = [
-        obj("Main Camera", tag="MainCamera", position=[0, 30, -2.9], rotation=[90, 0, 0],
-            components=[comp("Camera", orthographic=True, orthographicSize=12.3, background=[0.07, 0.08, 0.12, 1])]),
+        # Straight down, framing the arena between the counters' row and the stick.
+        obj("Main Camera", tag="MainCamera", position=[0, 30, -1.7], rotation=[90, 0, 0],
+            components=[comp("Camera", orthographic=True, orthographicSize=14.0, background=[0.07, 0.08, 0.12, 1])]),
         KIT.sound_manager(),
         obj("Floor", [0, -0.05, -0.5], components=[box([10, 0.1, 16]), shape("box", [10, 0.1, 16], floor_color),
                                                    comp("CarSurface", surfaceName="ArenaTiles", speedMultiplier=1)]),
@@ -174,38 +237,48 @@ def arena_scene():
         portal("PortalB", [3.4, 0.5, 1.4], "PortalA", [0.35, 0.7, 1, 1]),
         portal("PortalC", [3.4, 0.5, -4.2], "PortalD", [0.95, 0.55, 0.2, 1]),
         portal("PortalD", [-3.4, 0.5, 1.4], "PortalC", [0.95, 0.55, 0.2, 1]),
-        mob("Mob1", [-2.9, 0, 5.6]),
-        mob("Mob2", [2.9, 0, 5.6]),
+        mob("Mob1", [-2.3, 0, 4.4]),
+        mob("Mob2", [2.3, 0, 4.4]),
         obj("Crates", children=[crate("Crate01", [2.2, 0.5, -6.6]), crate("Crate02", [-4.3, 0.5, -7.3]),
                                 crate("Crate03", [-1.0, 0.5, 3.2]), crate("Crate04", [4.4, 0.5, 4.2])]),
         obj("Props", children=[windmill("MillW", [-4.4, 0, -2.4]), windmill("MillE", [4.4, 0, -2.4]),
                                flag("FlagW", [-4.6, 0, 6.4], [0.95, 0.35, 0.3, 1]),
                                flag("FlagE", [4.6, 0, 6.4], [0.3, 0.6, 0.95, 1])]),
         obj("Gems", children=[gem("Gem1", [-1.7, 0.5, -5.4]), gem("Gem2", [1.7, 0.5, -5.4]),
-                              gem("Gem3", [1.9, 0.5, 3.2]), gem("Gem4", [-1.9, 0.5, 3.6])]),
+                              gem("Gem3", [1.9, 0.5, 3.2]), gem("Gem4", [-3.6, 0.5, 2.6])]),
         obj("Exit", [0, 0.5, 5.8], components=[box([1.6, 1.2, 1.2], trigger=True),
-                                               comp("CourseFinish", endPanel=ref("Canvas/EndPanel"), panelDelay=0.6)],
+                                               comp("CourseFinish", endPanel=ref("Canvas/EndPanel"), panelDelay=0.6,
+                                                    level=ref("LevelController"))],
             children=[obj("Pad", [0, -0.45, 0], components=[shape("box", [1.6, 0.1, 1.2], [0.35, 0.95, 0.55, 1])])]),
-        character("Man2Hero", [0, 0.5, -6.4], hero_extra, [0.95, 0.8, 0.3, 1]),
+        character("Man2Hero", [0, 0.5, -6.4], hero_extra, [0.95, 0.8, 0.3, 1], ARENA_LIVES, 1.0, [foot]),
+        level_controller("Man2Hero", ARENA_TIME, True, "Out of lives: the sentries got you",
+                         "Out of time", STOP_AT_END),
     ]
     hero = "Man2Hero"
     fire = button("FireButton", (1, 0), (-200, 250), (300, 300), [0.9, 0.35, 0.3, 0.9], "Fire", 60,
                   hero, "Tovrik.Shooter", "ShootBT")
     kick = button("KickButton", (1, 0), (-200, 560), (260, 180), [0.95, 0.7, 0.25, 0.9], "Kick", 52,
                   hero, "Tovrik.Shooter", "Kick")
-    world.append(hud("Arena", ARENA, [fire, kick], "hintArena", "Walk into a portal, then slip past the sentries to the exit"))
+    gems = counter("Gems", 0.5, 0, "")
+    world.append(hud("Arena", ARENA, [fire, kick, gems], "hintArena",
+                     "Walk into a portal, then slip past the sentries to the exit"))
     return scene_doc(world, PHYSICS, look={"palette": "arena"})
 
 
 def arena_templates():
+    # Each shot is heard as it leaves and shows a spark where it starts.
     bolt = obj("bolt", components=[
         comp("RigidBody", isKinematic=True, useGravity=False), comp("SphereCollider", radius=0.2),
         comp("Tovrik.Bullet", privateMove=True, moveSpeed=8, exp={"template": "arena/burst"}),
+        comp("AudioSource", clip={"clip": "player_shot"}, playOnStart=True),
+        comp("ParticleEffect", burstMin=8, burstMax=12, lifetime=0.25, color=[1, 0.95, 0.6, 1], playOnStart=True),
         shape("sphere", [0.35, 0.35, 0.35], [1, 0.9, 0.4, 1])])
+    # A hit throws the hero back (Bounce) and costs it a life (Harm).
     shot = obj("mob_shot", components=[
         comp("RigidBody", mass=1), comp("SphereCollider", radius=0.25),
         comp("Tovrik.Bullet", privateMove=False, destorySec=2.5, exp={"template": "arena/burst"}),
-        comp("Bounce", force=6, stunTime=0.35),
+        comp("Bounce", force=6, stunTime=0.35), comp("Harm"),
+        comp("AudioSource", clip={"clip": "enemy_shot"}, playOnStart=True),
         shape("sphere", [0.5, 0.5, 0.5], [1, 0.35, 0.3, 1])])
     burst = burst_template([1, 0.7, 0.3, 1], "explosion")
     burst["root"]["name"] = "burst"
@@ -220,15 +293,17 @@ def ground(name, z0, z1, color):
                            comp("CarSurface", surfaceName="CourseTurf", lateralFrictionMultiplier=0.9)])
 
 
-def checkpoint(name, z):
-    return obj(name, [0, 0.5, z], components=[box([5, 2, 1], trigger=True), comp("CourseCheckpoint")],
+def checkpoint(name, z, platforms=()):
+    """A checkpoint; the falling platforms ahead of it stand again when the runner comes back to it."""
+    fields = {"platform": {"template": "props/fall_plat"}, "platforms": [ref(p) for p in platforms]} if platforms else {}
+    return obj(name, [0, 0.5, z], components=[box([5, 2, 1], trigger=True), comp("CourseCheckpoint", **fields)],
                children=[obj("Line", [0, -0.48, 0], components=[shape("box", [5, 0.02, 0.3], [1, 1, 1, 0.7])])])
 
 
-def fall_plat(name, z):
+def fall_plat(name, z=0):
     # Half the lane's five units; the bridge beside them
     # stays, so a walker who dropped the platforms can still cross.
-    return obj(name, [-1.25, -0.2, z],
+    return obj(name, [-1.25, -0.2, z] if z else None,
                components=[box([2.5, 0.4, 1.96]), box([2.5, 0.6, 1.96], trigger=True, center=[0, 0.5, 0]),
                            comp("FallPlat", fallTime=1.2), shape("box", [2.5, 0.4, 1.96], [0.95, 0.75, 0.3, 1])])
 
@@ -261,7 +336,8 @@ def pendulum(name, z, random_start):
                components=[comp("Pendulum", limit=60, randomStart=random_start)],
                children=[obj("Arm", [0, -2.1, 0], components=[shape("box", [0.15, 4.2, 0.15], [0.7, 0.7, 0.75, 1])]),
                          obj("Blade", [0, -4.3, 0],
-                             components=[box([1.3, 0.9, 0.6], trigger=True), comp("KillZone"), comp("Trap"),
+                             components=[box([1.3, 0.9, 0.6], trigger=True), comp("KillZone"), comp("Harm"),
+                                         comp("Trap"),
                                          shape("box", [1.3, 0.9, 0.6], [0.9, 0.25, 0.25, 1])])])
 
 
@@ -278,6 +354,20 @@ def rails(z0, z1):
                                   rail("RailBack", [0, 0.5, z0 - 0.15], [5.6, 1, 0.3])])
 
 
+COURSE_LIVES = 5
+COURSE_TIME = 140  # seconds
+
+
+def course_progress():
+    """How far along the course: the shell's distance bar, from the runner to the finish."""
+    return ui("Progress", (0.5, 1), (0.5, 1), CENTRE, (0, COUNTER_Y), (340, 40),
+              [image([0.9, 0.92, 0.95, 0.8]),
+               comp("LevelProgressUI", uiFillImage=ref("Canvas/Progress/Fill"), playerTransform=ref("Man2Runner"),
+                    endLineTransform=ref("Finish"))],
+              [obj("Fill", components=[rect((0, 0), (1, 1)),
+                                       image([0.3, 0.85, 0.45, 1], fillAmount=0, fillDirection="Horizontal")])])
+
+
 def course_scene():
     turf = [0.32, 0.62, 0.38, 1]
     world = [
@@ -287,12 +377,14 @@ def course_scene():
         KIT.sound_manager(),
         ground("Start", -4, 6, turf),
         rails(-4, 22),
-        obj("Pit1", [0, -4, 8], components=[box([30, 1, 4], trigger=True), comp("KillZone"), comp("Trap")]),
+        obj("Pit1", [0, -4, 8], components=[box([30, 1, 4], trigger=True), comp("KillZone"), comp("Harm"),
+                                            comp("Trap")]),
         obj("FallPlats", children=[fall_plat("Plat%d" % i, 7 + 2 * i) for i in range(2)]),
         bridge(6, 10),
         ground("Middle", 10, 22, turf),
-        obj("Below", [0, -8, 16], components=[box([60, 1, 80], trigger=True), comp("KillZone"), comp("Trap")]),
-        checkpoint("Checkpoint0", 5.5),
+        obj("Below", [0, -8, 16], components=[box([60, 1, 80], trigger=True), comp("KillZone"), comp("Harm"),
+                                              comp("Trap")]),
+        checkpoint("Checkpoint0", 5.5, ["FallPlats/Plat%d" % i for i in range(2)]),
         checkpoint("Checkpoint1", 11.5),
         pendulum("Pendulum1", 14.5, False),
         obj("Bouncers", children=[bouncer("BouncerR1", [2.1, 1, 2.5])]),
@@ -303,12 +395,15 @@ def course_scene():
         obj("Gems", children=[gem("Gem1", [0, 0.5, 1]), gem("Gem2", [0, 0.5, 12.8]), gem("Gem3", [0, 0.5, 17.5])]),
         obj("Finish", [0, 0.5, 19.5], components=[box([5, 2, 1], trigger=True),
                                                   comp("CourseFinish", endPanel=ref("Canvas/EndPanel"),
-                                                       panelDelay=0.6)],
+                                                       panelDelay=0.6, level=ref("LevelController"))],
             children=[obj("PostL", [-2.3, 1, 0], components=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
                       obj("PostR", [2.3, 1, 0], components=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
                       obj("Banner", [0, 2.3, 0], components=[shape("box", [4.6, 0.5, 0.1], [0.95, 0.3, 0.35, 1])])]),
-        character("Man2Runner", [0, 0.5, -2], [], [0.3, 0.55, 0.95, 1]),
-        hud("Course", COURSE, [], "hintCourse", "Steer with the stick; wait for the blades to pass"),
+        character("Man2Runner", [0, 0.5, -2], [], [0.3, 0.55, 0.95, 1], COURSE_LIVES, 0),
+        level_controller("Man2Runner", COURSE_TIME, False, "Out of lives: too many falls", "Out of time",
+                         STOP_AT_END),
+        hud("Course", COURSE, [course_progress()], "hintCourse",
+            "Steer with the stick; wait out the blade, keep right of the sweeper"),
     ]
     return scene_doc(world, PHYSICS, look={"palette": "obstacles"})
 
@@ -316,7 +411,7 @@ def course_scene():
 def props_templates():
     fx = burst_template([0.3, 0.95, 0.9, 1], "coin")
     fx["root"]["name"] = "gem_fx"
-    return {"props/gem_fx": fx}
+    return {"props/gem_fx": fx, "props/fall_plat": template(fall_plat("fall_plat"))}
 
 
 def build(args):
