@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -192,6 +193,9 @@ bool parseAxis(LineParser& p, TimelineEvent& e) {
     if (!p.number(p.args.size() - 1, "VALUE", e.value)) return false;
     const std::string_view known = Input::knownAxis(name);
     if (known.empty()) return p.fail("axis: unknown axis name '" + name + "'");
+    // A stick or a key gives -1 to 1; a script that writes 5 tests nothing a
+    // player can do (the game's own clamps stay for what it reads elsewhere).
+    if (e.value < -1 || e.value > 1) return p.fail("axis: VALUE is outside -1 to 1 '" + p.args.back().text + "'");
     e.name = std::string(known);
     return true;
 }
@@ -407,6 +411,32 @@ void TimelinePlayer::feedDue(double frameTime, std::vector<TimelineEvent>& scene
 bool TimelinePlayer::finished() const { return next_ >= events_.size(); }
 
 std::size_t TimelinePlayer::remaining() const { return events_.size() - next_; }
+
+std::string timelineOffScreen(const std::vector<TimelineEvent>& events, Vec2 screen, bool held,
+                              std::string_view sourceName) {
+    using K = TimelineEvent::Kind;  // `held`: the pointer (finger 0), as the lines leave it
+    for (const TimelineEvent& e : events) {
+        const auto where = [&](const std::string& what) {
+            return std::string(sourceName) + ":" + std::to_string(e.line) + ": " + what;
+        };
+        const bool pointed = e.kind == K::Press || e.kind == K::Move || e.kind == K::Tap ||
+                             e.kind == K::FingerDown || e.kind == K::FingerMove;
+        if (pointed && !(e.point.x >= 0 && e.point.y >= 0 && e.point.x <= screen.x && e.point.y <= screen.y))
+        {
+            char text[128];
+            std::snprintf(text, sizeof text, "(%g, %g) is off the %g x %g screen", e.point.x, e.point.y, screen.x,
+                          screen.y);
+            return where(text);
+        }
+        const bool pointer = e.finger == 0;
+        if (e.kind == K::Press || (e.kind == K::FingerDown && pointer)) held = true;
+        if (e.kind == K::Release || (e.kind == K::FingerUp && pointer)) {
+            if (!held) return where("release: the pointer is not down (no press before it)");
+            held = false;
+        }
+    }
+    return {};
+}
 
 const TimelineEvent* TimelinePlayer::next() const { return finished() ? nullptr : &events_[next_]; }
 

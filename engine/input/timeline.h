@@ -35,6 +35,7 @@
 // - `call`'s optional argument is an int when the bare word is a whole
 //   32-bit integer ("5", "-3"), otherwise a string; a quoted word is always
 //   a string ("\"5\"" is the text 5).
+// - An axis value is from -1 to 1, as a stick or a key gives it.
 // The first bad line stops the parse: the result has that error and no
 // events, so a broken script never half-runs.
 #include <optional>
@@ -74,6 +75,13 @@ struct TimelineParse {
 
 // Never crashes, whatever the bytes; bad input is an error value.
 TimelineParse parseTimeline(std::string_view text, std::string_view sourceName);
+
+// What a player could not do on a `screen` of that size: a point off the
+// screen, a release (or finger 0 up) with no press before it (`held`: the
+// pointer is down when the timeline starts). Empty, or "FILE:LINE: what is
+// wrong" for the first such event.
+std::string timelineOffScreen(const std::vector<TimelineEvent>& events, Vec2 screen, bool held,
+                              std::string_view sourceName);
 
 // Hands out the events due by a frame's time, in file order. Call feedDue
 // once a frame, before Input::latch(): input events are pushed into Input

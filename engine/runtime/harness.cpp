@@ -94,6 +94,11 @@ bool Harness::setTimeline(const std::string& text, const std::string& sourceName
         error = parsed.error;
         return false;
     }
+    // Against the screen of this run, set before the script is read.
+    if (std::string bad = timelineOffScreen(parsed.events, Input::screenSize(), Input::pointerHeld(), sourceName); !bad.empty()) {
+        error = bad;
+        return false;
+    }
     timeline_ = std::make_unique<TimelinePlayer>(std::move(parsed.events));
     timelineSource_ = sourceName;
     timelineFailures_ = 0;

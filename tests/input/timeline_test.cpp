@@ -43,6 +43,9 @@ TEST(TimelineParse, BadLinesNameTheLineAndWhatIsWrong) {
         {"0 axis Vertical up",
          "t.tl:1: axis: VALUE is not a decimal number 'up' (0 axis Vertical up)"},
         {"0 axis Sideways 1", "t.tl:1: axis: unknown axis name 'Sideways' (0 axis Sideways 1)"},
+        {"0 axis Vertical 5", "t.tl:1: axis: VALUE is outside -1 to 1 '5' (0 axis Vertical 5)"},
+        {"0 axis Horizontal -1.5", "t.tl:1: axis: VALUE is outside -1 to 1 '-1.5' (0 axis Horizontal -1.5)"},
+        {"0 tap 1 2\n0 key \xff", "t.tl:2: the line is not UTF-8 text (0 key \xff)"},
         {"0 joystick 0.5", "t.tl:1: joystick: missing V (0 joystick 0.5)"},
         {"0 joystick a 1", "t.tl:1: joystick: H is not a decimal number 'a' (0 joystick a 1)"},
         {"0 button", "t.tl:1: button: missing PATH (0 button)"},
@@ -301,6 +304,31 @@ TEST(TimelinePlayer, EventsBuiltOutOfOrderStillPlayInTimeOrder) {
     EXPECT_EQ(actions[1].object, "early too");
     EXPECT_FALSE(player.finished());
     EXPECT_EQ(player.remaining(), 1u);
+}
+
+// What no player could do on the run's screen is refused before it runs:
+// a point off the screen, a release with the pointer up.
+TEST(TimelineTest, WhatNoPlayerCouldDoOnTheScreenIsRefused) {
+    const Vec2 screen{450, 800};
+    struct Case {
+        const char* text;
+        bool held;
+        const char* error;
+    } cases[] = {
+        {"0 tap 450 800\n0 press 0 0\n0 release\n", false, ""},
+        {"0 tap 451 10\n", false, "t.tl:1: (451, 10) is off the 450 x 800 screen"},
+        {"0 press 10 10\n1 move 10 -3\n", false, "t.tl:2: (10, -3) is off the 450 x 800 screen"},
+        {"0 finger 3 down 900 10\n", false, "t.tl:1: (900, 10) is off the 450 x 800 screen"},
+        {"0 release\n", false, "t.tl:1: release: the pointer is not down (no press before it)"},
+        {"0 press 1 1\n1 release\n2 finger 0 up\n", false, "t.tl:3: release: the pointer is not down (no press before it)"},
+        {"0 release\n", true, ""},
+        {"0 finger 2 up\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        const TimelineParse p = parseTimeline(c.text, "t.tl");
+        ASSERT_TRUE(p.ok()) << p.error;
+        EXPECT_EQ(timelineOffScreen(p.events, screen, c.held, "t.tl"), c.error) << c.text;
+    }
 }
 
 }  // namespace

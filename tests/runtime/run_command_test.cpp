@@ -89,17 +89,22 @@ TEST(RunCommand, ScreenSetsThePixelsATapLandsOn) {
             {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "size": [0, 0]}},
             {"type": "Button", "fields": {"onClick": [{"target": {"ref": "Logger"}, "component": "StepLogger", "method": "Ping"}]}}]}]})"));
     std::string script = test::writeFile(dir / "tap.txt", "0.05 tap 200 700\n0.1 tap 900 1100\n");
-    auto pings = [&](const std::string& screen) {
-        Result r = run("run --scene-file " + scene + " --script " + script + " --frames 12 --dump -" + screen);
+    std::string near = test::writeFile(dir / "near.txt", "0.05 tap 200 700\n0.1 tap 200 300\n");
+    auto pings = [&](const std::string& file, const std::string& screen) {
+        Result r = run("run --scene-file " + scene + " --script " + file + " --frames 12 --dump -" + screen);
         EXPECT_EQ(r.status, 0) << r.out;
         int n = 0;
         const nlohmann::json d = dumpOf(r);  // kept: a loop over a temporary's member would dangle
         for (const auto& line : d["log"]) n += line == "Logger: ping";
         return n;
     };
-    EXPECT_EQ(pings(""), 1);                        // 450 x 800: only (200, 700) is on the lower half
-    EXPECT_EQ(pings(" --screen 1000x1200"), 2);     // both are
-    EXPECT_EQ(pings(" --screen 300x1600"), 0);      // (200, 700) is in the upper half, (900, 1100) off the screen
+    EXPECT_EQ(pings(near, ""), 1);                       // 450 x 800: only (200, 700) is on the lower half
+    EXPECT_EQ(pings(script, " --screen 1000x1200"), 2);  // both are
+    EXPECT_EQ(pings(near, " --screen 300x1600"), 0);     // both are in the upper half
+    // A tap off the run's screen is no tap a player could make: refused.
+    Result r = run("run --scene-file " + scene + " --script " + script + " --frames 12");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(script + ":2: (900, 1100) is off the 450 x 800 screen"));
 }
 
 TEST(RunCommand, ValidatePassesOnTheShippedContent) {

@@ -133,7 +133,8 @@ TEST_F(FingersTest, APressAndALargeMoveInOneFrameTakeWhatIsUnderThePress) {
         play(c.lines, 1.0 / 60);
         EXPECT_EQ(stick()->dragging(), c.stickHeld) << c.what;
         EXPECT_FLOAT_EQ(stick()->horizontal(), c.horizontal) << c.what;
-        now("0 release\n0 finger 1 up\n");
+        // Lift what this case put down (a release with no press is refused).
+        now(c.lines.find("press") != std::string::npos ? "0 release\n" : "0 finger 1 up\n");
     }
 
     // A button pressed on the way past still belongs to that finger: back
