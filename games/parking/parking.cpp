@@ -42,6 +42,16 @@ bool checkTable(const LevelGeneratorGame11DrawDrive& generator, const std::strin
     return ok;
 }
 
+// The restart panel says why the level was lost: both texts are the scene's.
+void checkReasons(const GameManagerGame11DrawDrive& manager, const std::string& file, std::vector<DataError>& errors) {
+    const std::pair<const char*, const std::string*> reasons[] = {{"crashReason", &manager.crashText()},
+                                                                  {"missedReason", &manager.missedText()}};
+    for (const auto& [field, text] : reasons)
+        if (text->empty())
+            errors.push_back({file, manager.object().path(), "GameManagerGame11DrawDrive", field,
+                              "expected the text the restart panel shows for this loss"});
+}
+
 // Each truck has exactly one spot of its own; no two trucks share a name,
 // since a spot knows its truck by name.
 void checkSpots(Harness& h, const std::string& where, std::vector<DataError>& errors) {
@@ -99,6 +109,8 @@ void validateParkingContent(ContentLibrary& content, std::vector<DataError>& err
         errors.push_back({file, "", kGenerator, "", "expected the level generator in the scene"});
         return;
     }
+    if (const GameManagerGame11DrawDrive* m = h.scene().findComponent<GameManagerGame11DrawDrive>())
+        checkReasons(*m, file, errors);
     if (!checkTable(*generator, file, errors)) return;
     const std::vector<Template> table = generator->levelTable();
     for (int level = 0; level <= kParkingLastLevel; ++level) {

@@ -85,7 +85,7 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     h->runFor(1.5);
     Input::pushPointerDown(screen(0, -9));
     h->step(2);
-    for (float z = -8.5f; z <= -1.01f; z += 0.5f) {  // up to the barrier's edge: it cannot be drawn across
+    for (float z = -8.5f; z <= -3.01f; z += 0.5f) {  // short of the barrier across the lot, and of the spot
         Input::pushPointerMove(screen(0, z));
         h->step(1);
     }
@@ -93,6 +93,7 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     h->runFor(2.5);
     ASSERT_FALSE(shown("Canvas/LevelComplete"));
     ASSERT_TRUE(shown("Canvas/LevelRestart")) << "the truck stopped short of its spot";
+    EXPECT_EQ(h->find("Canvas/LevelRestart/Reason")->getComponent<TextLabel>()->text(), "A truck is not in its spot");
     ASSERT_TRUE(h->click("Canvas/LevelRestart/Press"));
     h->step(1);
     const nlohmann::json state = h->dump();
@@ -100,6 +101,28 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     EXPECT_EQ(sounds(state, "game_over"), 1);
     EXPECT_EQ(h->prefs().getInt("Game11DrawDrive"), 3);
     EXPECT_NE(h->find("BuildPoint/level03"), nullptr);
+    EXPECT_TRUE(state["ads"].empty());
+}
+
+TEST_F(ParkingFlowTest, RetryPlaysTheSameLevelAgainWhileATruckIsOnItsWay) {
+    h->prefs().setInt("Game11DrawDrive", 6);
+    ASSERT_TRUE(h->loadScene(std::string(kParkingScene)));
+    h->runFor(1.5);
+    Input::pushPointerDown(screen(-4.4f, -10));
+    h->step(2);
+    for (float x = -4; x <= 0.01f; x += 0.5f) {
+        Input::pushPointerMove(screen(x, -8));
+        h->step(1);
+    }
+    Input::pushPointerUp();
+    h->step(1);
+    ASSERT_TRUE(h->click("Canvas/Retry"));
+    h->runFor(0.2);
+    const nlohmann::json state = h->dump();
+    EXPECT_EQ(state["loads"], nlohmann::json({"Game11_DrawDrive", "Game11_DrawDrive"}));
+    EXPECT_EQ(sounds(state, "button"), 1);
+    EXPECT_EQ(h->prefs().getInt("Game11DrawDrive"), 6) << "the same level";
+    EXPECT_NE(h->find("BuildPoint/level06"), nullptr);
     EXPECT_TRUE(state["ads"].empty());
 }
 

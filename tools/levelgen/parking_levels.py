@@ -194,12 +194,15 @@ def build_level(n):
 # ---------------------------------------------------------------------------
 # The scene.
 
-def end_panel(name, title, component, method, button_text, color):
+def end_panel(name, title, component, method, button_text, color, reason=False):
+    """A level-end panel; the restart panel also says why the level was lost, in its "Reason" label."""
+    why = [label("Reason", "", 52, anchor=(0.5, 0.5), position=(0, 90), size=(1000, 100))] if reason else []
     return ui(name, [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
         image([0.04, 0.07, 0.1, 0.62], raycastTarget=True),
         comp(component),
     ], [
         label("Title", title, 96, anchor=(0.5, 0.5), position=(0, 220), size=(1000, 160)),
+    ] + why + [
         button("Press", [0.5, 0.5], [0, -60], [560, 170], color, button_text, 64, "Canvas/" + name, component,
                method),
     ], active=False)
@@ -240,12 +243,17 @@ def build_scene():
     back = button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
                   "MoveMenu", "MenuStart")
     back["components"].append(comp("MoveMenu", nameMenu="Hub"))
+    # A phone has no secondary button to clear a bad path: this plays the level again, below the lot.
+    retry = button("Retry", [0.5, 0], [0, 140], [360, 140], [0.3, 0.45, 0.8, 1], "Retry", 52, "Canvas/Retry",
+                   "MoveMenu", "MenuStart")
+    retry["components"].append(comp("MoveMenu", nameMenu=SCENE))
     canvas = KIT.canvas([
         ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280], [image([1, 1, 1, 0.6])]),
         label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(600, 120)),
         ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70], [image(COIN)]),
         label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110)),
         back,
+        retry,
         # The first play's hint (FirstPlayHint on LevelController): a label, so a press reaches the truck under it.
         ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150],
            [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
@@ -253,7 +261,7 @@ def build_scene():
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
         end_panel("LevelRestart", "Try again!", "RestartLevelGame11DrawDrive", "RestartLevels", "Restart",
-                  [0.93, 0.36, 0.33, 1]),
+                  [0.93, 0.36, 0.33, 1], reason=True),
     ])
     pivot, snaps = camera()
     objects = [
@@ -266,7 +274,8 @@ def build_scene():
         obj("LevelController", None, None, [
             {"type": "GameManagerGame11DrawDrive", "fields": {
                 "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
-                "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"}}},
+                "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"},
+                "crashReason": "A truck crashed", "missedReason": "A truck is not in its spot"}},
             {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
             {"type": "FirstPlayHint", "fields": {
                 "storedKey": "hintParking", "levelKey": "Game11DrawDrive",
