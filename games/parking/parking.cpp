@@ -1,10 +1,14 @@
 #include "games/parking/parking.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
+#include "engine/core/camera.h"
 #include "engine/core/layers.h"
 #include "engine/data/registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "games/parking/camera_orbit.h"
 #include "games/parking/car_object.h"
@@ -20,6 +24,7 @@ namespace mh {
 namespace {
 
 constexpr const char* kGenerator = "LevelGeneratorGame11DrawDrive";
+constexpr double kCameraSettles = 1.5;  // seconds: the orbit eases to its first distance
 
 bool checkTable(const LevelGeneratorGame11DrawDrive& generator, const std::string& file,
                 std::vector<DataError>& errors) {
@@ -79,6 +84,75 @@ void checkSpots(Harness& h, const std::string& where, std::vector<DataError>& er
              "expected 1-" + std::to_string(kParkingMaxTrucks) + " trucks, found " + std::to_string(trucks.size())});
 }
 
+// A truck's box, as a world box around its collider, moved by `shift`.
+Bounds shiftedBox(const BoxCollider& box, Vec3 shift) {
+    Bounds b = box.bounds();
+    b.center = b.center + shift;
+    return b;
+}
+
+bool overlap(const Bounds& a, const Bounds& b) {
+    const Vec3 lo = a.min(), hi = a.max(), blo = b.min(), bhi = b.max();
+    return lo.x < bhi.x && blo.x < hi.x && lo.y < bhi.y && blo.y < hi.y && lo.z < bhi.z && blo.z < hi.z;
+}
+
+// The camera as the level opens, and the same pose seen from the other end
+// of the lot (the second preset): the eyes a press on a truck comes from.
+std::vector<Vec3> openingEyes(Harness& h) {
+    const Camera* camera = Camera::main();
+    const CameraOrbit* orbit = h.scene().findComponent<CameraOrbit>();
+    if (!camera) return {};
+    const Vec3 eye = camera->transform().position();
+    const Vec3 pivot = orbit && orbit->pivotObject() ? orbit->pivotObject()->transform().position() : Vec3::zero();
+    const Vec3 d = eye - pivot;
+    return {eye, pivot + Vec3{-d.x, d.y, -d.z}};
+}
+
+// A press on a truck sets its first point on the ground under the finger,
+// and the truck drives off from there: for every point of the truck's box
+// the finger can be on, from either preset view, that place must be clear
+// of every other truck and barrier, or the first step of a good path crashes.
+void checkFirstPointReach(Harness& h, const std::string& where, std::vector<DataError>& errors) {
+    const std::vector<Vec3> eyes = openingEyes(h);
+    std::vector<const Collider*> obstacles;
+    std::vector<const BoxCollider*> trucks;
+    h.scene().forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (o.compareTag("Truck") || o.compareTag("Barrier"))
+            for (const Collider* c : o.getComponents<Collider>()) obstacles.push_back(c);
+        if (const BoxCollider* box = o.getComponent<BoxCollider>(); box && o.getComponent<CarObject>())
+            trucks.push_back(box);
+    });
+    const unsigned surface = Layers::mask(kParkingSurfaceLayer);
+    constexpr float kSamples[] = {-0.5f, -0.25f, 0, 0.25f, 0.5f};
+    for (const BoxCollider* box : trucks) {
+        const Transform& t = box->object().transform();
+        RaycastHit below;
+        if (!Physics::raycast(t.position() + Vec3::up() * 50, Vec3::down(), below, 100, surface)) continue;
+        const float ground = below.point.y;
+        std::string blocked;
+        float reach = 0;
+        for (const Vec3& eye : eyes)
+            for (float u : kSamples)
+                for (float v : kSamples)
+                    for (float w : kSamples) {
+                        const Vec3 q = t.transformPoint(box->center + scale(box->size, {u, v, w}));
+                        if (eye.y <= q.y) continue;
+                        const Vec3 p = eye + (q - eye) * ((eye.y - ground) / (eye.y - q.y));
+                        const Vec3 shift{p.x - t.position().x, 0, p.z - t.position().z};
+                        reach = std::max(reach, shift.length());
+                        const Bounds moved = shiftedBox(*box, shift);
+                        for (const Collider* c : obstacles)
+                            if (&c->object() != &box->object() && overlap(moved, c->bounds()) && blocked.empty())
+                                blocked = c->object().path();
+                    }
+        if (!blocked.empty())
+            errors.push_back({where, box->object().path(), "CarObject", "",
+                              "a press on this truck can set it on \"" + blocked + "\" (its first point lies up to " +
+                                  std::to_string(reach) + " units from it): move them apart"});
+    }
+}
+
 void checkLevel(Harness& h, const LevelGeneratorGame11DrawDrive& generator, int level, std::vector<DataError>& errors) {
     const std::string where = generator.levelTable()[static_cast<std::size_t>(level)].desc()->file;
     h.prefs().setInt(keys::Game11DrawDrive, level);
@@ -93,6 +167,8 @@ void checkLevel(Harness& h, const LevelGeneratorGame11DrawDrive& generator, int 
         errors.push_back({where, ground->object().path(), "Ground", "",
                           "the drawing surface must lie on the layer \"" + std::string(kParkingSurfaceLayer) + "\""});
     checkSpots(h, where, errors);
+    h.runFor(kCameraSettles);
+    checkFirstPointReach(h, where, errors);
 }
 
 }  // namespace

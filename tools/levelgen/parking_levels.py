@@ -36,6 +36,9 @@ SURFACE_LAYER = "DrawSurface"
 
 LOT_W, LOT_L = 16.0, 28.0
 TRUCK_H = 1.0  # the anchor's height above the ground: CarObject.height
+# A bay's back wall stands this far behind the spot's centre (its own +z): a
+# truck parked in the middle is a unit clear of it and turns clear of it.
+BAY_BACK = 3.15
 
 ASPHALT = [0.25, 0.27, 0.31, 1]
 CURB = [0.78, 0.8, 0.84, 1]
@@ -67,19 +70,19 @@ LEVELS = {
     3: L([(0, -9, 0, 0, 9, 0)], barriers=[(0, 0, 4, 1.2)], coins=[(-5, 0), (5, 0)], note="round a barrier"),
     4: L([(4.5, -10, 0, -4.5, 9, 0)], barriers=[(-3.5, -3, 9, 1.2), (3.5, 4, 9, 1.2)], coins=[(4.5, 0.5)],
          note="slalom"),
-    5: L([(0, -1, 0, 0, -10, 0)], barriers=[(0, -6, 4, 1.2)], coins=[(5.5, -4)], note="turn back behind a wall"),
+    5: L([(0, 0.5, 0, 0, -11, 180)], barriers=[(0, -6, 4, 1.2)], coins=[(5.5, -4)], note="turn back behind a wall"),
     6: L([(-4.4, -10, 0, 4.4, 9, 0), (4.4, -10, 0, -4.4, 9, 0)], coins=[(0, 0)], note="two trucks, swap sides"),
     7: L([(-4.4, -10, 0, -4.4, 9, 0), (4.4, -10, 0, 4.4, 9, 0)], barriers=[(0, 0, 4, 8)],
          coins=[(-4.4, 0), (4.4, 0)], note="two trucks, a block between"),
-    8: L([(0, -11, 0, -4.4, 10, 0), (0, -6.5, 0, 4.4, 10, 0)], barriers=CORRIDOR, coins=[(0, 0)],
-         note="one corridor: the front truck first"),
+    8: L([(0, -12, 0, -4.4, 10, 0), (0, -4.5, 0, 4.4, 10, 0)], barriers=((-5.5, 1, 5, 8), (5.5, 1, 5, 8)),
+         coins=[(0, 2)], note="one corridor: the front truck first"),
     9: L([(-4.4, -9, 0, -4.4, 9, 0), (4.4, -9, 0, 4.4, 9, 0)], barriers=[(0, 0, 2, 14)],
          coins=[(-4.4, 0), (4.4, 3)], sync=True, note="sync: two lanes"),
-    10: L([(-4.4, -10, 0, 0, 0, 0), (4.4, -10, 0, 0, 10, 0)], barriers=CORRIDOR, coins=[(0, 5)],
-          note="a spot in the corridor: the far truck first"),
-    11: L([(-4.4, -10, 0, -4.4, 6, 180), (4.4, -10, 0, 4.4, 6, 180)], barriers=[(0, 10, 16, 1.2), (0, 0, 2, 8)],
-          coins=[(-4.4, -2), (4.4, -2)], sync=True, note="sync: drive in and back"),
-    12: L([(-4.4, -10, 0, 4.4, -10, 0), (4.4, 9, 180, -4.4, 9, 0)], barriers=[(0, 0, 6, 1.2)],
+    10: L([(-4.4, -11, 0, 0, 9, 0), (4.4, -11, 0, 4.4, 10, 0)], barriers=CORRIDOR, coins=[(0, 3)],
+          note="a spot at the corridor's mouth: the far truck first"),
+    11: L([(-4.4, -10, 0, -4.4, 9, 0), (4.4, -10, 0, 4.4, 9, 0)], barriers=[(0, 0, 4, 8)],
+          coins=[(-4.4, -2), (4.4, -2)], sync=True, note="sync: two lanes round a block"),
+    12: L([(-4.4, -10, 0, 4.4, -10, 180), (4.4, 9, 180, -4.4, 9, 0)], barriers=[(0, 0, 6, 1.2)],
           coins=[(-5.5, 0), (5.5, 0)], note="two trucks, opposite ends"),
     13: L([(-4.4, -10, 0, -4.4, 10, 0), (0, -10, 0, 0, 10, 0), (4.4, -10, 0, 4.4, 10, 0)],
           coins=[(0, 0)], note="three trucks, straight"),
@@ -95,15 +98,15 @@ LEVELS = {
           coins=[(-5, 2), (5, -2)], sync=True, note="sync: three lanes"),
     19: L([(-4.4, -10, 0, 0, 10, 0), (0, -10, 0, 4.4, 10, 0), (4.4, -10, 0, -4.4, 10, 0)],
           barriers=[(0, 1, 5, 5)], coins=[(-5.5, 1), (5.5, 1)], note="three trucks round a block"),
-    20: L([(-4.4, -10, 0, 4.4, 0, 90), (4.4, -10, 0, -4.4, 0, 270), (0, 10, 180, 0, -9, 0)],
+    20: L([(-4.4, -10, 0, 4.4, 0, 90), (4.4, -10, 0, -4.4, 0, 270), (0, 10, 180, 0, -9, 180)],
           coins=[(0, 0), (0, 5)], note="three trucks, side spots"),
-    21: L([(-4.4, -10, 0, -4.4, 10, 0), (4.4, -10, 0, 4.4, 10, 0), (-4.4, -4, 0, 4.4, 4, 0),
-           (4.4, -4, 0, -4.4, 4, 0)], coins=[(0, 0)], note="four trucks, two rows"),
+    21: L([(-4.4, -12, 0, -4.4, 10, 0), (4.4, -12, 0, 4.4, 10, 0), (-4.4, -4, 0, 5.5, 2, 90),
+           (4.4, -4, 0, -5.5, 2, 270)], coins=[(0, 0)], note="four trucks, two rows"),
     22: L([(-5, -10, 0, -5, 10, 0), (0, -5, 0, 0, 10, 0), (5, -10, 0, 5, 10, 0)],
           coins=[(0, 3), (-5, 0), (5, 0)], sync=True, note="sync: three lanes, staggered, coins"),
-    23: L([(-4.4, -10, 0, 4.4, 4, 0), (4.4, -10, 0, -4.4, 4, 0), (-4.4, -4, 0, 4.4, 10, 0),
+    23: L([(-4.4, -12, 0, 5.5, 2, 90), (4.4, -12, 0, -5.5, 2, 270), (-4.4, -4, 0, 4.4, 10, 0),
            (4.4, -4, 0, -4.4, 10, 0)], coins=[(0, 0), (0, 7)], note="four trucks, two rows, crossing"),
-    24: L([(-4.4, -10, 0, 4.4, 10, 0), (0, -10, 0, -4.4, 10, 0), (4.4, -10, 0, 0, 10, 0),
+    24: L([(-4.4, -10, 0, 4.4, 10, 0), (0, -12, 0, -4.4, 10, 0), (4.4, -10, 0, 0, 10, 0),
            (0, -4, 0, -5.5, -3, 0)], barriers=[(-5.5, 3, 5, 1.2), (5.5, 3, 5, 1.2)], coins=[(0, 7), (0, -1)],
           note="four trucks through a gap"),
 }
@@ -141,10 +144,19 @@ def truck(name, x, z, yaw):
         box("Window", [0, 0.35, 1.96], [1.5, 0.45, 0.05], [0.2, 0.26, 0.34, 1])] + wheels, tag="Truck")
 
 
+def bay_back():
+    """The wall that closes a bay behind its back line: a truck cannot drive on through its spot."""
+    return obj("Back", [0, 0.6, BAY_BACK], None, [
+        shape("box", [3.26, 1.2, 0.5], BARRIER),
+        {"type": "BoxCollider", "fields": {"size": [3.26, 1.2, 0.5]}},
+    ], tag="Barrier")
+
+
 def spot(i, name, x, z, yaw):
     body, _ = TRUCKS[name]
     lines = [box("Paint", [sx * 1.45, 0.02, 0], [0.18, 0.04, 5.0], body) for sx in (-1, 1)]
     lines.append(box("Paint", [0, 0.02, 2.45], [3.08, 0.04, 0.18], body))
+    lines.append(bay_back())
     frame = box("Frame", [0, 0.03, 0], [2.7, 0.04, 4.7], [1, 1, 1, 0.55])
     frame["active"] = False
     confetti = [obj("Confetti%d" % k, [0, 1.5, 0], None, [{"type": "ParticleEffect", "fields": {
