@@ -11,7 +11,9 @@
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
 #include "games/parking/camera_orbit.h"
 #include "games/parking/parking.h"
 #include "games/register.h"
@@ -102,6 +104,25 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     EXPECT_EQ(h->prefs().getInt("Game11DrawDrive"), 3);
     EXPECT_NE(h->find("BuildPoint/level03"), nullptr);
     EXPECT_TRUE(state["ads"].empty());
+}
+
+// The hand shows the press that picks a truck up: it starts on the truck,
+// since a drag from open ground draws nothing.
+TEST_F(ParkingFlowTest, TheTutorialHandStartsOnTheTruck) {
+    for (const char* screenSize : {"450x800", "450x975", "1280x720"}) {
+        SCOPED_TRACE(screenSize);
+        h.reset();  // one game at a time
+        h = std::make_unique<Harness>();
+        const Vec2 size = screenSize[0] == '1' ? Vec2{1280, 720} : Vec2{450, screenSize[4] == '9' ? 975.0f : 800.0f};
+        Input::setScreenSize(size);
+        ASSERT_TRUE(h->loadScene(std::string(kParkingScene)));
+        h->step(1);
+        ASSERT_TRUE(shown("Canvas/Hand"));
+        const Vec2 tip = h->find("Canvas/Hand")->getComponent<UiRect>()->rect().center();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(Camera::main()->screenPointToRay(tip), hit));
+        EXPECT_EQ(hit.object->name(), "TruckRed");
+    }
 }
 
 TEST_F(ParkingFlowTest, RetryPlaysTheSameLevelAgainWhileATruckIsOnItsWay) {

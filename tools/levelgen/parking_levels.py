@@ -220,11 +220,23 @@ def end_panel(name, title, component, method, button_text, color, reason=False):
     ], active=False)
 
 
+# Where level 1's red truck and its spot are seen as the level opens: the
+# share of the screen's height from its bottom (the camera's field of view is
+# vertical, so these hold on every screen shape), and the canvas units from
+# the truck to the spot on the 9:16 reference screen.
+TUTORIAL_TRUCK_SCREEN_Y = 0.296
+TUTORIAL_TRUCK_TO_SPOT = 682
+HAND_TIP = 35  # canvas units from the centre of the hand's picture up to its fingertip
+
+
 def hand():
-    """The tutorial hand: slides from the red truck up the lot to its spot, three times there and back."""
-    return ui("Hand", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [60, -560], [120, 120], [
+    """The tutorial hand: its fingertip presses on the red truck and slides up the lot to its spot, three
+    times there and back, so the drag is seen to start on the truck."""
+    return ui("Hand", [0.5, TUTORIAL_TRUCK_SCREEN_Y], [0.5, TUTORIAL_TRUCK_SCREEN_Y], [0.5, 0.5], [0, -HAND_TIP],
+              [120, 120], [
         image([1, 1, 1, 0.85]),
-        {"type": "HandMove", "fields": {"_handM": {"ref": "Canvas/Hand"}, "_finishX": 60, "_finishY": 260,
+        {"type": "HandMove", "fields": {"_handM": {"ref": "Canvas/Hand"}, "_finishX": 0,
+                                        "_finishY": TUTORIAL_TRUCK_TO_SPOT - HAND_TIP,
                                         "_timeMove": 1.1, "_countTap": 6}},
     ], active=False)
 
@@ -291,7 +303,7 @@ def build_scene():
             {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
             {"type": "FirstPlayHint", "fields": {
                 "storedKey": "hintParking", "levelKey": "Game11DrawDrive",
-                "text": "Drag from each truck to its own coloured spot", "label": {"ref": "Canvas/Hint"}}},
+                "text": "Press on a truck and drag to its coloured spot", "label": {"ref": "Canvas/Hint"}}},
         ]),
         canvas,
     ]
