@@ -7,15 +7,15 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "games/parking/parking_bot.h"
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
-#include "engine/runtime/harness.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/harness.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "games/parking/camera_orbit.h"
 #include "games/parking/parking.h"
+#include "games/parking/parking_bot.h"
 #include "games/register.h"
 
 namespace mh::test {
@@ -104,6 +104,28 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     EXPECT_EQ(h->prefs().getInt("Game11DrawDrive"), 3);
     EXPECT_NE(h->find("BuildPoint/level03"), nullptr);
     EXPECT_TRUE(state["ads"].empty());
+}
+
+TEST_F(ParkingFlowTest, TheShippedCameraSwingsBackAfterATurnAndRests) {
+    ASSERT_TRUE(h->loadScene(std::string(kParkingScene)));
+    h->runFor(1.5);
+    const CameraOrbit& orbit = *h->scene().findComponent<CameraOrbit>();
+    Input::pushPointerDown(screen(-6, 0));  // open ground: the drag turns the view
+    h->step(1);
+    for (int i = 1; i <= 3; ++i) {
+        Input::pushPointerMove(screen(-6, 0) + Vec2{20.0f * static_cast<float>(i), 0});
+        h->step(1);
+    }
+    Input::pushPointerUp();
+    h->step(1);
+    ASSERT_GT(orbit.yaw(), 5);
+    h->runFor(3);
+    EXPECT_TRUE(orbit.resting());
+    EXPECT_EQ(orbit.yaw(), 0) << "back on the view from the near end";
+    const Vec3 view = orbit.transform().position();
+    EXPECT_NEAR(view.x, 0, 0.05f);
+    h->runFor(1);
+    EXPECT_EQ(orbit.yaw(), 0);
 }
 
 // The hand shows the press that picks a truck up: it starts on the truck,
