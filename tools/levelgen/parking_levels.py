@@ -18,6 +18,14 @@ can be drawn: a truck is 2 x 4 units and turns on the spot, so it sweeps a
 circle of about 2.2 units; lanes between barriers are at least 6 units wide,
 spots side by side are at least 4.4 units apart, and no truck starts within
 2.6 units of a barrier, another truck or the edge of the lot.
+
+A press on a truck puts its first point on the ground under the finger, and
+the truck is set there when it drives off: up to 3.8 units from where it
+stands. So trucks one behind the other stand at least 7.5 units apart, and
+walls keep that reach from every truck; `minihaul validate` checks it from
+both preset views. Each spot is a bay closed behind by a wall tagged
+"Barrier" (BAY_BACK), which faces the way in: a path that runs on through a
+spot crashes.
 """
 
 import os
