@@ -41,6 +41,7 @@ public:
     // The restart panel's texts for the two ways to lose (scene data).
     const std::string& crashText() const { return crashReason; }
     const std::string& missedText() const { return missedReason; }
+    const SceneObject* restartPanel() const { return _levelRestart.get(); }
 
 private:
     void onEnable() override;

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
+#include "engine/ui/text_label.h"
 #include "games/parking/camera_orbit.h"
 #include "games/parking/car_object.h"
 #include "games/parking/game_manager_game11.h"
@@ -47,14 +48,21 @@ bool checkTable(const LevelGeneratorGame11DrawDrive& generator, const std::strin
     return ok;
 }
 
-// The restart panel says why the level was lost: both texts are the scene's.
+// The restart panel says why the level was lost: both texts are the scene's,
+// and the panel has the label they go to.
 void checkReasons(const GameManagerGame11DrawDrive& manager, const std::string& file, std::vector<DataError>& errors) {
+    const std::string object = manager.object().path();
     const std::pair<const char*, const std::string*> reasons[] = {{"crashReason", &manager.crashText()},
                                                                   {"missedReason", &manager.missedText()}};
     for (const auto& [field, text] : reasons)
         if (text->empty())
-            errors.push_back({file, manager.object().path(), "GameManagerGame11DrawDrive", field,
+            errors.push_back({file, object, "GameManagerGame11DrawDrive", field,
                               "expected the text the restart panel shows for this loss"});
+    const SceneObject* panel = manager.restartPanel();
+    const SceneObject* label = panel ? panel->transform().find("Reason") : nullptr;
+    if (panel && !(label && label->getComponent<TextLabel>()))
+        errors.push_back({file, object, "GameManagerGame11DrawDrive", "_levelRestart",
+                          "expected a child \"Reason\" with a TextLabel on the restart panel, for the loss's text"});
 }
 
 // Each truck has exactly one spot of its own; no two trucks share a name,
@@ -108,10 +116,28 @@ std::vector<Vec3> openingEyes(Harness& h) {
     return {eye, pivot + Vec3{-d.x, d.y, -d.z}};
 }
 
+// Where a press on the truck can put its first point, as shifts from where
+// the truck stands: the ground under every point of its box, seen from each eye.
+std::vector<Vec3> firstPointShifts(const BoxCollider& box, const std::vector<Vec3>& eyes, float ground) {
+    constexpr float kSamples[] = {-0.5f, -0.25f, 0, 0.25f, 0.5f};
+    const Transform& t = box.object().transform();
+    std::vector<Vec3> shifts;
+    for (const Vec3& eye : eyes)
+        for (float u : kSamples)
+            for (float v : kSamples)
+                for (float w : kSamples) {
+                    const Vec3 q = t.transformPoint(box.center + scale(box.size, {u, v, w}));
+                    if (eye.y <= q.y) continue;
+                    const Vec3 p = eye + (q - eye) * ((eye.y - ground) / (eye.y - q.y));
+                    shifts.push_back({p.x - t.position().x, 0, p.z - t.position().z});
+                }
+    return shifts;
+}
+
 // A press on a truck sets its first point on the ground under the finger,
-// and the truck drives off from there: for every point of the truck's box
-// the finger can be on, from either preset view, that place must be clear
-// of every other truck and barrier, or the first step of a good path crashes.
+// and the truck drives off from there: from either preset view, every such
+// place must be clear of every other truck and barrier, or the first step of
+// a good path crashes.
 void checkFirstPointReach(Harness& h, const std::string& where, std::vector<DataError>& errors) {
     const std::vector<Vec3> eyes = openingEyes(h);
     std::vector<const Collider*> obstacles;
@@ -124,32 +150,24 @@ void checkFirstPointReach(Harness& h, const std::string& where, std::vector<Data
             trucks.push_back(box);
     });
     const unsigned surface = Layers::mask(kParkingSurfaceLayer);
-    constexpr float kSamples[] = {-0.5f, -0.25f, 0, 0.25f, 0.5f};
     for (const BoxCollider* box : trucks) {
-        const Transform& t = box->object().transform();
         RaycastHit below;
-        if (!Physics::raycast(t.position() + Vec3::up() * 50, Vec3::down(), below, 100, surface)) continue;
-        const float ground = below.point.y;
-        std::string blocked;
+        const Vec3 at = box->object().transform().position();
+        if (!Physics::raycast(at + Vec3::up() * 50, Vec3::down(), below, 100, surface)) continue;
+        const std::vector<Vec3> shifts = firstPointShifts(*box, eyes, below.point.y);
+        const Collider* blocked = nullptr;
         float reach = 0;
-        for (const Vec3& eye : eyes)
-            for (float u : kSamples)
-                for (float v : kSamples)
-                    for (float w : kSamples) {
-                        const Vec3 q = t.transformPoint(box->center + scale(box->size, {u, v, w}));
-                        if (eye.y <= q.y) continue;
-                        const Vec3 p = eye + (q - eye) * ((eye.y - ground) / (eye.y - q.y));
-                        const Vec3 shift{p.x - t.position().x, 0, p.z - t.position().z};
-                        reach = std::max(reach, shift.length());
-                        const Bounds moved = shiftedBox(*box, shift);
-                        for (const Collider* c : obstacles)
-                            if (&c->object() != &box->object() && overlap(moved, c->bounds()) && blocked.empty())
-                                blocked = c->object().path();
-                    }
-        if (!blocked.empty())
+        for (const Vec3& shift : shifts) {
+            reach = std::max(reach, shift.length());
+            for (const Collider* c : obstacles)
+                if (!blocked && &c->object() != &box->object() && overlap(shiftedBox(*box, shift), c->bounds()))
+                    blocked = c;
+        }
+        if (blocked)
             errors.push_back({where, box->object().path(), "CarObject", "",
-                              "a press on this truck can set it on \"" + blocked + "\" (its first point lies up to " +
-                                  std::to_string(reach) + " units from it): move them apart"});
+                              "a press on this truck can set it on \"" + blocked->object().path() +
+                                  "\" (its first point lies up to " + std::to_string(reach) +
+                                  " units from it): move them apart"});
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         writeFile(dir / "templates" / "p" / (name + ".json"),
                   R"({"format": 1, "root": {"name": ")" + name + R"(", "children": [)" + children + "]}}");
     }
-    std::vector<DataError> check(const std::vector<std::string>& table) {
+    std::vector<DataError> check(const std::vector<std::string>& table, const std::string& moreObjects = "") {
         std::string list;
         for (const std::string& t : table)
             list += (list.empty() ? "" : ",") + std::string(R"({"template": "p/)") + t + "\"}";
@@ -54,7 +54,7 @@ protected:
                     "fields": {"_buildPoint": {"ref": "BuildPoint"}, "_levelCar": [)" +
                             list + R"(]}}]}, {"name": "BuildPoint"},
                     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 32, -17], "rotation": [62, 0, 0],
-                     "components": [{"type": "Camera"}]})"));
+                     "components": [{"type": "Camera"}]})" + moreObjects));
         Harness h(dir.string());
         std::vector<DataError> errors;
         validateParkingContent(h.content(), errors);
@@ -81,6 +81,20 @@ TEST_F(ParkingContentTest, ATruckWithoutItsOwnSpotIsNamed) {
     EXPECT_EQ(errors[0].component, "ParkTruck");
     EXPECT_EQ(errors[0].field, "targetTruck");
     EXPECT_NE(errors[0].message.find("expected one spot for this truck, found 0"), std::string::npos);
+}
+
+TEST_F(ParkingContentTest, ALossWithoutItsTextOrLabelIsNamed) {
+    const std::string manager = R"(, {"name": "LevelController", "components": [
+        {"type": "GameManagerGame11DrawDrive", "fields": {"_levelRestart": {"ref": "Restart"},
+          "crashReason": "A truck crashed"}}]}, {"name": "Restart"})";
+    const std::vector<DataError> errors = check(std::vector<std::string>(25, "ok"), manager);
+    std::vector<std::string> fields;
+    for (const DataError& e : errors) {
+        EXPECT_EQ(e.object, "LevelController");
+        EXPECT_EQ(e.component, "GameManagerGame11DrawDrive");
+        fields.push_back(e.field);
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"missedReason", "_levelRestart"}));
 }
 
 TEST_F(ParkingContentTest, TrucksThatAPressCanSetOnEachOtherAreNamed) {
