@@ -1,5 +1,6 @@
 #include "games/parking/camera_orbit.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -99,10 +100,18 @@ void CameraOrbit::onLateFrame() {
     updateCamera();
 }
 
+// Measured on the ground's plane: a target above or below the ground would
+// otherwise tilt every view out of reach of the rest test.
 Vec3 CameraOrbit::viewDirection() const {
     const Vec3 camera = transform().position();
     const Vec3 centre = target ? target->transform().position() : Vec3::zero();
-    return {camera.x - centre.x, -centre.y, camera.z - centre.z};
+    return {camera.x - centre.x, 0, camera.z - centre.z};
+}
+
+// The camera hangs at the pivot's -z: a yaw of 0 looks from -z, the world x
+// axis turned 90 degrees, so a preset's own yaw is its pivot less 90.
+float CameraOrbit::presetYaw(const PresetDirection& p) {
+    return p.pivotAngle() - 90;
 }
 
 void CameraOrbit::swingToPreset() {
@@ -115,14 +124,20 @@ void CameraOrbit::swingToPreset() {
             }
         return;
     }
-    const Vec3 d = snapPoint->direction();
-    if (angle(v, d) < kRestAngle) {
+    // The wanted yaw steps towards the preset and stops on it; the pivot,
+    // which lags the wanted yaw, then settles there. Steering by the lagging
+    // view instead would carry the wanted yaw past the preset and back.
+    const float remaining = deltaAngle(localRotation.x, presetYaw(*snapPoint));
+    const float step = std::abs(snapPoint->swingStep() * mouseSensitivity);
+    if (std::abs(remaining) > step)
+        localRotation.x += remaining < 0 ? -step : step;
+    else
+        localRotation.x += remaining;
+    const bool cameraAbove = v.length() < 1e-4f;
+    if (std::abs(remaining) < kRestAngle && (cameraAbove || angle(v, snapPoint->direction()) < kRestAngle)) {
         rest = true;
         snapPoint.reset();
-        return;
     }
-    const float step = v.z * d.x - v.x * d.z < 0 ? -snapPoint->swingStep() : snapPoint->swingStep();
-    turn(step, 0);
 }
 
 void CameraOrbit::turn(float dx, float dy) {

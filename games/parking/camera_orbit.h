@@ -20,6 +20,7 @@ class InputManager;
 class PresetDirection : public Component {
 public:
     Vec3 direction() const;
+    float pivotAngle() const { return pivot; }
     float region() const { return angle; }
     float swingStep() const { return orbitDampening; }
 
@@ -61,7 +62,8 @@ public:
     Vec2 pitchLimits() const { return {minHeightAngle, maxHeightAngle}; }
     bool resting() const { return rest; }
     SceneObject* pivotObject() const { return x_target.get(); }
-    // The view's direction used by the snap tests.
+    // The view's direction used by the snap tests, level with the ground:
+    // from the target to the camera, its height dropped.
     Vec3 viewDirection() const;
 
 private:
@@ -70,6 +72,7 @@ private:
     void onStart() override;
     void onLateFrame() override;
 
+    static float presetYaw(const PresetDirection& p);
     void swingToPreset();
     void turn(float dx, float dy);
     void zoom(float d);

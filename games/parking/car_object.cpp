@@ -122,6 +122,9 @@ void CarObject::FixeCurrentPosition() {
 }
 
 void CarObject::onFrame() {
+    // Only a press on the truck picks it up: a drag that starts on open
+    // ground turns the camera, and passing over a truck must not start a path.
+    if (Input::pointerPressed()) pressedOnTruck = pointerOnTruck();
     if (Input::pointerHeld()) {
         if (_playerState == State::Start)
             pressWhileStarting();
@@ -133,12 +136,17 @@ void CarObject::onFrame() {
     if (_playerState == State::Finished) resetWhenFinished();
 }
 
-void CarObject::pressWhileStarting() {
+bool CarObject::pointerOnTruck() const {
     Ray r;
-    if (pointerRay(r) && hitsOwnCollider(r)) setPlayerState(State::Draw);
+    return pointerRay(r) && hitsOwnCollider(r);
+}
+
+void CarObject::pressWhileStarting() {
+    if (pressedOnTruck && pointerOnTruck()) setPlayerState(State::Draw);
 }
 
 void CarObject::releasePointer() {
+    pressedOnTruck = false;
     if (lockCanvas && canvas && canvas->locked()) {
         lockCanvas = false;
         canvas->setLock(false);
@@ -175,7 +183,7 @@ void CarObject::draw() {
     Ray r;
     if (!pointerRay(r)) return;
     if (nodes.empty()) {
-        if (!hitsOwnCollider(r)) return;
+        if (!pressedOnTruck || !hitsOwnCollider(r)) return;
         if (!lockCanvas) {
             if (!canvas || canvas->locked()) return;
             canvas->setLock(true);

@@ -102,6 +102,7 @@ private:
     void onPhysicsStep() override;
     void onTriggerEnter(Collider& other) override;
 
+    bool pointerOnTruck() const;
     void pressWhileStarting();
     void releasePointer();
     void resetWhenFinished();
@@ -154,6 +155,7 @@ private:
     State _playerState = State::Null;
     std::array<Vec3, 2> lastSkidPoint{};
     Ref<SceneObject> brushObject;  // the "brush" made when none is set
+    bool pressedOnTruck = false;   // the pointer's press of this drag landed on this truck
 };
 
 }  // namespace mh

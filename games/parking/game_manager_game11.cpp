@@ -15,6 +15,8 @@ void GameManagerGame11DrawDrive::describe(TypeInfo<GameManagerGame11DrawDrive>& 
     t.field("_levelRestart", &GameManagerGame11DrawDrive::_levelRestart);
     t.field("levelText", &GameManagerGame11DrawDrive::levelText);
     t.field("coinText", &GameManagerGame11DrawDrive::coinText);
+    t.field("crashReason", &GameManagerGame11DrawDrive::crashReason);
+    t.field("missedReason", &GameManagerGame11DrawDrive::missedReason);
     t.method("LevelComplete", &GameManagerGame11DrawDrive::LevelComplete);
     t.method("LevelRestart", &GameManagerGame11DrawDrive::LevelRestart);
     t.method("LevelCompletePause", &GameManagerGame11DrawDrive::LevelCompletePause);
@@ -65,14 +67,15 @@ void GameManagerGame11DrawDrive::LevelFinish() {
         endPanels_.decide(Outcome::Won);
         invokeLater(this, "LevelComplete", kWinPause);
     } else if (_finishcountTruck < _startcountTruck) {
-        endPanels_.decide(Outcome::Lost);
-        LevelRestart();
+        endPanels_.lose(missedReason);
     }
 }
 
 void GameManagerGame11DrawDrive::LevelRestartPause() {
     // One crash raises the event on each truck it touches; one panel follows.
-    if (endPanels_.decide(Outcome::Lost)) invokeLater(this, "LevelRestart", kCrashPause);
+    if (!endPanels_.decide(Outcome::Lost)) return;
+    endPanels_.setReason(crashReason);
+    invokeLater(this, "LevelRestart", kCrashPause);
 }
 
 void GameManagerGame11DrawDrive::CoinСount() {

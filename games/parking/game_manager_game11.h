@@ -4,7 +4,9 @@
 // drive; when the last truck finishes it shows the level-complete panel
 // 1.5 s later if all parked, else the restart panel at once; a crash shows
 // the restart panel 1 s later. Coins go straight into the stored total.
-// A level shows one end panel: the first outcome stands.
+// A level shows one end panel: the first outcome stands, and the restart
+// panel says which loss it was (a crash, or a truck not in its spot).
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,6 +38,10 @@ public:
     int finished() const { return _movefinishTruck; }
     int coins() const { return _numberCoin; }
     Outcome outcome() const { return endPanels_.outcome(); }
+    // The restart panel's texts for the two ways to lose (scene data).
+    const std::string& crashText() const { return crashReason; }
+    const std::string& missedText() const { return missedReason; }
+    const SceneObject* restartPanel() const { return _levelRestart.get(); }
 
 private:
     void onEnable() override;
@@ -57,6 +63,8 @@ private:
     int _movefinishTruck = 0;
     Ref<EducationBase> educationGame;
     int _numberCoin = 0;
+    std::string crashReason;   // a truck touched a barrier or another truck
+    std::string missedReason;  // the last truck finished with a truck not in its spot
     EndPanels endPanels_{_levelComplete, _levelRestart};
     CoinCounter coins_{keys::CoinGame11, coinText, _numberCoin};
 };

@@ -1,5 +1,6 @@
 #include "games/parking/input_manager.h"
 
+#include "engine/core/device.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
@@ -16,10 +17,15 @@ void InputManager::registerEnums() {
         {{"Automatic", InputType::Automatic}, {"Mouse", InputType::Mouse}, {"TouchPad", InputType::TouchPad}});
 }
 
-// Every build of this game is a desktop window or a headless run whose
-// pointer is the mouse (a phone's first finger arrives as the pointer too).
+// The platform tells the device at start: a phone (or a phone's browser)
+// pinches, a desktop has the mouse and its wheel; on anything else the
+// camera reads no input at all.
 void InputManager::onStart() {
-    if (inputType == InputType::Automatic) inputType = InputType::Mouse;
+    if (inputType != InputType::Automatic) return;
+    if (Device::type() == DeviceType::Desktop)
+        inputType = InputType::Mouse;
+    else if (Device::type() == DeviceType::Handheld)
+        inputType = InputType::TouchPad;
 }
 
 void InputManager::onClick() {

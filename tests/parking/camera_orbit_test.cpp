@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "engine/core/device.h"
 #include "games/parking/input_manager.h"
 #include "tests/parking/parking_fixture.h"
 
@@ -89,6 +90,45 @@ TEST_F(CameraOrbitTest, OnATouchPadOneFingerTurnsAndAPinchZooms) {
     EXPECT_NEAR(orbit().wantedDistance(), before + 0.5f * (before * -0.3f), 1e-3) << "a pinch in comes closer";
 }
 
+// Automatic input follows the device: a handheld pinches, a desktop drags
+// the mouse, anything else reads nothing.
+TEST_F(CameraOrbitTest, AutomaticInputIsTheDevicesOwn) {
+    struct Case {
+        const char* what;
+        DeviceType device;
+        InputManager::InputType resolved;
+        bool pinchZooms;
+    };
+    const Case cases[] = {
+        {"a phone", DeviceType::Handheld, InputManager::InputType::TouchPad, true},
+        {"a desktop", DeviceType::Desktop, InputManager::InputType::Mouse, false},
+        {"a console", DeviceType::Console, InputManager::InputType::Automatic, false},
+        {"an unknown device", DeviceType::Unknown, InputManager::InputType::Automatic, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        Device::setType(c.device);
+        std::string scene = orbitScene("");
+        scene.replace(scene.find(R"("inputType": "Mouse")"), 20, R"("inputType": "Automatic")");
+        const bool loaded = h->loadSceneFile(writeFile(dir / "auto.json", scene));
+        if (loaded) {
+            h->step(1);
+            const float before = orbit().wantedDistance();
+            Input::pushTouch(0, TouchPhase::Began, {100, 400});
+            Input::pushTouch(1, TouchPhase::Began, {300, 400});
+            h->step(1);
+            Input::pushTouch(0, TouchPhase::Moved, {110, 400});
+            Input::pushTouch(1, TouchPhase::Moved, {290, 400});  // 20 px closer: a pinch in
+            h->step(1);
+            EXPECT_EQ(h->scene().findComponent<InputManager>()->type(), c.resolved);
+            EXPECT_EQ(orbit().wantedDistance() < before, c.pinchZooms);
+        }
+        Device::setType(DeviceType::Desktop);
+        ASSERT_TRUE(loaded);
+    }
+}
+
 TEST_F(CameraOrbitTest, LettingGoOutsideEveryRegionLeavesTheView) {
     ASSERT_TRUE(loadOrbit(R"(, "mouseSensitivity": 3)"));
     drag(200, 4);  // 60 degrees
@@ -110,6 +150,32 @@ TEST_F(CameraOrbitTest, LettingGoInsideARegionSwingsByItsStepEachFrameThenRests)
     // The frame of the release takes the preset; then 2 degrees a frame; at 0 it rests.
     EXPECT_EQ(yaws, (std::vector<float>{8, 6, 4, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(orbit().resting());
+}
+
+// The shipped camera's pivot lags the wanted turn (orbitDampening 10 of a
+// frame's time) and looks at a target off the ground's level: the swing must
+// still land on the preset and stay there.
+TEST_F(CameraOrbitTest, ALaggingSwingComesToRestOnThePreset) {
+    for (float targetY : {0.0f, 2.0f}) {
+        SCOPED_TRACE("target at y " + num(targetY));
+        fresh();
+        std::string scene = orbitScene("", 90);
+        scene.replace(scene.find(R"("orbitDampening": 1000)"), 22, R"("orbitDampening": 10)");
+        scene.replace(scene.find(R"({"name": "Target"})"), 18,
+                      R"({"name": "Target", "position": )" + vecText(0, targetY, 0) + "}");
+        ASSERT_TRUE(h->loadSceneFile(writeFile(dir / "lag.json", scene)));
+        h->step(1);
+        drag(300, 3);  // 30 degrees
+        Input::pushPointerUp();
+        h->runFor(4);
+        EXPECT_TRUE(orbit().resting());
+        const float yaw = orbit().yaw();
+        EXPECT_FLOAT_EQ(yaw, 0) << "the preset's own yaw, not past it";
+        const Vec3 v = orbit().viewDirection();
+        EXPECT_LT(angle(Vec3{v.x, 0, v.z}, Vec3{0, 0, -1}), 0.1f);
+        h->runFor(1);
+        EXPECT_EQ(orbit().yaw(), yaw) << "at rest it stays";
+    }
 }
 
 TEST_F(CameraOrbitTest, TheCameraStandsStillWhileATruckIsDrawn) {

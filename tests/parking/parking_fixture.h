@@ -85,11 +85,13 @@ inline std::string lotObjects(const Lot& lot) {
             "gameWinFx": {"clip": "game_win"}, "gameOverFx": {"clip": "game_over"}}}]},
         {"name": "LevelController", "components": [{"type": "GameManagerGame11DrawDrive", "fields": {
           "_levelComplete": {"ref": "Canvas/Complete"}, "_levelRestart": {"ref": "Canvas/Restart"},
-          "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"}}}]},
+          "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"},
+          "crashReason": "Crashed", "missedReason": "Not in its spot"}}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
           {"name": "LevelText", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]},
           {"name": "CoinText", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]},
-          {"name": "Complete"}, {"name": "Restart"}]})";
+          {"name": "Complete"}, {"name": "Restart", "children": [
+            {"name": "Reason", "components": [{"type": "UiRect"}, {"type": "TextLabel"}]}]}]})";
     for (const LotTruck& t : lot.trucks) s += ",\n" + truckJson(t, lot.extraFields);
     for (std::size_t i = 0; i < lot.spots.size(); ++i) s += ",\n" + spotJson(lot.spots[i], static_cast<int>(i));
     for (std::size_t i = 0; i < lot.barriers.size(); ++i)
@@ -176,6 +178,7 @@ protected:
     GameManagerGame11DrawDrive& manager() { return get<GameManagerGame11DrawDrive>("LevelController"); }
     // The panel's own flag, as the manager sets it.
     bool shown(const std::string& path) { return obj(path).activeSelf(); }
+    std::string reason() { return get<TextLabel>("Canvas/Restart/Reason").text(); }
 };
 
 }  // namespace mh::test

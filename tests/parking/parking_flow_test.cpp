@@ -7,13 +7,15 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "games/parking/parking_bot.h"
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
 #include "games/parking/camera_orbit.h"
 #include "games/parking/parking.h"
+#include "games/parking/parking_bot.h"
 #include "games/register.h"
 
 namespace mh::test {
@@ -85,7 +87,7 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     h->runFor(1.5);
     Input::pushPointerDown(screen(0, -9));
     h->step(2);
-    for (float z = -8.5f; z <= -1.01f; z += 0.5f) {  // up to the barrier's edge: it cannot be drawn across
+    for (float z = -8.5f; z <= -3.01f; z += 0.5f) {  // short of the barrier across the lot, and of the spot
         Input::pushPointerMove(screen(0, z));
         h->step(1);
     }
@@ -93,6 +95,7 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     h->runFor(2.5);
     ASSERT_FALSE(shown("Canvas/LevelComplete"));
     ASSERT_TRUE(shown("Canvas/LevelRestart")) << "the truck stopped short of its spot";
+    EXPECT_EQ(h->find("Canvas/LevelRestart/Reason")->getComponent<TextLabel>()->text(), "A truck is not in its spot");
     ASSERT_TRUE(h->click("Canvas/LevelRestart/Press"));
     h->step(1);
     const nlohmann::json state = h->dump();
@@ -100,6 +103,69 @@ TEST_F(ParkingFlowTest, ATruckLeftShortOfItsSpotShowsTheRestartPanelWhoseButtonP
     EXPECT_EQ(sounds(state, "game_over"), 1);
     EXPECT_EQ(h->prefs().getInt("Game11DrawDrive"), 3);
     EXPECT_NE(h->find("BuildPoint/level03"), nullptr);
+    EXPECT_TRUE(state["ads"].empty());
+}
+
+TEST_F(ParkingFlowTest, TheShippedCameraSwingsBackAfterATurnAndRests) {
+    ASSERT_TRUE(h->loadScene(std::string(kParkingScene)));
+    h->runFor(1.5);
+    const CameraOrbit& orbit = *h->scene().findComponent<CameraOrbit>();
+    Input::pushPointerDown(screen(-6, 0));  // open ground: the drag turns the view
+    h->step(1);
+    for (int i = 1; i <= 3; ++i) {
+        Input::pushPointerMove(screen(-6, 0) + Vec2{20.0f * static_cast<float>(i), 0});
+        h->step(1);
+    }
+    Input::pushPointerUp();
+    h->step(1);
+    ASSERT_GT(orbit.yaw(), 5);
+    h->runFor(3);
+    EXPECT_TRUE(orbit.resting());
+    EXPECT_EQ(orbit.yaw(), 0) << "back on the view from the near end";
+    const Vec3 view = orbit.transform().position();
+    EXPECT_NEAR(view.x, 0, 0.05f);
+    h->runFor(1);
+    EXPECT_EQ(orbit.yaw(), 0);
+}
+
+// The hand shows the press that picks a truck up: it starts on the truck,
+// since a drag from open ground draws nothing.
+TEST_F(ParkingFlowTest, TheTutorialHandStartsOnTheTruck) {
+    for (const char* screenSize : {"450x800", "450x975", "1280x720"}) {
+        SCOPED_TRACE(screenSize);
+        h.reset();  // one game at a time
+        h = std::make_unique<Harness>();
+        const Vec2 size = screenSize[0] == '1' ? Vec2{1280, 720} : Vec2{450, screenSize[4] == '9' ? 975.0f : 800.0f};
+        Input::setScreenSize(size);
+        ASSERT_TRUE(h->loadScene(std::string(kParkingScene)));
+        h->step(1);
+        ASSERT_TRUE(shown("Canvas/Hand"));
+        const Vec2 tip = h->find("Canvas/Hand")->getComponent<UiRect>()->rect().center();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(Camera::main()->screenPointToRay(tip), hit));
+        EXPECT_EQ(hit.object->name(), "TruckRed");
+    }
+}
+
+TEST_F(ParkingFlowTest, RetryPlaysTheSameLevelAgainWhileATruckIsOnItsWay) {
+    h->prefs().setInt("Game11DrawDrive", 6);
+    ASSERT_TRUE(h->loadScene(std::string(kParkingScene)));
+    h->runFor(1.5);
+    Input::pushPointerDown(screen(-4.4f, -10));
+    h->step(2);
+    for (float x = -4; x <= 0.01f; x += 0.5f) {
+        Input::pushPointerMove(screen(x, -8));
+        h->step(1);
+    }
+    Input::pushPointerUp();
+    h->step(1);
+    ASSERT_TRUE(h->click("Canvas/Retry"));
+    h->runFor(0.2);
+    const nlohmann::json state = h->dump();
+    EXPECT_EQ(state["loads"], nlohmann::json({"Game11_DrawDrive", "Game11_DrawDrive"}));
+    EXPECT_EQ(sounds(state, "button"), 1);
+    EXPECT_EQ(h->prefs().getInt("Game11DrawDrive"), 6) << "the same level";
+    EXPECT_NE(h->find("BuildPoint/level06"), nullptr);
     EXPECT_TRUE(state["ads"].empty());
 }
 

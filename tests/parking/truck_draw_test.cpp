@@ -14,12 +14,28 @@ TEST_F(ParkingTest, APressOffTheTruckNeverDraws) {
     moveTo(1, 2);
     EXPECT_EQ(truck().playerState(), State::Start);
     EXPECT_TRUE(truck().path().empty());
-    moveTo(0, -4);  // over the truck now, but the press began elsewhere: still held
+    moveTo(0, -4);  // over the truck now, but the press began elsewhere
     moveTo(0, -2);
-    EXPECT_EQ(truck().playerState(), State::Draw) << "a held pointer that comes over the truck picks it up";
+    EXPECT_EQ(truck().playerState(), State::Start) << "a drag that passes over the truck does not pick it up";
+    EXPECT_TRUE(truck().path().empty());
+    EXPECT_FALSE(h->find("Ground")->getComponent<Ground>()->locked());
     release();
-    moveTo(0, 0);
-    EXPECT_TRUE(h->find("Ground")->getComponent<Ground>() != nullptr);
+    drawPath(line({0, -4}, {0, -1}));
+    EXPECT_EQ(truck().playerState(), State::Movement) << "a press on the truck still draws";
+}
+
+TEST_F(ParkingTest, ATruckLeftInDrawWithoutAPointWaitsForAPressOnIt) {
+    ASSERT_TRUE(load(Lot{}));
+    press(0, -4);
+    release();
+    ASSERT_EQ(truck().playerState(), State::Draw) << "released with no point it stays in Draw";
+    press(2, 0);
+    moveTo(0, -4);
+    moveTo(0, -2);
+    EXPECT_TRUE(truck().path().empty()) << "the next drag must again start on the truck";
+    release();
+    drawPath(line({0, -4}, {0, -1}));
+    EXPECT_EQ(truck().playerState(), State::Movement);
 }
 
 TEST_F(ParkingTest, APointNeedsABrushStepAndEverySampleOverOpenGround) {
@@ -76,7 +92,7 @@ TEST_F(ParkingTest, ASecondTruckPressedWhileAnotherDrawsRecordsNothing) {
     release();
     EXPECT_FALSE(ground.locked()) << "letting go releases the lock";
     EXPECT_EQ(truck("TruckA").playerState(), State::Movement);
-    EXPECT_EQ(truck("TruckB").playerState(), State::Draw) << "released without a point it stays in Draw";
+    EXPECT_EQ(truck("TruckB").playerState(), State::Start) << "the drag began on the other truck";
 }
 
 TEST_F(ParkingTest, TheHelperLineFollowsThePointerWhileDrawing) {

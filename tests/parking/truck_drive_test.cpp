@@ -53,6 +53,7 @@ TEST_F(ParkingTest, ABarrierStopsTheTruckAtOnceWithOneRestartAndNoFinish) {
     EXPECT_FALSE(shown("Canvas/Restart")) << "the restart panel waits 1 s after the crash";
     h->runFor(0.5);
     EXPECT_TRUE(shown("Canvas/Restart"));
+    EXPECT_EQ(reason(), "Crashed");
     EXPECT_FALSE(shown("Canvas/Complete"));
     h->runFor(2);
     EXPECT_EQ(EventCounts::finish, 0);
@@ -123,6 +124,7 @@ TEST_F(ParkingTest, ParkingCountsOnlyInTheTrucksOwnSpot) {
             EXPECT_EQ(sounds("game_win"), 0) << "no panel component in this fixture";
         } else {
             EXPECT_TRUE(shown("Canvas/Restart")) << "the last truck finished unparked: at once";
+            EXPECT_EQ(reason(), "Not in its spot");
             EXPECT_FALSE(shown("Spot0/Frame"));
         }
     }

@@ -90,7 +90,7 @@ TEST_F(PlayerHelp, EachHubGamesHintShowsOnItsFirstEntryFromTheHubAndNotOnTheNext
         {"Game5_ClearBox", "hintClearBox", "Tap the crates away and set the loader down on the green pallet"},
         {"Game_5_TrafficRun", "hintTraffic", "Hold to stop the car, let go to drive"},
         {"Game6_MovePlanet", "hintPlanet", "Push the stick up or down to fly"},
-        {"Game11_DrawDrive", "hintParking", "Drag from each truck to its own coloured spot"},
+        {"Game11_DrawDrive", "hintParking", "Press on a truck and drag to its coloured spot"},
         {"ArenaShooter", "hintArena", "Walk into a portal, then slip past the sentries to the exit"},
         {"ObstacleCourse", "hintCourse", "Steer with the stick; wait out the blade, keep right of the sweeper"},
     };

@@ -18,6 +18,14 @@ can be drawn: a truck is 2 x 4 units and turns on the spot, so it sweeps a
 circle of about 2.2 units; lanes between barriers are at least 6 units wide,
 spots side by side are at least 4.4 units apart, and no truck starts within
 2.6 units of a barrier, another truck or the edge of the lot.
+
+A press on a truck puts its first point on the ground under the finger, and
+the truck is set there when it drives off: up to 3.8 units from where it
+stands. So trucks one behind the other stand at least 7.5 units apart, and
+walls keep that reach from every truck; `minihaul validate` checks it from
+both preset views. Each spot is a bay closed behind by a wall tagged
+"Barrier" (BAY_BACK), which faces the way in: a path that runs on through a
+spot crashes.
 """
 
 import os
@@ -36,6 +44,9 @@ SURFACE_LAYER = "DrawSurface"
 
 LOT_W, LOT_L = 16.0, 28.0
 TRUCK_H = 1.0  # the anchor's height above the ground: CarObject.height
+# A bay's back wall stands this far behind the spot's centre (its own +z): a
+# truck parked in the middle is a unit clear of it and turns clear of it.
+BAY_BACK = 3.15
 
 ASPHALT = [0.25, 0.27, 0.31, 1]
 CURB = [0.78, 0.8, 0.84, 1]
@@ -67,19 +78,19 @@ LEVELS = {
     3: L([(0, -9, 0, 0, 9, 0)], barriers=[(0, 0, 4, 1.2)], coins=[(-5, 0), (5, 0)], note="round a barrier"),
     4: L([(4.5, -10, 0, -4.5, 9, 0)], barriers=[(-3.5, -3, 9, 1.2), (3.5, 4, 9, 1.2)], coins=[(4.5, 0.5)],
          note="slalom"),
-    5: L([(0, -1, 0, 0, -10, 0)], barriers=[(0, -6, 4, 1.2)], coins=[(5.5, -4)], note="turn back behind a wall"),
+    5: L([(0, 0.5, 0, 0, -11, 180)], barriers=[(0, -6, 4, 1.2)], coins=[(5.5, -4)], note="turn back behind a wall"),
     6: L([(-4.4, -10, 0, 4.4, 9, 0), (4.4, -10, 0, -4.4, 9, 0)], coins=[(0, 0)], note="two trucks, swap sides"),
     7: L([(-4.4, -10, 0, -4.4, 9, 0), (4.4, -10, 0, 4.4, 9, 0)], barriers=[(0, 0, 4, 8)],
          coins=[(-4.4, 0), (4.4, 0)], note="two trucks, a block between"),
-    8: L([(0, -11, 0, -4.4, 10, 0), (0, -6.5, 0, 4.4, 10, 0)], barriers=CORRIDOR, coins=[(0, 0)],
-         note="one corridor: the front truck first"),
+    8: L([(0, -12, 0, -4.4, 10, 0), (0, -4.5, 0, 4.4, 10, 0)], barriers=((-5.5, 1, 5, 8), (5.5, 1, 5, 8)),
+         coins=[(0, 2)], note="one corridor: the front truck first"),
     9: L([(-4.4, -9, 0, -4.4, 9, 0), (4.4, -9, 0, 4.4, 9, 0)], barriers=[(0, 0, 2, 14)],
          coins=[(-4.4, 0), (4.4, 3)], sync=True, note="sync: two lanes"),
-    10: L([(-4.4, -10, 0, 0, 0, 0), (4.4, -10, 0, 0, 10, 0)], barriers=CORRIDOR, coins=[(0, 5)],
-          note="a spot in the corridor: the far truck first"),
-    11: L([(-4.4, -10, 0, -4.4, 6, 180), (4.4, -10, 0, 4.4, 6, 180)], barriers=[(0, 10, 16, 1.2), (0, 0, 2, 8)],
-          coins=[(-4.4, -2), (4.4, -2)], sync=True, note="sync: drive in and back"),
-    12: L([(-4.4, -10, 0, 4.4, -10, 0), (4.4, 9, 180, -4.4, 9, 0)], barriers=[(0, 0, 6, 1.2)],
+    10: L([(-4.4, -11, 0, 0, 9, 0), (4.4, -11, 0, 4.4, 10, 0)], barriers=CORRIDOR, coins=[(0, 3)],
+          note="a spot at the corridor's mouth: the far truck first"),
+    11: L([(-4.4, -10, 0, -4.4, 9, 0), (4.4, -10, 0, 4.4, 9, 0)], barriers=[(0, 0, 4, 8)],
+          coins=[(-4.4, -2), (4.4, -2)], sync=True, note="sync: two lanes round a block"),
+    12: L([(-4.4, -10, 0, 4.4, -10, 180), (4.4, 9, 180, -4.4, 9, 0)], barriers=[(0, 0, 6, 1.2)],
           coins=[(-5.5, 0), (5.5, 0)], note="two trucks, opposite ends"),
     13: L([(-4.4, -10, 0, -4.4, 10, 0), (0, -10, 0, 0, 10, 0), (4.4, -10, 0, 4.4, 10, 0)],
           coins=[(0, 0)], note="three trucks, straight"),
@@ -95,15 +106,15 @@ LEVELS = {
           coins=[(-5, 2), (5, -2)], sync=True, note="sync: three lanes"),
     19: L([(-4.4, -10, 0, 0, 10, 0), (0, -10, 0, 4.4, 10, 0), (4.4, -10, 0, -4.4, 10, 0)],
           barriers=[(0, 1, 5, 5)], coins=[(-5.5, 1), (5.5, 1)], note="three trucks round a block"),
-    20: L([(-4.4, -10, 0, 4.4, 0, 90), (4.4, -10, 0, -4.4, 0, 270), (0, 10, 180, 0, -9, 0)],
+    20: L([(-4.4, -10, 0, 4.4, 0, 90), (4.4, -10, 0, -4.4, 0, 270), (0, 10, 180, 0, -9, 180)],
           coins=[(0, 0), (0, 5)], note="three trucks, side spots"),
-    21: L([(-4.4, -10, 0, -4.4, 10, 0), (4.4, -10, 0, 4.4, 10, 0), (-4.4, -4, 0, 4.4, 4, 0),
-           (4.4, -4, 0, -4.4, 4, 0)], coins=[(0, 0)], note="four trucks, two rows"),
+    21: L([(-4.4, -12, 0, -4.4, 10, 0), (4.4, -12, 0, 4.4, 10, 0), (-4.4, -4, 0, 5.5, 2, 90),
+           (4.4, -4, 0, -5.5, 2, 270)], coins=[(0, 0)], note="four trucks, two rows"),
     22: L([(-5, -10, 0, -5, 10, 0), (0, -5, 0, 0, 10, 0), (5, -10, 0, 5, 10, 0)],
           coins=[(0, 3), (-5, 0), (5, 0)], sync=True, note="sync: three lanes, staggered, coins"),
-    23: L([(-4.4, -10, 0, 4.4, 4, 0), (4.4, -10, 0, -4.4, 4, 0), (-4.4, -4, 0, 4.4, 10, 0),
+    23: L([(-4.4, -12, 0, 5.5, 2, 90), (4.4, -12, 0, -5.5, 2, 270), (-4.4, -4, 0, 4.4, 10, 0),
            (4.4, -4, 0, -4.4, 10, 0)], coins=[(0, 0), (0, 7)], note="four trucks, two rows, crossing"),
-    24: L([(-4.4, -10, 0, 4.4, 10, 0), (0, -10, 0, -4.4, 10, 0), (4.4, -10, 0, 0, 10, 0),
+    24: L([(-4.4, -10, 0, 4.4, 10, 0), (0, -12, 0, -4.4, 10, 0), (4.4, -10, 0, 0, 10, 0),
            (0, -4, 0, -5.5, -3, 0)], barriers=[(-5.5, 3, 5, 1.2), (5.5, 3, 5, 1.2)], coins=[(0, 7), (0, -1)],
           note="four trucks through a gap"),
 }
@@ -141,10 +152,19 @@ def truck(name, x, z, yaw):
         box("Window", [0, 0.35, 1.96], [1.5, 0.45, 0.05], [0.2, 0.26, 0.34, 1])] + wheels, tag="Truck")
 
 
+def bay_back():
+    """The wall that closes a bay behind its back line: a truck cannot drive on through its spot."""
+    return obj("Back", [0, 0.6, BAY_BACK], None, [
+        shape("box", [3.26, 1.2, 0.5], BARRIER),
+        {"type": "BoxCollider", "fields": {"size": [3.26, 1.2, 0.5]}},
+    ], tag="Barrier")
+
+
 def spot(i, name, x, z, yaw):
     body, _ = TRUCKS[name]
     lines = [box("Paint", [sx * 1.45, 0.02, 0], [0.18, 0.04, 5.0], body) for sx in (-1, 1)]
     lines.append(box("Paint", [0, 0.02, 2.45], [3.08, 0.04, 0.18], body))
+    lines.append(bay_back())
     frame = box("Frame", [0, 0.03, 0], [2.7, 0.04, 4.7], [1, 1, 1, 0.55])
     frame["active"] = False
     confetti = [obj("Confetti%d" % k, [0, 1.5, 0], None, [{"type": "ParticleEffect", "fields": {
@@ -194,22 +214,37 @@ def build_level(n):
 # ---------------------------------------------------------------------------
 # The scene.
 
-def end_panel(name, title, component, method, button_text, color):
+def end_panel(name, title, component, method, button_text, color, reason=False):
+    """A level-end panel; the restart panel also says why the level was lost, in its "Reason" label."""
+    why = [label("Reason", "", 52, anchor=(0.5, 0.5), position=(0, 90), size=(1000, 100))] if reason else []
     return ui(name, [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
         image([0.04, 0.07, 0.1, 0.62], raycastTarget=True),
         comp(component),
     ], [
         label("Title", title, 96, anchor=(0.5, 0.5), position=(0, 220), size=(1000, 160)),
+    ] + why + [
         button("Press", [0.5, 0.5], [0, -60], [560, 170], color, button_text, 64, "Canvas/" + name, component,
                method),
     ], active=False)
 
 
+# Where level 1's red truck and its spot are seen as the level opens: the
+# share of the screen's height from its bottom (the camera's field of view is
+# vertical, so these hold on every screen shape), and the canvas units from
+# the truck to the spot on the 9:16 reference screen.
+TUTORIAL_TRUCK_SCREEN_Y = 0.296
+TUTORIAL_TRUCK_TO_SPOT = 682
+HAND_TIP = 35  # canvas units from the centre of the hand's picture up to its fingertip
+
+
 def hand():
-    """The tutorial hand: slides from the red truck up the lot to its spot, three times there and back."""
-    return ui("Hand", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [60, -560], [120, 120], [
+    """The tutorial hand: its fingertip presses on the red truck and slides up the lot to its spot, three
+    times there and back, so the drag is seen to start on the truck."""
+    return ui("Hand", [0.5, TUTORIAL_TRUCK_SCREEN_Y], [0.5, TUTORIAL_TRUCK_SCREEN_Y], [0.5, 0.5], [0, -HAND_TIP],
+              [120, 120], [
         image([1, 1, 1, 0.85]),
-        {"type": "HandMove", "fields": {"_handM": {"ref": "Canvas/Hand"}, "_finishX": 60, "_finishY": 260,
+        {"type": "HandMove", "fields": {"_handM": {"ref": "Canvas/Hand"}, "_finishX": 0,
+                                        "_finishY": TUTORIAL_TRUCK_TO_SPOT - HAND_TIP,
                                         "_timeMove": 1.1, "_countTap": 6}},
     ], active=False)
 
@@ -240,12 +275,17 @@ def build_scene():
     back = button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back",
                   "MoveMenu", "MenuStart")
     back["components"].append(comp("MoveMenu", nameMenu="Hub"))
+    # A phone has no secondary button to clear a bad path: this plays the level again, below the lot.
+    retry = button("Retry", [0.5, 0], [0, 140], [360, 140], [0.3, 0.45, 0.8, 1], "Retry", 52, "Canvas/Retry",
+                   "MoveMenu", "MenuStart")
+    retry["components"].append(comp("MoveMenu", nameMenu=SCENE))
     canvas = KIT.canvas([
         ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280], [image([1, 1, 1, 0.6])]),
         label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(600, 120)),
         ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70], [image(COIN)]),
         label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110)),
         back,
+        retry,
         # The first play's hint (FirstPlayHint on LevelController): a label, so a press reaches the truck under it.
         ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150],
            [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
@@ -253,7 +293,7 @@ def build_scene():
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
         end_panel("LevelRestart", "Try again!", "RestartLevelGame11DrawDrive", "RestartLevels", "Restart",
-                  [0.93, 0.36, 0.33, 1]),
+                  [0.93, 0.36, 0.33, 1], reason=True),
     ])
     pivot, snaps = camera()
     objects = [
@@ -266,11 +306,12 @@ def build_scene():
         obj("LevelController", None, None, [
             {"type": "GameManagerGame11DrawDrive", "fields": {
                 "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
-                "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"}}},
+                "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"},
+                "crashReason": "A truck crashed", "missedReason": "A truck is not in its spot"}},
             {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
             {"type": "FirstPlayHint", "fields": {
                 "storedKey": "hintParking", "levelKey": "Game11DrawDrive",
-                "text": "Drag from each truck to its own coloured spot", "label": {"ref": "Canvas/Hint"}}},
+                "text": "Press on a truck and drag to its coloured spot", "label": {"ref": "Canvas/Hint"}}},
         ]),
         canvas,
     ]
