@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <thread>
 
 #include "engine/prefs/preferences.h"
 #include "engine/math/utf8.h"
@@ -181,6 +183,12 @@ public:
         if (error.empty()) error = checkIntegrity();
         if (error.empty()) error = loadValues();
         if (error.empty()) error = prepareForWriting();
+        // Another writer held the file while the values were read: read
+        // them again, as that writer left them.
+        if (error.empty() && waitedForWriter_) {
+            values_ = MemoryPreferences();
+            error = loadValues();
+        }
         if (!error.empty()) {
             return {nullptr, "preferences file '" + path_ + "': " + error};
         }
@@ -190,7 +198,16 @@ public:
     }
 
 private:
-    std::string sqliteMessage() const { return sqlite3_errmsg(db_.get()); }
+    // SQLite's message, with the system's reason when an I/O call failed:
+    // "disk I/O error" alone does not say that the disk is full.
+    std::string sqliteMessage() const {
+        std::string message = sqlite3_errmsg(db_.get());
+        const int code = sqlite3_errcode(db_.get()) & 0xff;
+        if (const int system = sqlite3_system_errno(db_.get());
+            system != 0 && (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL))
+            message += ": " + std::string(std::strerror(system));
+        return message;
+    }
 
     std::string checkPath() {
         if (path_.empty()) {
@@ -360,9 +377,18 @@ private:
         // machine) at a tenth of the cost of syncing every write.
         // A file system without shared memory keeps the rollback journal, whose
         // commits survive a crash of the game just the same.
-        const Statement wal = prepare(db, "PRAGMA journal_mode = WAL");
-        if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) {
-            return "cannot switch to a write-ahead log (" + sqliteMessage() + ")";
+        // Leaving a rollback journal takes the file's exclusive lock, and
+        // SQLite does not wait for it through the busy handler: another
+        // writer's lock is waited out here, for the same time as the rest.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyTimeoutMs);
+        for (;;) {
+            const Statement wal = prepare(db, "PRAGMA journal_mode = WAL");
+            const int rc = wal ? sqlite3_step(wal.get()) : sqlite3_errcode(db);
+            if (rc == SQLITE_ROW) break;
+            if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+                return "cannot switch to a write-ahead log (" + sqliteMessage() + ")";
+            waitedForWriter_ = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) !=
                 SQLITE_OK ||
@@ -385,6 +411,7 @@ private:
     const std::string& path_;
     Db db_;
     bool fresh_ = false;
+    bool waitedForWriter_ = false;
     MemoryPreferences values_;
     Statement upsert_;
     Statement deleteAll_;

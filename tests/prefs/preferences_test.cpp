@@ -463,26 +463,33 @@ TEST_F(PreferencesDefaultPath, NoAbsolutePlaceIsRefusedWithTheReason) {
 }
 
 // A second game on the same file waits for the first one's write to end
-// rather than refusing to start.
+// rather than refusing to start: a writer that blocks reading (EXCLUSIVE) and
+// one that lets the file be read but not leave its rollback journal
+// (IMMEDIATE), which SQLite's own busy wait does not cover.
 TEST(PreferencesLock, OpeningWaitsForAnotherWriterToFinish) {
-    const fs::path file = freshTestDir() / "prefs.sqlite3";
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other,
-                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-                           "WITHOUT ROWID; INSERT INTO prefs VALUES ('coins', 4); BEGIN EXCLUSIVE; "
-                           "UPDATE prefs SET value = 9",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    std::thread writer([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    PrefsOpenResult result = openPreferencesFile(file.string());
-    writer.join();
-    sqlite3_close(other);
-    ASSERT_EQ(result.error, "");
-    EXPECT_EQ(result.store->getInt("coins"), 9);
+    for (const char* lock : {"EXCLUSIVE", "IMMEDIATE"}) {
+        SCOPED_TRACE(lock);
+        const fs::path file = freshTestDir() / (std::string(lock) + ".sqlite3");
+        fs::remove(file);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other,
+                               ("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                                "WITHOUT ROWID; INSERT INTO prefs VALUES ('coins', 4); BEGIN " +
+                                std::string(lock) + "; UPDATE prefs SET value = 9")
+                                   .c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        std::thread writer([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        PrefsOpenResult result = openPreferencesFile(file.string());
+        writer.join();
+        sqlite3_close(other);
+        ASSERT_EQ(result.error, "");
+        EXPECT_EQ(result.store->getInt("coins"), 9) << "the other writer's value, read after it committed";
+    }
 }
 
 }  // namespace
