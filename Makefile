@@ -75,13 +75,13 @@ web-deps:
 web: web-deps
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
 	  -DMINIHAUL_WEB_SOURCES=$(abspath $(WEB_BUILD))/sources -DMINIHAUL_WERROR=$(WERROR)
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target game
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target web_site
 	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/game.js $(WEB_BUILD)/game.wasm $(WEB_BUILD)/game.data
 
 WEB_PORT ?= 8023
+# Each file's .br or .gz copy with its Content-Encoding, as a static host would (docs/web.md).
 web-serve: web
-	@echo "minihaul on http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD) --port $(WEB_PORT)
 
 # The pictures are checked by the desktop build's mh_screenshot_check. A
 # desktop build folder already there (after `make test`) is used as it is

@@ -7,10 +7,10 @@
 // positions come from the page's probes (what is on screen), never from
 // fixed pixels.
 import { spawn, execFileSync } from "node:child_process";
-import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, extname, resolve } from "node:path";
+import { join, resolve } from "node:path";
+import { startSiteServer, transferred } from "./site-server.mjs";
 
 const [dir, check] = process.argv.slice(2);
 const root = resolve(dir);
@@ -22,19 +22,6 @@ function fail(message) {
   console.error("browser-test: " + message);
   process.exitCode = 1;
   throw new Error(message);
-}
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-function serve() {
-  const server = createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const path = join(root, name === "/" ? "index.html" : name);
-    if (!path.startsWith(root) || !existsSync(path)) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
-    res.end(readFileSync(path));
-  });
-  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
 }
 
 const chromiumPath = process.env.CHROMIUM || "chromium";
@@ -66,7 +53,7 @@ function sleep(ms) { return new Promise((ok) => setTimeout(ok, ms)); }
 // within a minute, and a browser that goes away fails what was waiting.
 class Cdp {
   constructor(url, targetId) {
-    this.ws = new WebSocket(url); this.targetId = targetId; this.next = 1; this.waiting = new Map(); this.logs = [];
+    this.ws = new WebSocket(url); this.targetId = targetId; this.next = 1; this.waiting = new Map(); this.logs = []; this.browserErrors = [];
   }
   async open() {
     await new Promise((ok, bad) => { this.ws.onopen = ok; this.ws.onerror = () => bad(new Error("no DevTools connection")); });
@@ -75,6 +62,11 @@ class Cdp {
       if (msg.id && this.waiting.has(msg.id)) this.waiting.get(msg.id)(msg);
       if (msg.method === "Runtime.consoleAPICalled")
         this.logs.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+      if (msg.method === "Log.entryAdded" && msg.params.entry.level === "error") {  // a failed load, say
+        const entry = `${msg.params.entry.text} ${msg.params.entry.url ?? ""}`;
+        this.browserErrors.push(entry);
+        this.logs.push("error: " + entry);
+      }
       if (msg.method === "Runtime.exceptionThrown")
         this.logs.push("uncaught: " + (msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text));
     };
@@ -326,14 +318,26 @@ async function shootEveryGame(cdp, hub) {
   }
 }
 
-async function play(cdp, url) {
+// The first visit's transfer, as served (compressed), up to the game's first
+// frame with its files in the service worker's cache: at most 3 MB.
+const FIRST_VISIT_LIMIT = 3e6;
+async function firstVisit(cdp, server) {
+  await until("the service worker to hold the game", () => cdp.eval("!!(navigator.serviceWorker && navigator.serviceWorker.controller)"), 30);
+  const sent = transferred(server.since(0));
+  console.log(`browser-test: the first visit transferred ${sent.text}`);
+  if (sent.bytes > FIRST_VISIT_LIMIT) fail(`the first visit transferred ${(sent.bytes / 1e6).toFixed(2)} MB, over 3 MB`);
+}
+
+async function play(cdp, url, server) {
   await cdp.open();
   await cdp.send("Runtime.enable");
   await cdp.send("Page.enable");
+  await cdp.send("Log.enable");
   await cdp.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: 1, mobile: false });
   await cdp.send("Page.navigate", { url });
   await waitScene(cdp, "Hub", 90);  // the first load compiles the wasm
   const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
+  await firstVisit(cdp, server);
   await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
   await soundKey(cdp);
 
@@ -352,8 +356,8 @@ async function play(cdp, url) {
 const LIMIT_MINUTES = 10;
 
 async function run() {
-  const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const server = await startSiteServer(root);
+  const url = server.url;
   const profile = mkdtempSync(join(tmpdir(), "minihaul-chromium-"));
   let browser = null, cdp = null;
   const lastWords = () => console.error("browser-test: the page's last messages:\n  " + (cdp?.logs.slice(-15).join("\n  ") || "(none)"));
@@ -367,7 +371,10 @@ async function run() {
     const started = await launch(profile);
     browser = started.browser;
     cdp = new Cdp(started.ws, started.targetId);
-    await play(cdp, url);
+    await play(cdp, url, server);
+    // Nothing the page asked for may be missing (a favicon, an icon, a file of the build).
+    const missing = [...server.missing().map((r) => `${r.status} ${r.path}`), ...cdp.browserErrors];
+    if (missing.length) fail("the page asked for what is not there: " + missing.join("; "));
   } catch (e) {
     lastWords();
     throw e;
