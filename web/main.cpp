@@ -4,8 +4,8 @@
 //
 // For the browser test (tools/web/browser-test.mjs) and the page, a few
 // functions read what is on screen, as a player would see it: the scene's
-// name, the widgets the renderer drew, where an object is on the canvas and
-// the saved integers. None of them changes the game.
+// name, the widgets the renderer drew, where an object is on the canvas, the
+// layout's faults and the saved integers. None of them changes the game.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
+#include "engine/ui/layout_check.h"
 #include "games/register.h"
 
 namespace {
@@ -140,6 +141,17 @@ EMSCRIPTEN_KEEPALIVE const char* mh_web_objects(const char* prefix) {
     return keep(p, j.dump());
 }
 
+// The faults `minihaul layout` would find in what is on screen now, at the
+// canvas's size: a JSON array of messages, empty when the layout holds.
+EMSCRIPTEN_KEEPALIVE const char* mh_web_layout() {
+    Page& p = page();
+    nlohmann::json j = nlohmann::json::array();
+    if (p.harness)
+        for (const std::string& fault : mh::checkUiLayout(mh::collectUiWidgets(p.harness->scene()), mh::Input::screenSize()))
+            j.push_back(fault);
+    return keep(p, j.dump());
+}
+
 }  // extern "C"
 
 namespace {
@@ -160,7 +172,8 @@ std::string headlessRun(const nlohmann::json& run) {
     mh::Harness h;
     if (!h.ok()) return failed(h.error());
     mh::Input::setScreenSize(mh::Input::defaultScreenSize());
-    for (const auto& [key, value] : run.value("sets", nlohmann::json::object()).items()) h.prefs().setInt(key, value.get<int>());
+    const nlohmann::json sets = run.value("sets", nlohmann::json::object());
+    for (const auto& [key, value] : sets.items()) h.prefs().setInt(key, value.get<int>());
     std::string error;
     const std::string script = run.value("script", "");
     if (!script.empty() && !h.setTimeline(script, "timeline", error)) return failed(error);

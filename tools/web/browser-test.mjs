@@ -11,8 +11,10 @@ import { mkdtempSync, readFileSync, writeFileSync, mkdirSync, rmSync, existsSync
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { startSiteServer, transferred } from "./site-server.mjs";
+import { sameGame } from "./same-game.mjs";
 
-const [dir, check] = process.argv.slice(2);
+const [dir, check, minihaul] = process.argv.slice(2);
+const repo = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
 const root = resolve(dir);
 const out = join(root, "screenshots");
 mkdirSync(out, { recursive: true });
@@ -346,6 +348,7 @@ async function play(cdp, url, server) {
   if ((again.prefs.levelTruckGame1 ?? 0) !== kept)
     fail(`after a reload the level counter is ${again.prefs.levelTruckGame1}, not ${kept}`);
   await shootEveryGame(cdp, again);
+  await sameGame({ until, fail }, cdp, url, minihaul, repo);
 
   const sizes = ["game.wasm", "game.data", "game.js"].map((f) => `${f} ${(readFileSync(join(root, f)).length / 1e6).toFixed(2)} MB`);
   console.log(`browser-test: hub's first frame ${firstFrame.toFixed(0)} ms after navigation; ${sizes.join(", ")}`);
