@@ -12,6 +12,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { startSiteServer, transferred } from "./site-server.mjs";
 import { sameGame } from "./same-game.mjs";
+import { phonePass } from "./phone-pass.mjs";
 
 const [dir, check, minihaul] = process.argv.slice(2);
 const repo = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
@@ -46,7 +47,7 @@ async function launch(profile) {
   if (lines.length < 2) { browser.kill(); fail(`chromium did not start (${chromiumPath}); it said:\n${said}`); }
   const targets = await (await fetch(`http://127.0.0.1:${lines[0]}/json/list`)).json();
   const page = targets.find((t) => t.type === "page");
-  return { browser, ws: page.webSocketDebuggerUrl, targetId: page.id };
+  return { browser, ws: page.webSocketDebuggerUrl, targetId: page.id, port: lines[0] };
 }
 
 function sleep(ms) { return new Promise((ok) => setTimeout(ok, ms)); }
@@ -375,6 +376,7 @@ async function run() {
     browser = started.browser;
     cdp = new Cdp(started.ws, started.targetId);
     await play(cdp, url, server);
+    await phonePass({ Cdp, fail, until, sleep, state, probe, waitScene, toPage, touch }, started.port, url, server);
     // Nothing the page asked for may be missing (a favicon, an icon, a file of the build).
     const missing = [...server.missing().map((r) => `${r.status} ${r.path}`), ...cdp.browserErrors];
     if (missing.length) fail("the page asked for what is not there: " + missing.join("; "));
