@@ -92,7 +92,7 @@ target_link_libraries(game PRIVATE mh_desktop)
 mh_link_games(game)
 
 # The fonts, cut to what the game draws (tools/web/subset-fonts.py: a label
-# whose character the text font lacks fails here), packed at the paths the
+# with a character the game cannot draw fails here), packed at the paths the
 # engine reads them from, as on the desktop.
 set(text_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(icon_font /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
@@ -108,7 +108,7 @@ add_custom_command(
   OUTPUT ${font_out}/DejaVuSans-Bold.ttf ${font_out}/Symbola_hint.ttf
   COMMAND ${debian_python} ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${CMAKE_SOURCE_DIR}/content ${text_font}
           ${icon_font} ${font_out}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${content_files}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${CMAKE_SOURCE_DIR}/engine/render/font.cpp ${content_files}
   COMMENT "Cutting the fonts to the game's characters and icons")
 add_custom_target(web_fonts DEPENDS ${font_out}/DejaVuSans-Bold.ttf ${font_out}/Symbola_hint.ttf)
 add_dependencies(game web_fonts)

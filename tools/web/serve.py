@@ -10,7 +10,6 @@ usage: serve.py BUILD_WEB_DIR [--port N] [--bind ADDRESS]
 """
 import argparse
 import json
-import os
 import re
 import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -35,7 +34,9 @@ def site_files(root):
     """The files the service worker keeps (its list, from sw.js), and sw.js itself."""
     text = (root / "sw.js").read_text()
     match = re.search(r"^const FILES = (.*);$", text, re.M)
-    return [f["url"] for f in json.loads(match.group(1))] + ["sw.js"] if match else []
+    if not match:
+        sys.exit(f"serve: {root / 'sw.js'} has no file list")
+    return [f["url"] for f in json.loads(match.group(1))] + ["sw.js"]
 
 
 def first_visit_bytes(root, accepted):
@@ -44,12 +45,13 @@ def first_visit_bytes(root, accepted):
 
 class Handler(BaseHTTPRequestHandler):
     root = Path(".")
+    site = set()  # only the site's files: not the build's own (CMakeCache.txt, the sources)
 
     def send(self, body):
         name = self.path.split("?")[0].split("#")[0]
         name = "index.html" if name == "/" else name.lstrip("/")
-        path = (self.root / name).resolve()
-        if self.root not in path.parents or not path.is_file() or path.suffix in (".gz", ".br"):
+        path = self.root / name
+        if name not in self.site or not path.is_file():
             self.send_response(404)
             self.send_header("Content-Length", "0")
             self.end_headers()
@@ -92,6 +94,7 @@ def main():
     Handler.root = Path(args.root).resolve()
     if not (Handler.root / "sw.js").is_file():
         sys.exit(f"serve: {Handler.root} has no sw.js: run `make web` first")
+    Handler.site = set(site_files(Handler.root))
     server = ThreadingHTTPServer((args.bind, args.port), Handler)
     host, port = server.server_address[:2]
     sizes = {label: first_visit_bytes(Handler.root, accepted) / 1e6

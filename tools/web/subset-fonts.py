@@ -4,14 +4,16 @@
 The text font keeps printable ASCII (what the game's code writes: numbers,
 "Level 3") and every character of content/'s texts; the icon font keeps the
 glyphs content/icons.json names. Hinting goes (stb_truetype does not use it);
-the names table stays (the licences). A label whose character the text font
-lacks, or an icon the icon font lacks, fails the build with its file and object.
+the names table stays (the licences). A label with a character the text font
+lacks or the engine does not bake (engine/render/font.cpp's ranges), or an
+icon the icon font lacks, fails the build with its file and object.
 
 usage: subset-fonts.py CONTENT_DIR TEXT_FONT ICON_FONT OUT_DIR
 """
 import json
 import logging
 import os
+import re
 import sys
 from pathlib import Path
 
@@ -19,6 +21,16 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 ASCII = {chr(c) for c in range(32, 127)}
+FONT_SOURCE = Path(__file__).resolve().parents[2] / "engine/render/font.cpp"
+
+
+def baked_ranges():
+    """The code points the engine's text atlas holds (anything else draws as '?'), from font.cpp's kRanges."""
+    match = re.search(r"kRanges\[\] = \{(.*?)\};", FONT_SOURCE.read_text())
+    if not match:
+        sys.exit(f"subset-fonts: no kRanges in {FONT_SOURCE}")
+    pairs = re.findall(r"\{\s*(0x[0-9a-fA-F]+|\d+)\s*,\s*(\d+)\s*\}", match.group(1))
+    return [(int(first, 0), int(first, 0) + int(count)) for first, count in pairs]
 
 
 def content_files(content):
@@ -82,12 +94,14 @@ def main(content, text_font, icon_font, out_dir):
     problems = []
 
     text_cmap = cut(text_font, os.path.join(out_dir, os.path.basename(text_font)), {ord(c) for c in chars})
+    baked = baked_ranges()
+    drawn = lambda c: ord(c) in text_cmap and any(a <= ord(c) < b for a, b in baked)
     for path, doc in documents:
         for obj, text in labels(doc):
-            missing = sorted({c for c in text if ord(c) not in text_cmap and c not in "\n\t"})
+            missing = sorted({c for c in text if not drawn(c) and c not in "\n\t"})
             if missing:
                 shown = ", ".join(f"U+{ord(c):04X} {c!r}" for c in missing)
-                problems.append(f"{path}: object {obj}: TextLabel.text {text!r}: the font has no {shown}")
+                problems.append(f"{path}: object {obj}: TextLabel.text {text!r}: the game cannot draw {shown}")
 
     icons = json.loads(Path(content, "icons.json").read_text(encoding="utf-8"))["icons"]
     wanted = {icon["name"]: int(icon["codePoint"].removeprefix("U+"), 16) for icon in icons}
