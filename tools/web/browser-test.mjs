@@ -87,8 +87,8 @@ class Cdp {
       this.ws.send(JSON.stringify({ id, method, params }));
     }).catch((e) => fail(e.message));
   }
-  async eval(expression) {
-    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true });
+  async eval(expression, awaitPromise = false) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise });
     if (r.exceptionDetails) fail(`${expression}: ${r.exceptionDetails.exception?.description ?? "threw"}`);
     return r.result.value;
   }

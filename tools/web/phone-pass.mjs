@@ -4,12 +4,21 @@
 // the two truck games and of the car runner, checks the layout on every
 // screen it passes (the layout check `minihaul layout` runs, and the canvas
 // inside the screen), then reloads with the network off and finds the hub
-// and every stored key as they were, with nothing asked of the server.
+// and every stored key as they were, with nothing asked of the server. Before
+// that a new build goes up: its service worker must replace the old one and
+// its cache, and the next start be the new build.
 import { transferred } from "./site-server.mjs";
 
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true,
                        screenOrientation: { type: "portraitPrimary", angle: 0 } };
 const FIRST_VISIT_LIMIT = 3e6;
+
+// "KEY: A, then B" for the first stored key that is not the same, or "".
+function changedKey(before, after) {
+  for (const key of new Set([...Object.keys(before), ...Object.keys(after)]))
+    if (before[key] !== after[key]) return `${key}: ${before[key]}, then ${after[key]}`;
+  return "";
+}
 
 // Counts the mouse events the page sees: touches alone must drive the game.
 const MOUSE_SPY = `window.minihaulMouseEvents = 0;
@@ -49,6 +58,7 @@ export async function phonePass(t, devtoolsPort, url, server) {
     if (mice) t.fail(`phone: touches only, yet the page saw ${mice} mouse events`);
     console.log(`browser-test: phone (${PHONE.width} x ${PHONE.height} at ${PHONE.deviceScaleFactor}, ` +
                 `${hub.width} x ${hub.height} drawn): played by touch: ${played.join(", ")}`);
+    await phone.newBuild(server);
     await phone.offlineReload(server);
     if (cdp.browserErrors.length) t.fail("phone: the page reported: " + cdp.browserErrors.join("; "));
   } catch (e) {
@@ -166,6 +176,30 @@ class Phone {
     await this.t.waitScene(this.cdp, "Hub");
   }
 
+  // A new build on the server: a reload finds its sw.js, which fills a cache
+  // of its own, takes over and deletes the old one; the reload after that
+  // starts the new build (its page.css), the stored keys as they were.
+  async newBuild(server) {
+    const caches = () => this.cdp.eval("caches.keys()", true);
+    const before = await caches();
+    const prefs = (await this.state()).prefs;
+    const version = server.nextBuild();
+    await this.cdp.send("Page.reload");
+    await this.t.waitScene(this.cdp, "Hub");
+    let now = before;
+    await this.t.until(() => `the cache of the new build ${version} alone (caches: ${now.join(", ")})`, async () => {
+      now = await caches();
+      return now.length === 1 && now[0] === `minihaul-${version}`;
+    }, 30);
+    await this.cdp.send("Page.reload");
+    const hub = await this.t.waitScene(this.cdp, "Hub");
+    const css = await this.cdp.eval(`fetch("page.css").then((r) => r.text())`, true);
+    if (!css.includes("the next build")) this.t.fail("phone: after the new build the page still gets the old page.css");
+    const changed = changedKey(prefs, hub.prefs);
+    if (changed) this.t.fail(`phone: a stored key changed over the new build: ${changed}`);
+    console.log(`browser-test: phone: a new build: cache ${before.join(", ")} replaced by ${now[0]}, its files served`);
+  }
+
   // The network off, a reload: the hub from the service worker's cache, the
   // stored keys as they were, and not one request reaches the server.
   async offlineReload(server) {
@@ -176,8 +210,8 @@ class Phone {
     const hub = await this.t.waitScene(this.cdp, "Hub", 60);
     const asked = server.since(mark);
     if (asked.length) this.t.fail(`phone: offline, the page still asked the server for ${asked.map((r) => r.path).join(", ")}`);
-    for (const key of new Set([...Object.keys(before.prefs), ...Object.keys(hub.prefs)]))
-      if (before.prefs[key] !== hub.prefs[key]) this.t.fail(`phone: offline, ${key} is ${hub.prefs[key]}, not ${before.prefs[key]}`);
+    const changed = changedKey(before.prefs, hub.prefs);
+    if (changed) this.t.fail(`phone: a stored key changed over the offline reload: ${changed}`);
     await this.tap("Canvas/Game1Menu");
     const menu = await this.t.waitScene(this.cdp, "Game1Menu");
     await this.cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });

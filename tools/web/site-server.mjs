@@ -1,15 +1,48 @@
 // The browser test's server: tools/web/serve.py, the one `make web-serve`
 // runs (each file's .br or .gz copy with its Content-Encoding), on a free
-// port. Every response it reports is kept, so a step can add up what it
+// port, over a copy of the site, so that a step can put a new build in its
+// place. Every response it reports is kept, so a step can add up what it
 // transferred and the run can fail on any file that was not there.
 import { spawn } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const script = join(dirname(fileURLToPath(import.meta.url)), "serve.py");
+const FILES = /^const FILES = (.*);$/m, VERSION = /^const VERSION = (.*);$/m;
+
+// The site's files (the service worker's list and sw.js) with their compressed copies, into `to`.
+function copySite(from, to) {
+  const listed = JSON.parse(FILES.exec(readFileSync(join(from, "sw.js"), "utf8"))[1]).map((f) => f.url);
+  for (const name of [...listed, "sw.js"])
+    for (const file of [name, name + ".br", name + ".gz"]) {
+      if (!existsSync(join(from, file))) continue;
+      mkdirSync(dirname(join(to, file)), { recursive: true });
+      copyFileSync(join(from, file), join(to, file));
+    }
+}
+
+// What a new build does to the site, in small: page.css changes, and sw.js
+// says so with a new version and the file's new size (its compressed copies
+// go, so both are served as they now are). Returns the new version.
+function nextBuild(site) {
+  const css = join(site, "page.css"), sw = join(site, "sw.js");
+  writeFileSync(css, readFileSync(css, "utf8") + "/* the next build */\n");
+  let worker = readFileSync(sw, "utf8");
+  const version = JSON.parse(VERSION.exec(worker)[1]) + "-next";
+  const files = JSON.parse(FILES.exec(worker)[1]).map((f) => f.url === "page.css" ? { ...f, bytes: statSync(css).size } : f);
+  worker = worker.replace(VERSION, `const VERSION = ${JSON.stringify(version)};`)
+                 .replace(FILES, `const FILES = ${JSON.stringify(files)};`);
+  writeFileSync(sw, worker);
+  for (const file of [css, sw]) for (const suffix of [".br", ".gz"]) rmSync(file + suffix, { force: true });
+  return version;
+}
 
 export async function startSiteServer(root) {
-  const server = spawn("/usr/bin/python3", [script, root, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+  const site = mkdtempSync(join(tmpdir(), "minihaul-site-"));
+  copySite(root, site);
+  const server = spawn("/usr/bin/python3", [script, site, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
   const responses = [];
   let said = "", url = null;
   const ready = new Promise((ok, bad) => {
@@ -36,7 +69,8 @@ export async function startSiteServer(root) {
     mark: () => responses.length,
     since: (mark) => responses.slice(mark),
     missing: () => responses.filter((r) => r.status !== 200),
-    close: () => server.kill(),
+    nextBuild: () => nextBuild(site),
+    close: () => { server.kill(); rmSync(site, { recursive: true, force: true }); },
   };
 }
 
