@@ -3,14 +3,17 @@
 // (with a finger while a second one is down, with the mouse, and once across
 // a hidden tab), presses the sound key, reloads the page and checks the level
 // counter was kept, and saves a screenshot of each step with its layout (the
-// widgets the renderer drew) for mh_screenshot_check. Object and widget
+// widgets the renderer drew) for mh_screenshot_check; then plays every
+// game's timeline headless here and on the desktop build (same-game.mjs)
+// and takes a fresh profile through a phone (phone-pass.mjs). It measures
+// the first visit's transfer and fails on any file missing. Object and widget
 // positions come from the page's probes (what is on screen), never from
 // fixed pixels.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { startSiteServer, transferred } from "./site-server.mjs";
+import { startSiteServer, holdFirstVisit } from "./site-server.mjs";
 import { sameGame } from "./same-game.mjs";
 import { phonePass } from "./phone-pass.mjs";
 
@@ -323,12 +326,10 @@ async function shootEveryGame(cdp, hub) {
 
 // The first visit's transfer, as served (compressed), up to the game's first
 // frame with its files in the service worker's cache: at most 3 MB.
-const FIRST_VISIT_LIMIT = 3e6;
-async function firstVisit(cdp, server) {
+async function firstVisit(cdp, server, mark = 0, who = "") {
   await until("the service worker to hold the game", () => cdp.eval("!!(navigator.serviceWorker && navigator.serviceWorker.controller)"), 30);
-  const sent = transferred(server.since(0));
-  console.log(`browser-test: the first visit transferred ${sent.text}`);
-  if (sent.bytes > FIRST_VISIT_LIMIT) fail(`the first visit transferred ${(sent.bytes / 1e6).toFixed(2)} MB, over 3 MB`);
+  await server.settled();
+  holdFirstVisit(who, server.since(mark), fail);
 }
 
 async function play(cdp, url, server) {
@@ -376,7 +377,7 @@ async function run() {
     browser = started.browser;
     cdp = new Cdp(started.ws, started.targetId);
     await play(cdp, url, server);
-    await phonePass({ Cdp, fail, until, sleep, state, probe, waitScene, toPage, touch }, started.port, url, server);
+    await phonePass({ Cdp, fail, until, sleep, state, probe, waitScene, toPage, touch, firstVisit }, started.port, url, server);
     // Nothing the page asked for may be missing (a favicon, an icon, a file of the build).
     const missing = [...server.missing().map((r) => `${r.status} ${r.path}`), ...cdp.browserErrors];
     if (missing.length) fail("the page asked for what is not there: " + missing.join("; "));

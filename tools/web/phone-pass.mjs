@@ -7,12 +7,8 @@
 // and every stored key as they were, with nothing asked of the server. Before
 // that a new build goes up: its service worker must replace the old one and
 // its cache, and the next start be the new build.
-import { transferred } from "./site-server.mjs";
-
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true,
                        screenOrientation: { type: "portraitPrimary", angle: 0 } };
-const FIRST_VISIT_LIMIT = 3e6;
-
 // "KEY: A, then B" for the first stored key that is not the same, or "".
 function changedKey(before, after) {
   for (const key of new Set([...Object.keys(before), ...Object.keys(after)]))
@@ -25,7 +21,7 @@ const MOUSE_SPY = `window.minihaulMouseEvents = 0;
   for (const type of ["mousedown", "mouseup", "mousemove", "click", "wheel"])
     window.addEventListener(type, () => { ++window.minihaulMouseEvents; }, true);`;
 
-// t: the browser test's helpers (Cdp, fail, until, sleep, state, probe, waitScene, toPage, touch).
+// t: the browser test's helpers (Cdp, fail, until, sleep, state, probe, waitScene, toPage, touch, firstVisit).
 export async function phonePass(t, devtoolsPort, url, server) {
   const version = await (await fetch(`http://127.0.0.1:${devtoolsPort}/json/version`)).json();
   const browser = new t.Cdp(version.webSocketDebuggerUrl);
@@ -44,10 +40,7 @@ export async function phonePass(t, devtoolsPort, url, server) {
     const mark = server.mark();
     await cdp.send("Page.navigate", { url });
     const hub = await t.waitScene(cdp, "Hub", 90);
-    await t.until("the service worker to hold the game", () => cdp.eval("!!navigator.serviceWorker.controller"), 30);
-    const sent = transferred(server.since(mark));
-    console.log(`browser-test: phone: the first visit transferred ${sent.text}`);
-    if (sent.bytes > FIRST_VISIT_LIMIT) t.fail(`phone: the first visit transferred ${(sent.bytes / 1e6).toFixed(2)} MB, over 3 MB`);
+    await t.firstVisit(cdp, server, mark, "phone: ");
     if (hub.height <= hub.width) t.fail(`phone: the game is ${hub.width} x ${hub.height}, not portrait`);
     await phone.checkLayout("Hub");
 
@@ -108,11 +101,16 @@ class Phone {
       this.t.fail(`phone: ${where}: the canvas [${left}, ${top}, ${right}, ${bottom}] leaves the ${width} x ${height} screen`);
   }
 
-  async endPanel(what) {
-    return this.t.until(`phone: ${what}'s end panel`, async () => {
-      const s = await this.state();
+  // A busy machine draws the phone's 1082 x 1923 pixels in software slowly,
+  // and a frame plays at most 0.1 s of game time: the wait is in game time.
+  async endPanel(what, gameSeconds) {
+    const start = (await this.state()).time;
+    let s;
+    return this.t.until(() => `phone: ${what}'s end panel (${(s.time - start).toFixed(1)} s of play)`, async () => {
+      s = await this.state();
+      if (s.time - start > gameSeconds) this.t.fail(`phone: no end panel after ${gameSeconds} s of ${what}`);
       return s.widgets.some((w) => w.path.startsWith("Canvas/LevelComplete/") && w.kind === "button") ? s : null;
-    }, 30);
+    }, 240);
   }
 
   // Hub -> truck game N -> its level 1, every part carried onto its outline
@@ -134,7 +132,7 @@ class Phone {
       const target = paths.find((p) => p.endsWith(`/Truck/${part.split("/").pop()}Target`)) ?? this.t.fail(`phone: no outline for ${part}`);
       await this.drag(await this.where(part), await this.where(target));
     }
-    await this.endPanel(`Game${game}Level`);
+    await this.endPanel(`Game${game}Level`, 10);
     await this.t.sleep(1500);  // the panel's entrance
     await this.checkLayout(`Game${game}Level's end panel`);
     const next = (await this.state()).widgets.find((w) => w.path.startsWith("Canvas/LevelComplete/") && w.kind === "button");
@@ -158,7 +156,7 @@ class Phone {
     await this.checkLayout("Game3Level");
     const road = await this.t.toPage(this.cdp, [level.width / 2, level.height * 0.62]);
     await this.finger("touchStart", { 1: road });
-    const done = await this.endPanel("the runner");
+    const done = await this.endPanel("the runner", 30);
     await this.finger("touchEnd", {});
     const speed = done.widgets.find((w) => w.path === "Canvas/SpeedText")?.text ?? this.t.fail("phone: no speed on the runner");
     if (!/^-?\d+(\.\d+)?$/.test(speed)) this.t.fail(`phone: the runner's speed reads "${speed}"`);

@@ -68,16 +68,27 @@ export async function startSiteServer(root) {
     // Responses from the `mark` on: a mark is a count of responses so far.
     mark: () => responses.length,
     since: (mark) => responses.slice(mark),
+    // Once no response has come for a second: a line can trail the browser's own view of a load.
+    settled: async () => {
+      for (let seen = -1; seen !== responses.length;) {
+        seen = responses.length;
+        await new Promise((ok) => setTimeout(ok, 1000));
+      }
+    },
     missing: () => responses.filter((r) => r.status !== 200),
     nextBuild: () => nextBuild(site),
     close: () => { server.kill(); rmSync(site, { recursive: true, force: true }); },
   };
 }
 
-// What a list of responses transferred, in bytes, and the files by size.
-export function transferred(responses) {
+// What a first visit's responses transferred, printed with the largest
+// files; over 3 MB fails (`fail` is the browser test's).
+const FIRST_VISIT_LIMIT = 3e6;
+export function holdFirstVisit(who, responses, fail) {
   const bytes = responses.reduce((sum, r) => sum + r.bytes, 0);
   const largest = [...responses].sort((a, b) => b.bytes - a.bytes).slice(0, 4)
     .map((r) => `${r.path} ${(r.bytes / 1e6).toFixed(2)} MB ${r.encoding}`);
-  return { bytes, text: `${(bytes / 1e6).toFixed(2)} MB in ${responses.length} responses (${largest.join(", ")})` };
+  console.log(`browser-test: ${who}the first visit transferred ${(bytes / 1e6).toFixed(2)} MB in ${responses.length} ` +
+              `responses (${largest.join(", ")})`);
+  if (bytes > FIRST_VISIT_LIMIT) fail(`${who}the first visit transferred ${(bytes / 1e6).toFixed(2)} MB, over 3 MB`);
 }
