@@ -83,11 +83,13 @@ WEB_PORT ?= 8023
 web-serve: web
 	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD) --port $(WEB_PORT)
 
-# The pictures are checked by the desktop build's mh_screenshot_check, and its
-# minihaul plays the timelines the page must play the same (docs/web.md). A
-# desktop build folder already there (after `make test`) is used as it is
-# configured, so its other targets are not rebuilt with other flags.
+# The site scripts' own tests first. The pictures are checked by the desktop
+# build's mh_screenshot_check, and its minihaul plays the timelines the page
+# must play the same (docs/web.md). A desktop build folder already there
+# (after `make test`) is used as it is configured, so its other targets are
+# not rebuilt with other flags.
 web-test: web deps
 	[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CONFIG)
 	cmake --build $(BUILD) -j $(JOBS) --target mh_screenshot_check minihaul
+	/usr/bin/python3 -m unittest discover -s tools/web -p 'test_*.py'
 	tools/web/browser-test $(WEB_BUILD) $$(find $(BUILD) -name mh_screenshot_check -type f -perm -u+x | head -1) $(BUILD)/app/minihaul

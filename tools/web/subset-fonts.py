@@ -80,7 +80,7 @@ def cut(source, out, codepoints):
     subsetter.populate(unicodes=sorted(codepoints))
     subsetter.subset(font)
     font.save(out)
-    return TTFont(out).getBestCmap()
+    return TTFont(out).getBestCmap() or {}  # none when nothing asked for is in the font
 
 
 def main(content, text_font, icon_font, out_dir):
