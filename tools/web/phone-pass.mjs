@@ -1,14 +1,16 @@
 // The browser test's phone: a fresh browser profile (a first visit) with
 // Chromium's device emulation at a phone's screen (412 x 915 CSS pixels at
-// 2.625, portrait, touch), driven by touch events only. It plays a level of
-// the two truck games and of the car runner, checks the layout on every
-// screen it passes (the layout check `minihaul layout` runs, and the canvas
-// inside the screen), then reloads with the network off and finds the hub
-// and every stored key as they were, with nothing asked of the server. Before
-// that a new build goes up: its service worker must replace the old one and
-// its cache, and the next start be the new build.
+// 2.625, portrait, touch), driven by touch events only. It holds the first
+// visit's transfer to 3 MB, plays a level of the two truck games and of the
+// car runner, checks the layout on every screen it passes (the layout check
+// `minihaul layout` runs, and the canvas inside the screen), then reloads
+// with the network off and finds the hub and every stored key as they were,
+// with nothing asked of the server. Before that a new build goes up: its
+// service worker must replace the old one and its cache, and the next start
+// be the new build.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true,
                        screenOrientation: { type: "portraitPrimary", angle: 0 } };
+
 // "KEY: A, then B" for the first stored key that is not the same, or "".
 function changedKey(before, after) {
   for (const key of new Set([...Object.keys(before), ...Object.keys(after)]))
@@ -40,6 +42,7 @@ export async function phonePass(t, devtoolsPort, url, server) {
     const mark = server.mark();
     await cdp.send("Page.navigate", { url });
     const hub = await t.waitScene(cdp, "Hub", 90);
+    const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
     await t.firstVisit(cdp, server, mark, "phone: ");
     if (hub.height <= hub.width) t.fail(`phone: the game is ${hub.width} x ${hub.height}, not portrait`);
     await phone.checkLayout("Hub");
@@ -50,7 +53,8 @@ export async function phonePass(t, devtoolsPort, url, server) {
     const mice = await cdp.eval("window.minihaulMouseEvents");
     if (mice) t.fail(`phone: touches only, yet the page saw ${mice} mouse events`);
     console.log(`browser-test: phone (${PHONE.width} x ${PHONE.height} at ${PHONE.deviceScaleFactor}, ` +
-                `${hub.width} x ${hub.height} drawn): played by touch: ${played.join(", ")}`);
+                `${hub.width} x ${hub.height} drawn, first frame ${firstFrame.toFixed(0)} ms after navigation): ` +
+                `played by touch: ${played.join(", ")}`);
     await phone.newBuild(server);
     await phone.offlineReload(server);
     if (cdp.browserErrors.length) t.fail("phone: the page reported: " + cdp.browserErrors.join("; "));
