@@ -23,6 +23,17 @@ const MOUSE_SPY = `window.minihaulMouseEvents = 0;
   for (const type of ["mousedown", "mouseup", "mousemove", "click", "wheel"])
     window.addEventListener(type, () => { ++window.minihaulMouseEvents; }, true);`;
 
+// Chromium's own view: the manifest reads without errors and nothing keeps
+// the page from being installed (icons, service worker, secure origin).
+async function installable(t, cdp) {
+  const manifest = await cdp.send("Page.getAppManifest");
+  if (!manifest.url || manifest.errors.length)
+    t.fail(`phone: the manifest ${manifest.url || "(none)"}: ${manifest.errors.map((e) => e.message).join("; ")}`);
+  // A fresh browser context is an incognito one, which never installs: that is the test's, not the site's.
+  const errors = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors.filter((e) => e.errorId !== "in-incognito");
+  if (errors.length) t.fail("phone: not installable: " + errors.map((e) => e.errorId).join(", "));
+}
+
 // t: the browser test's helpers (Cdp, fail, until, sleep, state, probe, waitScene, toPage, touch, firstVisit).
 export async function phonePass(t, devtoolsPort, url, server) {
   const version = await (await fetch(`http://127.0.0.1:${devtoolsPort}/json/version`)).json();
@@ -45,6 +56,7 @@ export async function phonePass(t, devtoolsPort, url, server) {
     const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
     await t.firstVisit(cdp, server, mark, "phone: ");
     if (hub.height <= hub.width) t.fail(`phone: the game is ${hub.width} x ${hub.height}, not portrait`);
+    await installable(t, cdp);
     await phone.checkLayout("Hub");
 
     const played = [];
