@@ -76,18 +76,21 @@ web-deps:
 web: web-deps
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
 	  -DMINIHAUL_WEB_SOURCES=$(abspath $(WEB_BUILD))/sources -DMINIHAUL_WERROR=$(WERROR)
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target game
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target web_site
 	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/game.js $(WEB_BUILD)/game.wasm $(WEB_BUILD)/game.data
 
 WEB_PORT ?= 8023
+# Each file's .br or .gz copy with its Content-Encoding, as a static host would (docs/web.md).
 web-serve: web
-	@echo "minihaul on http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD) --port $(WEB_PORT)
 
-# The pictures are checked by the desktop build's mh_screenshot_check. A
-# desktop build folder already there (after `make test`) is used as it is
-# configured, so its other targets are not rebuilt with other flags.
+# The site scripts' own tests first. The pictures are checked by the desktop
+# build's mh_screenshot_check, and its minihaul plays the timelines the page
+# must play the same (docs/web.md). A desktop build folder already there
+# (after `make test`) is used as it is configured, so its other targets are
+# not rebuilt with other flags.
 web-test: web deps
 	[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CONFIG)
-	cmake --build $(BUILD) -j $(JOBS) --target mh_screenshot_check
-	tools/web/browser-test $(WEB_BUILD) $$(find $(BUILD) -name mh_screenshot_check -type f -perm -u+x | head -1)
+	cmake --build $(BUILD) -j $(JOBS) --target mh_screenshot_check minihaul
+	/usr/bin/python3 -m unittest discover -s tools/web -p 'test_*.py'
+	tools/web/browser-test $(WEB_BUILD) $$(find $(BUILD) -name mh_screenshot_check -type f -perm -u+x | head -1) $(BUILD)/app/minihaul

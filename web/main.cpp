@@ -4,8 +4,8 @@
 //
 // For the browser test (tools/web/browser-test.mjs) and the page, a few
 // functions read what is on screen, as a player would see it: the scene's
-// name, the widgets the renderer drew, where an object is on the canvas and
-// the saved integers. None of them changes the game.
+// name, the widgets the renderer drew, where an object is on the canvas, the
+// layout's faults and the saved integers. None of them changes the game.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/harness.h"
 #include "engine/runtime/run_settings.h"
+#include "engine/ui/layout_check.h"
 #include "games/register.h"
 
 namespace {
@@ -163,9 +164,61 @@ EMSCRIPTEN_KEEPALIVE const char* mh_web_objects(const char* prefix) {
     return keep(p, j.dump());
 }
 
+// The faults `minihaul layout` would find in what is on screen now, at the
+// canvas's size: a JSON array of messages, empty when the layout holds.
+EMSCRIPTEN_KEEPALIVE const char* mh_web_layout() {
+    Page& p = page();
+    nlohmann::json j = nlohmann::json::array();
+    if (p.harness)
+        for (const std::string& fault : mh::checkUiLayout(mh::collectUiWidgets(p.harness->scene()), mh::Input::screenSize()))
+            j.push_back(fault);
+    return keep(p, j.dump());
+}
+
 }  // extern "C"
 
+namespace {
+
+// The browser test's same-game check: with `window.minihaulRun` set before
+// the page loads ({scene, seconds, seed, sets: {key: int}, script}), the page
+// plays that headless, as `minihaul run --scene --seconds --seed --set
+// --script --dump` does on the desktop, and leaves the dump in
+// `Module.minihaulRunResult` (or {"error": ...}) instead of starting the game.
+std::string runRequested() {
+    const char* text = emscripten_run_script_string("JSON.stringify(window.minihaulRun || null)");
+    return text ? text : "null";
+}
+
+std::string headlessRun(const nlohmann::json& run) {
+    auto failed = [](const std::string& why) { return nlohmann::json{{"error", why}}.dump(); };
+    mh::Random::seed(run.value("seed", 0ull));
+    mh::Harness h;
+    if (!h.ok()) return failed(h.error());
+    mh::Input::setScreenSize(mh::Input::defaultScreenSize());
+    const nlohmann::json sets = run.value("sets", nlohmann::json::object());
+    for (const auto& [key, value] : sets.items()) h.prefs().setInt(key, value.get<int>());
+    std::string error;
+    const std::string script = run.value("script", "");
+    if (!script.empty() && !h.setTimeline(script, "timeline", error)) return failed(error);
+    if (!h.loadScene(run.at("scene").get<std::string>())) return failed("the scene could not be loaded");
+    h.runFor(run.value("seconds", 1.0));
+    return h.dump().dump();
+}
+
+}  // namespace
+
 int main() {
+    if (const std::string request = runRequested(); request != "null") {
+        mh::registerGameTypes();
+        std::string result;
+        try {
+            result = headlessRun(nlohmann::json::parse(request));
+        } catch (const std::exception& e) {
+            result = nlohmann::json{{"error", std::string("the run request: ") + e.what()}}.dump();
+        }
+        EM_ASM({ Module.minihaulRunResult = UTF8ToString($0); }, result.c_str());
+        return 0;
+    }
     mh::Random::seed(0);
     mh::RunSettings::get().headless = false;
     mh::registerGameTypes();

@@ -90,21 +90,52 @@ endforeach()
 add_executable(game ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(game PRIVATE mh_desktop)
 mh_link_games(game)
-set(font_dir /usr/share/fonts/truetype/dejavu)
+
+# The fonts, cut to what the game draws (tools/web/subset-fonts.py: a label
+# with a character the game cannot draw fails here), packed at the paths the
+# engine reads them from, as on the desktop.
+set(text_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(icon_font /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
+foreach(font IN ITEMS ${text_font} ${icon_font})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} is not installed: run tools/install-deps")
+  endif()
+endforeach()
+set(font_out ${CMAKE_BINARY_DIR}/fonts)
+set(debian_python /usr/bin/python3)  # the one Debian's fonttools, brotli and PIL are for
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+add_custom_command(
+  OUTPUT ${font_out}/DejaVuSans-Bold.ttf ${font_out}/Symbola_hint.ttf
+  COMMAND ${debian_python} ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${CMAKE_SOURCE_DIR}/content ${text_font}
+          ${icon_font} ${font_out}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${CMAKE_SOURCE_DIR}/engine/render/font.cpp ${content_files}
+  COMMENT "Cutting the fonts to the game's characters and icons")
+add_custom_target(web_fonts DEPENDS ${font_out}/DejaVuSans-Bold.ttf ${font_out}/Symbola_hint.ttf)
+add_dependencies(game web_fonts)
 target_link_options(game PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864 -sEXPORTED_RUNTIME_METHODS=[ccall]
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
-# The icon font, when it is installed (the renderer draws buttons without icons otherwise).
-set(icon_font /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
-if(EXISTS ${icon_font})
-  target_link_options(game PRIVATE "SHELL:--preload-file ${icon_font}@${icon_font}")
-endif()
-foreach(file index.html page.js page.css)
+  "SHELL:--preload-file ${font_out}/DejaVuSans-Bold.ttf@${text_font}"
+  "SHELL:--preload-file ${font_out}/Symbola_hint.ttf@${icon_font}")
+foreach(file index.html page.js page.css offline.js)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
-# game.data is written by the link: a content change relinks.
-file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${content_files})
+# game.data is written by the link: a content or font change relinks.
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${content_files} ${font_out}/DejaVuSans-Bold.ttf
+             ${font_out}/Symbola_hint.ttf)
+
+# The folder as an installable, offline site (tools/web/site.py): icons,
+# favicon, manifest, the service worker with this build's version, and the
+# .gz/.br copies a server sends to a browser that takes them.
+set(page_files index.html page.js page.css offline.js)
+list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/page/)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${debian_python} ${CMAKE_SOURCE_DIR}/tools/web/site.py ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/content
+          ${font_out}/Symbola_hint.ttf ${CMAKE_CURRENT_LIST_DIR}/page/sw.js.in
+  DEPENDS game ${CMAKE_SOURCE_DIR}/tools/web/site.py ${CMAKE_CURRENT_LIST_DIR}/page/sw.js.in ${page_files}
+          ${CMAKE_SOURCE_DIR}/content/palettes.json ${CMAKE_SOURCE_DIR}/content/icons.json
+  COMMENT "Writing the site: icons, manifest, service worker, compressed copies")
+add_custom_target(web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

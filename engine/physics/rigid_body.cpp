@@ -16,9 +16,10 @@ void RigidBody::describe(TypeInfo<RigidBody>& t) {
     t.field("mass", &RigidBody::mass, Sign::NotNegative, kMaxMass);
     t.field("drag", &RigidBody::drag);
     t.field("angularDrag", &RigidBody::angularDrag);
-    for (auto [name, member] : {std::pair{"drag", &RigidBody::drag}, std::pair{"angularDrag", &RigidBody::angularDrag}})
-        t.rule(name, [name = std::string(name), member](const RigidBody& b) {
-            return b.*member > kMaxDrag ? name + " must be at most 10000, got " + nlohmann::json(b.*member).dump() : std::string();
+    for (const auto& drag : {std::pair{"drag", &RigidBody::drag}, std::pair{"angularDrag", &RigidBody::angularDrag}})
+        t.rule(drag.first, [name = std::string(drag.first), member = drag.second](const RigidBody& b) {
+            return b.*member > kMaxDrag ? name + " must be at most 10000, got " + nlohmann::json(b.*member).dump()
+                                        : std::string();
         });
     t.field("useGravity", &RigidBody::useGravity);
     t.field("isKinematic", &RigidBody::isKinematic);

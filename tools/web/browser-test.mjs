@@ -2,19 +2,25 @@
 // the hub into the first truck level, drags the parts onto their outlines
 // (with a finger while a second one is down, with the mouse, and once across
 // a hidden tab), presses the sound key, turns the wheel, reloads the page and
-// checks the level counter was kept, plays the arena as a phone would (a
-// touch-first page taken for a handheld; the thumb on the stick while a
-// second finger taps Fire), and saves a screenshot of each step with its
-// layout (the widgets the renderer drew) for mh_screenshot_check. Object and widget
+// checks the level counter was kept, and saves a screenshot of each step with
+// its layout (the widgets the renderer drew) for mh_screenshot_check; then
+// plays every game's timeline headless here and on the desktop build
+// (same-game.mjs), plays the arena as a phone would (a touch-first page taken
+// for a handheld; the thumb on the stick while a second finger taps Fire),
+// and takes a fresh profile through a phone (phone-pass.mjs). It measures
+// the first visit's transfer and fails on any file missing. Object and widget
 // positions come from the page's probes (what is on screen), never from
 // fixed pixels.
 import { spawn, execFileSync } from "node:child_process";
-import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, extname, resolve } from "node:path";
+import { join, resolve } from "node:path";
+import { startSiteServer, holdFirstVisit } from "./site-server.mjs";
+import { sameGame } from "./same-game.mjs";
+import { phonePass } from "./phone-pass.mjs";
 
-const [dir, check] = process.argv.slice(2);
+const [dir, check, minihaul] = process.argv.slice(2);
+const repo = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
 const root = resolve(dir);
 const out = join(root, "screenshots");
 mkdirSync(out, { recursive: true });
@@ -24,19 +30,6 @@ function fail(message) {
   console.error("browser-test: " + message);
   process.exitCode = 1;
   throw new Error(message);
-}
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-function serve() {
-  const server = createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const path = join(root, name === "/" ? "index.html" : name);
-    if (!path.startsWith(root) || !existsSync(path)) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
-    res.end(readFileSync(path));
-  });
-  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
 }
 
 const chromiumPath = process.env.CHROMIUM || "chromium";
@@ -59,7 +52,7 @@ async function launch(profile) {
   if (lines.length < 2) { browser.kill(); fail(`chromium did not start (${chromiumPath}); it said:\n${said}`); }
   const targets = await (await fetch(`http://127.0.0.1:${lines[0]}/json/list`)).json();
   const page = targets.find((t) => t.type === "page");
-  return { browser, ws: page.webSocketDebuggerUrl, targetId: page.id };
+  return { browser, ws: page.webSocketDebuggerUrl, targetId: page.id, port: lines[0] };
 }
 
 function sleep(ms) { return new Promise((ok) => setTimeout(ok, ms)); }
@@ -68,7 +61,7 @@ function sleep(ms) { return new Promise((ok) => setTimeout(ok, ms)); }
 // within a minute, and a browser that goes away fails what was waiting.
 class Cdp {
   constructor(url, targetId) {
-    this.ws = new WebSocket(url); this.targetId = targetId; this.next = 1; this.waiting = new Map(); this.logs = [];
+    this.ws = new WebSocket(url); this.targetId = targetId; this.next = 1; this.waiting = new Map(); this.logs = []; this.browserErrors = [];
   }
   async open() {
     await new Promise((ok, bad) => { this.ws.onopen = ok; this.ws.onerror = () => bad(new Error("no DevTools connection")); });
@@ -77,6 +70,11 @@ class Cdp {
       if (msg.id && this.waiting.has(msg.id)) this.waiting.get(msg.id)(msg);
       if (msg.method === "Runtime.consoleAPICalled")
         this.logs.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+      if (msg.method === "Log.entryAdded" && msg.params.entry.level === "error") {  // a failed load, say
+        const entry = `${msg.params.entry.text} ${msg.params.entry.url ?? ""}`;
+        this.browserErrors.push(entry);
+        this.logs.push("error: " + entry);
+      }
       if (msg.method === "Runtime.exceptionThrown")
         this.logs.push("uncaught: " + (msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text));
     };
@@ -94,8 +92,8 @@ class Cdp {
       this.ws.send(JSON.stringify({ id, method, params }));
     }).catch((e) => fail(e.message));
   }
-  async eval(expression) {
-    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true });
+  async eval(expression, awaitPromise = false) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise });
     if (r.exceptionDetails) fail(`${expression}: ${r.exceptionDetails.exception?.description ?? "threw"}`);
     return r.result.value;
   }
@@ -395,14 +393,24 @@ async function shootEveryGame(cdp, hub) {
   }
 }
 
-async function play(cdp, url) {
+// The first visit's transfer, as served (compressed), up to the game's first
+// frame with its files in the service worker's cache: at most 3 MB.
+async function firstVisit(cdp, server, mark = 0, who = "") {
+  await until("the service worker to hold the game", () => cdp.eval("!!(navigator.serviceWorker && navigator.serviceWorker.controller)"), 30);
+  await server.settled();
+  holdFirstVisit(who, server.since(mark), fail);
+}
+
+async function play(cdp, url, server) {
   await cdp.open();
   await cdp.send("Runtime.enable");
   await cdp.send("Page.enable");
+  await cdp.send("Log.enable");
   await cdp.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: 1, mobile: false });
   await cdp.send("Page.navigate", { url });
   await waitScene(cdp, "Hub", 90);  // the first load compiles the wasm
   const firstFrame = await cdp.eval("window.minihaulFirstFrameMs");
+  await firstVisit(cdp, server);
   await shoot(cdp, "web_hub", ["--min-buttons", "9", "--label", ""]);
   const desk = await state(cdp);
   if (desk.device !== "Desktop") fail(`a page with a mouse was taken for a ${desk.device} device`);
@@ -414,6 +422,7 @@ async function play(cdp, url) {
   if ((again.prefs.levelTruckGame1 ?? 0) !== kept)
     fail(`after a reload the level counter is ${again.prefs.levelTruckGame1}, not ${kept}`);
   await shootEveryGame(cdp, again);
+  await sameGame({ until, fail }, cdp, url, minihaul, repo);
   await fingersInTheArena(cdp);
 
   const sizes = ["game.wasm", "game.data", "game.js"].map((f) => `${f} ${(readFileSync(join(root, f)).length / 1e6).toFixed(2)} MB`);
@@ -425,8 +434,8 @@ async function play(cdp, url) {
 const LIMIT_MINUTES = 10;
 
 async function run() {
-  const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const server = await startSiteServer(root);
+  const url = server.url;
   const profile = mkdtempSync(join(tmpdir(), "minihaul-chromium-"));
   let browser = null, cdp = null;
   const lastWords = () => console.error("browser-test: the page's last messages:\n  " + (cdp?.logs.slice(-15).join("\n  ") || "(none)"));
@@ -440,7 +449,11 @@ async function run() {
     const started = await launch(profile);
     browser = started.browser;
     cdp = new Cdp(started.ws, started.targetId);
-    await play(cdp, url);
+    await play(cdp, url, server);
+    await phonePass({ Cdp, fail, until, sleep, state, probe, waitScene, toPage, touch, firstVisit }, started.port, url, server);
+    // Nothing the page asked for may be missing (a favicon, an icon, a file of the build).
+    const missing = [...server.missing().map((r) => `${r.status} ${r.path}`), ...cdp.browserErrors];
+    if (missing.length) fail("the page asked for what is not there: " + missing.join("; "));
   } catch (e) {
     lastWords();
     throw e;
