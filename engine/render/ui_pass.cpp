@@ -202,7 +202,7 @@ void Renderer::Impl::drawUiObject(SceneObject& o) {
     else if (image)
         drawImage(o, *image, r);
     if (stick) drawJoystick(*stick, r, layoutRect->canvasScale());
-    if (label && !label->text().empty()) drawLabel(o, *label, r, layoutRect->canvasScale());
+    if (label && !label->text().empty()) drawLabel(o, *label, r, layoutRect->textScale());
 }
 
 // The one button style: a face on a darker base it sinks into while pressed,

@@ -17,8 +17,18 @@ void Canvas::describe(TypeInfo<Canvas>& t) {
 }
 
 float Canvas::scale() const {
+    return scaleFor(Input::screenSize());
+}
+
+float Canvas::textScale() const {
+    Vec2 screen = Input::screenSize();
+    const bool upright = referenceResolution.y >= referenceResolution.x;
+    if (upright != (screen.y >= screen.x)) screen = {screen.y, screen.x};
+    return scaleFor(screen);
+}
+
+float Canvas::scaleFor(Vec2 screen) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-    const Vec2 screen = Input::screenSize();
     // A degenerate reference would divide by zero; such a canvas draws 1:1.
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
     if (screenMatchMode == CanvasMatchMode::Expand)

@@ -27,6 +27,11 @@ public:
 
     // Screen pixels per canvas unit, for the screen as it is now.
     float scale() const;
+    // Screen pixels per canvas unit of text: the scale of the same screen
+    // held the way the reference is (a portrait reference on a landscape
+    // screen: the screen turned upright), so text keeps its size when the
+    // phone turns while the layout shrinks to stay whole.
+    float textScale() const;
     // The canvas's own size in canvas units: the screen divided by the scale.
     Vec2 size() const;
 
@@ -37,6 +42,9 @@ public:
     float match = 0;
     CanvasMatchMode screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
     float scaleFactor = 1;  // ConstantPixelSize only
+
+private:
+    float scaleFor(Vec2 screen) const;
 };
 
 }  // namespace mh

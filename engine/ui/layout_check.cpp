@@ -1,10 +1,13 @@
 #include "engine/ui/layout_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text_label.h"
@@ -19,6 +22,13 @@ const UiRect* layoutRectOf(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->transform().parent())
         if (const UiRect* r = p->getComponent<UiRect>()) return r;
     return nullptr;
+}
+
+// Pixels per canvas unit of text where `o` is drawn, as the renderer sets it.
+float textScaleOf(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->transform().parent())
+        if (const Canvas* c = p->getComponent<Canvas>()) return c->textScale();
+    return 1;
 }
 
 const char* kindOf(const SceneObject& o) {
@@ -41,11 +51,53 @@ bool overlap(const ScreenRect& a, const ScreenRect& b, float slack) {
            b.y + slack < a.y + a.height;
 }
 
+// The size a label's text is drawn at, as the font would shrink it to fit
+// its rect, estimated without the font: a line is 1.15 em high and a glyph
+// about 0.55 em wide (DejaVu Sans Bold), lines break at spaces, and the
+// font stops shrinking at a third of the asked size.
+float fittedPixels(const UiWidget& w) {
+    std::vector<std::size_t> words;
+    std::size_t longest = 0, letters = 0, n = 0;
+    for (char c : w.text + " ") {
+        if (c == ' ' || c == '\n') {
+            longest = std::max(longest, n);
+            n = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // a UTF-8 lead byte: one glyph
+            ++n;
+            ++letters;
+        }
+    }
+    if (letters == 0) return w.fontPixels;
+    float size = w.fontPixels;
+    const float least = w.fontPixels / 3;
+    for (; size > least; size *= 0.9f) {
+        const float glyph = 0.55f * size, line = 1.15f * size;
+        if (static_cast<float>(longest) * glyph > w.rect.width + 0.5f) continue;
+        const float perLine = std::max(1.0f, std::floor(w.rect.width / glyph));
+        const float lines = std::ceil(static_cast<float>(letters) / perLine);
+        if (lines * line <= w.rect.height + 0.5f) break;
+    }
+    return std::max(size, least);
+}
+
+void checkText(const UiWidget& w, Vec2 screen, const LayoutRules& rules, std::vector<std::string>& out) {
+    if (w.kind != "label" || w.text.empty() || w.fontPixels <= 0) return;
+    const float least = rules.minTextFraction * std::min(screen.x, screen.y);
+    const float drawn = fittedPixels(w);
+    if (drawn + 0.5f < least) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, " is drawn at about %.0f px, under the smallest type size (%.0f px here)", drawn,
+                      least);
+        out.push_back("label '" + w.path + "' " + describe(w.rect) + buf);
+    }
+}
+
 void checkOne(const UiWidget& w, Vec2 screen, const LayoutRules& rules, std::vector<std::string>& out) {
     const ScreenRect& r = w.rect;
     const float s = rules.slackPixels;
     if (r.x < -s || r.y < -s || r.x + r.width > screen.x + s || r.y + r.height > screen.y + s)
         out.push_back(w.kind + " '" + w.path + "' " + describe(r) + " leaves the screen");
+    checkText(w, screen, rules, out);
     if (!w.interactive) return;
     const float least = rules.minTouchFraction * std::min(screen.x, screen.y);
     if (std::min(r.width, r.height) + s < least) {
@@ -71,7 +123,12 @@ std::vector<UiWidget> collectUiWidgets(const Scene& scene) {
         if (!rect) return;
         const Button* button = o.getComponent<Button>();
         const bool interactive = std::string(kind) == "button" && button->interactable;
-        widgets.push_back({o.path(), kind, rect->rect(), interactive});
+        UiWidget w{o.path(), kind, rect->rect(), interactive};
+        if (const TextLabel* label = o.getComponent<TextLabel>(); label && std::string(kind) == "label") {
+            w.text = label->text();
+            w.fontPixels = typeScaleSize(label->fontSize) * textScaleOf(o);
+        }
+        widgets.push_back(std::move(w));
     });
     return widgets;
 }

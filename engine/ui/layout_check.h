@@ -1,12 +1,14 @@
 #pragma once
 // Whether a screen's UI holds on the screen it is shown on: every rect on the
 // screen, no two live buttons over each other, every button big enough for a
-// finger and clear of the status bar. `minihaul layout` runs it over every
+// finger and clear of the status bar, every label readable (no smaller than
+// the type scale's captions on a phone of that width). `minihaul layout` runs it over every
 // scene of the build at the phone shapes we ship for.
 #include <string>
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 
 namespace mh {
@@ -18,12 +20,20 @@ struct UiWidget {
     std::string kind;  // "button", "label", "image", "joystick"
     ScreenRect rect;
     bool interactive = false;  // a button that takes taps now
+    // Labels: the text, and its size in pixels as the type scale and the
+    // canvas set it, before it shrinks to fit its rect.
+    std::string text = {};
+    float fontPixels = 0;
 };
 
 struct LayoutRules {
     float minTouchFraction = 0.07f;  // of the screen's shorter side
     float safeTopFraction = 0.04f;   // no touch target in this band at the top
     float slackPixels = 1.0f;        // rounding: a rect may poke this far out
+    // The smallest text: the type scale's captions (28 units) on a 1080-wide
+    // portrait phone, as a share of the screen's shorter side, so landscape
+    // keeps the portrait sizes.
+    float minTextFraction = kSmallestTypeStep / 1080.0f;
 };
 
 // The UI that is shown now: active objects with an enabled button, label,

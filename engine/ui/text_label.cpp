@@ -1,5 +1,8 @@
 #include "engine/ui/text_label.h"
 
+#include <cmath>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/data/registry.h"
@@ -16,6 +19,17 @@ void TextLabel::describe(TypeInfo<TextLabel>& t) {
 
 void TextLabel::dumpState(nlohmann::json& out) const {
     out["text"] = text_;
+}
+
+float typeScaleSize(float requested) {
+    static constexpr float kSteps[] = {kSmallestTypeStep, 36, 44, 56, 72, 96, 128, 160};
+    if (!(requested > 0)) return 0;
+    float best = kSteps[0];
+    for (float step : kSteps)
+        if (std::abs(std::log(requested / step)) < std::abs(std::log(requested / best))) best = step;
+    // Beyond the scale's ends a size is kept: a huge title or tiny caption was meant.
+    if (requested > kSteps[std::size(kSteps) - 1] * 1.12f || requested < kSteps[0] / 1.12f) return requested;
+    return best;
 }
 
 }  // namespace mh

@@ -23,6 +23,13 @@ enum class TextAlign {
     LowerRight,
 };
 
+// The one type scale every label is set on: a font size from the data
+// (canvas units) snaps to the nearest step, so sizes repeat across scenes
+// (28, 36, 44, 56, 72, 96, 128, 160: about a quarter up each step). Sizes
+// beyond either end are kept: a huge title or tiny caption was meant.
+float typeScaleSize(float requested);
+constexpr float kSmallestTypeStep = 28;  // canvas units: the captions
+
 class TextLabel final : public Component {
 public:
     static void describe(TypeInfo<TextLabel>& t);

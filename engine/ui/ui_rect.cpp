@@ -77,6 +77,11 @@ float UiRect::canvasScale() const {
     return c ? c->scale() : 1.0f;
 }
 
+float UiRect::textScale() const {
+    const Canvas* c = canvas();
+    return c ? c->textScale() : 1.0f;
+}
+
 Canvas* UiRect::canvas() const {
     return canvasOf(object());
 }

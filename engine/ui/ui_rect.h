@@ -62,8 +62,10 @@ public:
     ScreenRect rect() const;
     // The canvas this rect belongs to (null when there is none above it).
     Canvas* canvas() const;
-    // Screen pixels per canvas unit (1 without a canvas).
+    // Screen pixels per canvas unit (1 without a canvas), and per unit of
+    // text (Canvas::textScale).
     float canvasScale() const;
+    float textScale() const;
 
     // Fractions of the parent rect, (0, 0) its lower left and (1, 1) its
     // upper right. Equal anchors pin the rect to a point; apart they stretch it.

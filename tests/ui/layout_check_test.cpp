@@ -52,6 +52,42 @@ TEST(LayoutCheck, FaultsOfSingleWidgets) {
     }
 }
 
+// Text may not be drawn under the type scale's captions (28 units of a
+// 1080-wide phone: 11.7 px on a 450-wide one, either way up), as asked or
+// after shrinking to fit its rect.
+TEST(LayoutCheck, TextIsNeverDrawnUnderTheSmallestTypeSize) {
+    const auto text = [](const char* path, ScreenRect r, const char* words, float pixels) {
+        UiWidget w{path, "label", r, false};
+        w.text = words;
+        w.fontPixels = pixels;
+        return w;
+    };
+    struct Case {
+        const char* what;
+        UiWidget widget;
+        Vec2 screen;
+        bool fault;
+    } cases[] = {
+        {"a caption at its size", text("A", {10, 100, 200, 40}, "Level 1", 12), kPhone, false},
+        {"asked too small", text("B", {10, 100, 200, 40}, "Level 1", 10), kPhone, true},
+        {"a rect too low for the line", text("C", {10, 100, 200, 9}, "0", 13), kPhone, true},
+        {"a rect too narrow for the word", text("D", {10, 100, 15, 40}, "mph", 13), kPhone, true},
+        {"wrapped onto lines that fit", text("E", {10, 100, 120, 60}, "tap and drag", 14), kPhone, false},
+        {"landscape keeps the portrait floor", text("F", {10, 100, 200, 40}, "Level 1", 12), {800, 450}, false},
+        {"an empty label", text("G", {10, 100, 2, 2}, "", 13), kPhone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto faults = checkUiLayout({c.widget}, c.screen);
+        if (!c.fault) {
+            EXPECT_THAT(faults, IsEmpty());
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_THAT(faults[0], AllOf(HasSubstr("'" + c.widget.path + "'"), HasSubstr("under the smallest type size")));
+        }
+    }
+}
+
 TEST(LayoutCheck, OnlyLiveButtonsMayNotOverlap) {
     const ScreenRect a{100, 100, 120, 80}, b{200, 150, 120, 80}, beside{220, 100, 120, 80};
     EXPECT_THAT(checkUiLayout({button("A", a), button("B", b)}, kPhone),

@@ -73,6 +73,31 @@ TEST_F(UiRectTest, AnchoredRectsFollowTheCanvasScaleAtEveryScreenSize) {
     }
 }
 
+// Text is set at the scale of the same screen turned the way the reference
+// is: turning the phone keeps its size while an Expand layout shrinks.
+TEST_F(UiRectTest, TextKeepsItsSizeWhenThePhoneTurns) {
+    struct Case {
+        const char* canvas;
+        Vec2 screen;
+        float layout, text;
+    } cases[] = {
+        {R"("referenceResolution": [1080, 1920], "screenMatchMode": "Expand")", {450, 800}, 450.0f / 1080,
+         450.0f / 1080},
+        {R"("referenceResolution": [1080, 1920], "screenMatchMode": "Expand")", {800, 450}, 450.0f / 1920,
+         450.0f / 1080},
+        {R"("referenceResolution": [1920, 1080], "screenMatchMode": "Expand")", {450, 800}, 450.0f / 1920,
+         450.0f / 1080},
+        {R"("scaleMode": "ConstantPixelSize", "scaleFactor": 2)", {800, 450}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        loadLayout(c.canvas);
+        Input::setScreenSize(c.screen);
+        EXPECT_NEAR(get<Canvas>("Canvas")->scale(), c.layout, 1e-4f) << c.canvas;
+        EXPECT_NEAR(get<Canvas>("Canvas")->textScale(), c.text, 1e-4f) << c.canvas;
+        EXPECT_NEAR(get<UiRect>("Canvas/Badge")->textScale(), c.text, 1e-4f) << c.canvas;
+    }
+}
+
 TEST_F(UiRectTest, WithoutACanvasTheScreenIsTheRootOnePixelAUnit) {
     ASSERT_TRUE(load(R"({"name": "Free", "components": [{"type": "UiRect", "fields": {
         "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [100, 50], "size": [10, 20]}}]})"));

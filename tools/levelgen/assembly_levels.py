@@ -523,9 +523,10 @@ def build_scene(variant, cfg):
                [image([0.78, 0.8, 0.84, 1.0])],
                [ui("Fill", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
                    [image([0.25, 0.75, 0.35, 1.0], fillAmount=0, fillDirection="Horizontal")]),
-                ui("StartText", [0, 0.5], [0, 0.5], [1, 0.5], [-12, 0], [70, 40],
+                # Tall enough for the label's size at 16:9, where the layout shrinks and text does not.
+                ui("StartText", [0, 0.5], [0, 0.5], [1, 0.5], [-12, 0], [110, 72],
                    [text_label("0", 32, INK, "MiddleRight")]),
-                ui("EndText", [1, 0.5], [1, 0.5], [0, 0.5], [12, 0], [70, 40],
+                ui("EndText", [1, 0.5], [1, 0.5], [0, 0.5], [12, 0], [110, 72],
                    [text_label(str(cfg["parts"]), 32, INK, "MiddleLeft")])]),
             ui("MenuButton", [1, 1], [1, 1], [1, 1], [-30, -100], [220, 140],
                [image([0.3, 0.45, 0.8, 1.0]), button_component("Canvas/MenuButton", "MoveMenu", "MenuStart"),

@@ -515,8 +515,8 @@ def canvas():
     ], [
         obj("Fill", components=[rect((0, 0), (1, 1)),
                                 image([0.98, 0.7, 0.15, 1], fillAmount=0, fillDirection="Horizontal")]),
-        label("StartText", "1", 48, DARK, anchor=(0, 0.5), position=(-60, 0), size=(100, 70)),
-        label("EndText", "2", 48, DARK, anchor=(1, 0.5), position=(60, 0), size=(100, 70)),
+        label("StartText", "1", 48, DARK, anchor=(0, 0.5), position=(-60, 0), size=(130, 100)),
+        label("EndText", "2", 48, DARK, anchor=(1, 0.5), position=(60, 0), size=(130, 100)),
     ])
     hub = button("Hub", (0, 1), (160, -180), (240, 150), [0.3, 0.45, 0.8, 1], "Hub", 44, "Canvas/Hub", "MoveMenu",
                  "MenuStart", [comp("MoveMenu", nameMenu="Hub")])
@@ -525,7 +525,7 @@ def canvas():
                 label("CoinText", "0", 56, [1, 0.88, 0.3, 1], anchor=CENTRE, position=(30, 0), size=(180, 90))])
     speed = ui("Speed", (1, 1), (1, 1), CENTRE, (-170, -180), (260, 110), [image(SHADE)],
                [label("SpeedText", "0", 56, WHITE, anchor=CENTRE, position=(-30, 0), size=(160, 90)),
-                label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), size=(80, 60))])
+                label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), size=(110, 72))])
     # The dim covers the screen; its "Tap" band, below the top row (Hub,
     # coins, speed, progress), takes the tap, so the Hub button stays clear of it.
     # Clear: the dim behind it is the look; a button without an image would draw a face.

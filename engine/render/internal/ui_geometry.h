@@ -7,6 +7,7 @@
 
 #include "engine/math/math.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 
 namespace mh {
@@ -28,9 +29,6 @@ struct UiLook {
 };
 UiLook lookFor(UiRole role, const ScreenRect& rect, bool pressed);
 
-// The one type scale every label is set on: a font size from the data
-// (canvas units) snaps to the nearest step, so sizes repeat across scenes
-// (28, 36, 44, 56, 72, 96, 128, 160: about a quarter up each step).
-float typeScaleSize(float requested);
+// The type scale (typeScaleSize) is engine/ui's: the layout check needs it too.
 
 }  // namespace mh
