@@ -19,8 +19,17 @@ std::string replaced(std::string text, std::string_view placeholder, int value) 
     return text;
 }
 
-}  // namespace
+// What a hub button shows for a stored value of its game's key.
+struct GameProgress {
+    bool played = false;
+    std::string text;
+};
 
+// The texts' placeholders: {done} and {last} for a level counter, {score}
+// for a high score. A counter of 0 or less has never been through its
+// first-start rule: not played. One past the last level is played again
+// from level 1 (readLevel's rule), so it shows none done; the hub only
+// reads, the game itself stores the 1.
 GameProgress progressOf(const StoredKey& key, int stored, std::string_view levelText, std::string_view scoreText) {
     if (key.kind == KeyKind::HighScore)
         return {stored > 0, replaced(std::string(scoreText), "{score}", stored > 0 ? stored : 0)};
@@ -29,6 +38,8 @@ GameProgress progressOf(const StoredKey& key, int stored, std::string_view level
     const int done = level > 1 ? level - 1 : 0;
     return {stored > 0, replaced(replaced(std::string(levelText), "{done}", done), "{last}", key.lastLevel)};
 }
+
+}  // namespace
 
 bool HubProgress::showsKey(std::string_view key) {
     const StoredKey* k = mh::storedKey(key);

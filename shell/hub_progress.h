@@ -16,20 +16,6 @@ namespace mh {
 
 class ContentLibrary;
 struct DataError;
-struct StoredKey;
-
-// What a hub button shows for a stored value of its game's key.
-struct GameProgress {
-    bool played = false;
-    std::string text;
-};
-
-// The texts' placeholders: {done} and {last} for a level counter, {score}
-// for a high score. A counter of 0 or less has never been through its
-// first-start rule: not played. One past the last level is played again
-// from level 1 (readLevel's rule), so it shows none done; the hub only
-// reads, the game itself stores the 1.
-GameProgress progressOf(const StoredKey& key, int stored, std::string_view levelText, std::string_view scoreText);
 
 class HubProgress final : public Component {
 public:

@@ -54,15 +54,19 @@ NAME_X = PAD + ICON + 10       # the name starts right of the icon
 NAME_RIGHT = 12                # room enough for "Truck Builder 2" on one line
 NAME_FONT = 44
 PROGRESS_FONT = 36
-ROW = 60                       # the progress line's height, above the button's lower edge
+NAME_TOP = 14                  # the name's top edge below the button's
+ICON_TOP = 22
+ROW = 60                       # the progress line's height
+ROW_BOTTOM = 16                # the progress line above the button's lower edge, clear of its depth edge
+GAP = 4                        # between the name and the progress line
 MARK_SIZE = (112, 54)
 MARK_COLOR = [1, 0.93, 0.35, 1]
 MARK_TEXT = [0.2, 0.16, 0.05, 1]
 
 
-def placed(name, anchor, position, size, components, children=()):
+def placed(name, anchor, position, size, components, **fields):
     """A child of a button, its pivot at the corner or edge it is anchored to."""
-    return ui(name, anchor, anchor, anchor, position, size, components, children)
+    return ui(name, anchor, anchor, anchor, position, size, components, **fields)
 
 
 def game_button(row):
@@ -80,16 +84,15 @@ def game_button(row):
                            [text_label(title, name_font, WHITE, "MiddleLeft")])]
         progress = []
     else:
-        top = height - 14 - 4 - ROW - 16  # the name's height: 14 from the top, 4 above the progress line
-        children = [placed("Icon", TOP_LEFT, (PAD, -22), (ICON, ICON), [comp("Image", sprite="icon:" + icon)]),
-                    placed("Label", TOP_LEFT, (NAME_X, -14), (name_width, top), [text_label(title, name_font, WHITE,
-                                                                                            "MiddleLeft")]),
-                    placed("Progress", BOTTOM_LEFT, (PAD + 4, 16), (width - 2 * PAD - MARK_SIZE[0] - 16, ROW),
+        name_height = height - NAME_TOP - GAP - ROW - ROW_BOTTOM
+        mark_y = ROW_BOTTOM + (ROW - MARK_SIZE[1]) // 2
+        children = [placed("Icon", TOP_LEFT, (PAD, -ICON_TOP), (ICON, ICON), [comp("Image", sprite="icon:" + icon)]),
+                    placed("Label", TOP_LEFT, (NAME_X, -NAME_TOP), (name_width, name_height),
+                           [text_label(title, name_font, WHITE, "MiddleLeft")]),
+                    placed("Progress", BOTTOM_LEFT, (PAD + 4, ROW_BOTTOM), (width - 2 * PAD - MARK_SIZE[0] - 16, ROW),
                            [text_label("", PROGRESS_FONT, WHITE, "MiddleLeft")]),
-                    obj("New", active=False, components=[
-                        comp("UiRect", anchorMin=list(BOTTOM_RIGHT), anchorMax=list(BOTTOM_RIGHT),
-                             pivot=list(BOTTOM_RIGHT), position=[-PAD, 19], size=list(MARK_SIZE)),
-                        image(MARK_COLOR), text_label("NEW", PROGRESS_FONT, MARK_TEXT)])]
+                    placed("New", BOTTOM_RIGHT, (-PAD, mark_y), MARK_SIZE,
+                           [image(MARK_COLOR), text_label("NEW", PROGRESS_FONT, MARK_TEXT)], active=False)]
         progress = [comp("HubProgress", storedKey=key, label=ref(path + "/Progress"), newMark=ref(path + "/New"))]
     return obj(name, components=[comp("UiRect", position=list(centre), size=[width, height]), image(color),
                                  opener[0], button_component(path, opener[1], opener[2])] + progress,
