@@ -15,9 +15,16 @@ void declareHub(GameRegistry& registry) {
     GameModule& hub = registry.game("hub");
     hub.about = "the hub, the menus and the level flow (shell/)";
     hub.registerTypes = registerShellTypes;
+    hub.generators = {"tools/levelgen/hub_scene.py"};
     // Every game's button and the Sound button; every label (prefix "") must show text pixels in its rect.
+    // A player some way in: levels done on some buttons, a best score, NEW on the games not opened yet.
     hub.screenshots.push_back(
-        {.name = "hub", .scene = "Hub", .seconds = 1, .checks = {"--min-buttons", "11", "--label", ""}});
+        {.name = "hub",
+         .scene = "Hub",
+         .seconds = 1,
+         .playOptions = {"--set", "levelTruckGame1=7", "--set", "levelTruckGame3=12", "--set", "Game4Petnashki=5",
+                         "--set", "HighScoreGame2=340", "--set", "Game11DrawDrive=3"},
+         .checks = {"--min-buttons", "11", "--label", "", "--label", "6/32 done", "--label", "Best 340"}});
 }
 
 }  // namespace

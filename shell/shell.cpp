@@ -5,6 +5,7 @@
 #include "shell/content_checks.h"
 #include "shell/button_manager.h"
 #include "shell/first_play_hint.h"
+#include "shell/hub_progress.h"
 #include "shell/level_end.h"
 #include "shell/level_menu.h"
 #include "shell/level_progress.h"
@@ -45,7 +46,9 @@ void registerShellTypes() {
     registerFirstPlayHint();
     registerPopIn();
     registerMuteButton();
+    registerHubProgress();
     ContentValidators::add("scene names", checkSceneNames);
+    ContentValidators::add("hub progress", checkHubProgress);
 }
 
 }  // namespace mh
