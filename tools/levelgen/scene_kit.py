@@ -47,6 +47,16 @@ def comp(type_name, **fields):
     return {"type": type_name, "fields": fields} if fields else {"type": type_name}
 
 
+def model(reference, color=None, cast_shadows=None):
+    """A Model showing `reference` ("folder/name" or "folder/name#Node"), tinted by `color` when given."""
+    fields = {"model": reference}
+    if color is not None:
+        fields["color"] = list(color)
+    if cast_shadows is not None:
+        fields["castShadows"] = cast_shadows
+    return comp("Model", **fields)
+
+
 def ref(path):
     return {"ref": path}
 
