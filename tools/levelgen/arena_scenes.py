@@ -340,14 +340,14 @@ def pendulum(name, z, random_start):
 def rails(z0, z1):
     # Guard rails on both sides and one behind the start: a stick pushed any
     # way keeps the walker in the lane, sliding along it.
-    color = [0.85, 0.85, 0.9, 1]
     length = z1 - z0
+    assert length == 26, "course/rail_z is a 26 long model"
 
-    def rail(name, at, size):
-        return obj(name, at, components=[box(size), shape("box", size, color)])
-    return obj("Rails", children=[rail("RailL", [-2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length]),
-                                  rail("RailR", [2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length]),
-                                  rail("RailBack", [0, 0.5, z0 - 0.15], [5.6, 1, 0.3])])
+    def rail(name, at, size, look):
+        return obj(name, at, components=[box(size), model(look)])
+    return obj("Rails", children=[rail("RailL", [-2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length], "course/rail_z"),
+                                  rail("RailR", [2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length], "course/rail_z"),
+                                  rail("RailBack", [0, 0.5, z0 - 0.15], [5.6, 1, 0.3], "course/rail_x")])
 
 
 COURSE_LIVES = 5
@@ -392,9 +392,9 @@ def course_scene():
         obj("Finish", [0, 0.5, 19.5], components=[box([5, 2, 1], trigger=True),
                                                   comp("CourseFinish", endPanel=ref("Canvas/EndPanel"),
                                                        panelDelay=0.6, level=ref("LevelController"))],
-            children=[obj("PostL", [-2.3, 1, 0], components=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
-                      obj("PostR", [2.3, 1, 0], components=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
-                      obj("Banner", [0, 2.3, 0], components=[shape("box", [4.6, 0.5, 0.1], [0.95, 0.3, 0.35, 1])])]),
+            children=[obj("PostL", [-2.3, 1, 0], components=[model("course/finish#Post")]),
+                      obj("PostR", [2.3, 1, 0], components=[model("course/finish#Post")]),
+                      obj("Banner", [0, 2.3, 0], components=[model("course/finish#Banner")])]),
         character("Man2Runner", [0, 0.5, -2], [], "characters/runner", COURSE_LIVES, 0),
         level_controller("Man2Runner", COURSE_TIME, False, "Out of lives: too many falls", "Out of time",
                          STOP_AT_END),

@@ -156,8 +156,10 @@ class Kit:
             o["children"] = children
         return o
 
-    def shape(self, kind, size, color):
-        return comp("Shape", kind=kind, size=self.numbers(size), color=color)
+    def shape(self, kind, size, color, material=None):
+        """A Shape; `material` gives it a ground look ("grass", "asphalt", "sand", "rock")."""
+        extra = {"material": material} if material else {}
+        return comp("Shape", kind=kind, size=self.numbers(size), color=color, **extra)
 
     def ui(self, name, anchor_min, anchor_max, pivot, position, size, components=(), children=(), **fields):
         """A canvas object: its rect, then its other components."""

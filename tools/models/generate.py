@@ -459,7 +459,7 @@ def portal():
 
 
 WALL = Material("wall stone", rgb(102, 115, 140))
-WALL_TOP = Material("wall top", rgb(150, 162, 185))
+WALL_TOP = (Material("wall top", rgb(150, 162, 185)), Material("wall top light", rgb(182, 192, 210)))
 
 
 def battlement(length, along, stone=WALL, top=WALL_TOP, height=1.5, depth=0.6):
@@ -476,13 +476,13 @@ def battlement(length, along, stone=WALL, top=WALL_TOP, height=1.5, depth=0.6):
     step = length / n
     for i in range(n):
         raised = 0.08 if i % 2 == 0 else 0.0
-        m.box(top, at(-length / 2 + step * (i + 0.5), height / 2 - 0.1 + raised / 2),
+        m.box(top[i % 2], at(-length / 2 + step * (i + 0.5), height / 2 - 0.1 + raised / 2),
               size(step - 0.04, depth + 0.06, 0.2 + raised), bevel=0.03)
     return m
 
 
 DIVIDE = Material("divide", rgb(140, 90, 90))
-DIVIDE_TOP = Material("divide top", rgb(190, 120, 105))
+DIVIDE_TOP = (Material("divide top", rgb(190, 120, 105)), Material("divide top light", rgb(215, 150, 130)))
 
 
 def gem():
@@ -561,7 +561,7 @@ def pendulum():
     """The pendulum's arm (4.2, hung from its top) and its double blade, swinging across x."""
     arm = Mesh()
     arm.box(STEEL, (0, 0, 0), (0.12, 4.2, 0.12))
-    arm.cylinder(TRIM, (0, 2.1, 0), 0.2, 0.3, axis="z", segments=10)
+    arm.cylinder(TRIM, (0, 2.1, 0), 0.14, 0.24, axis="z", segments=10)
     blade = Mesh()
     blade.extrude(RIM, [(-0.65, -0.3), (-0.45, -0.45), (0.45, -0.45), (0.65, -0.3), (0.65, 0.3), (0.45, 0.45),
                         (-0.45, 0.45), (-0.65, 0.3)], -0.06, 0.06)
@@ -580,6 +580,41 @@ def sweeper():
     for x in (-0.5, 0.0, 0.5):
         bar.box(WHITE, (x, 0, 0), (0.14, 0.52, 0.62), bevel=0.03)
     return [Node("Post", (0, 0, 0), post), Node("Bar", (0, 0, 0), bar)]
+
+
+def fence(length, along):
+    """A guard rail `length` long along x or z, 1 tall and centred: a kerb, posts and two rails."""
+    m = Mesh()
+    rail = Material("rail", rgb(225, 225, 240))
+    post = Material("rail post", rgb(90, 90, 200))
+
+    def size(l, d, h):
+        return (l, h, d) if along == "x" else (d, h, l)
+
+    def at(u, y):
+        return (u, y, 0) if along == "x" else (0, y, u)
+    m.box(rail, at(0, -0.42), size(length, 0.3, 0.16), bevel=0.03)
+    for y in (-0.05, 0.35):
+        m.box(rail, at(0, y), size(length, 0.16, 0.12), bevel=0.04)
+    n = max(1, int(round(length / 2.0)))
+    for i in range(n + 1):
+        m.box(post, at(-length / 2 + 0.1 + (length - 0.2) * i / n, 0.0), size(0.16, 0.26, 1.0), bevel=0.04)
+    return m
+
+
+def finish():
+    """The course's finish: a post (3 tall, centred) and a chequered banner 4.6 across."""
+    post = Mesh()
+    post.cylinder(WHITE, (0, 0, 0), 0.15, 3.0, segments=10, smooth=True)
+    post.cylinder(BLADE_RED, (0, 1.0, 0), 0.17, 0.3, segments=10)
+    post.cylinder(TRIM, (0, -1.45, 0), 0.25, 0.1, segments=10)
+    banner = Mesh()
+    black = Material("check black", rgb(30, 30, 35))
+    for i in range(12):
+        for j in range(2):
+            banner.box(black if (i + j) % 2 else WHITE, (-2.3 + (i + 0.5) * 4.6 / 12, -0.125 + j * 0.25, 0),
+                       (4.6 / 12, 0.25, 0.1))
+    return [Node("Post", (0, 0, 0), post), Node("Banner", (0, 0, 0), banner)]
 
 
 def bumper():
@@ -605,6 +640,8 @@ def rocket():
     body.cylinder(red, (0, -0.55, 0), 0.42, 0.14, segments=14)
     body.cylinder(TRIM, (0.36, 0.25, 0), 0.17, 0.1, axis="x", segments=10)
     body.cylinder(GLASS, (0.4, 0.25, 0), 0.12, 0.06, axis="x", segments=10)
+    for s in (-1, 1):  # the fins seen side on; FinL and FinR stand towards and away from the camera
+        body.extrude(fin, [(0, -0.35), (s * 0.62, -0.8), (s * 0.62, -1.1), (0, -0.75)], -0.06, 0.06, axis="x")
     nose = Mesh()
     nose.cylinder(red, (0, 0, 0), 0.4, 0.9, segments=14, radius2=0.04)
     fins = []
@@ -621,11 +658,11 @@ def rocket():
 def mesa():
     """The landing mesa, 8 x 3.5 x 6, its flat top at y = 1.75 (centred, like its collider)."""
     m = Mesh()
-    bands = [Material("mesa dark", rgb(158, 84, 56)), Material("mesa light", rgb(196, 112, 72))]
+    bands = [Material("mesa dark", rgb(200, 108, 68)), Material("mesa light", rgb(232, 140, 88))]
     m.box(bands[0], (0, -1.2, 0), (8.0, 1.1, 6.0), bevel=0.2)
     m.box(bands[1], (0, -0.2, 0), (7.7, 1.0, 5.8), bevel=0.2)
     m.box(bands[0], (0, 0.85, 0), (7.9, 1.3, 5.9), bevel=0.2)
-    m.box(Material("mesa top", rgb(214, 140, 90)), (0, 1.65, 0), (7.6, 0.2, 5.6), bevel=0.05)
+    m.box(Material("mesa top", rgb(245, 170, 110)), (0, 1.65, 0), (7.6, 0.2, 5.6), bevel=0.05)
     for i, (x, z, s) in enumerate(((-4.0, 1.5, 0.7), (4.1, -1.2, 0.6), (3.0, 2.6, 0.5))):
         m.blob(bands[0], (x, -1.5, z), (s, s * 0.8, s), rings=3, segments=6, jitter=0.2, seed=21 + i)
     return [Node("Mesa", (0, 0, 0), m)]
@@ -635,7 +672,7 @@ def lake():
     """The lake, 10 x 0.6 x 8: a water surface at its top (y = 0.3) over a dark bed."""
     m = Mesh()
     m.box(Material("lake bed", rgb(30, 70, 130)), (0, -0.1, 0), (10.0, 0.4, 8.0))
-    m.box(Material("lake water", rgb(50, 140, 225)), (0, 0.2, 0), (10.0, 0.2, 8.0))
+    m.box(Material("lake water", rgb(70, 165, 245)), (0, 0.2, 0), (10.0, 0.2, 8.0))
     foam = Material("foam", rgb(200, 235, 255))
     for i, (x, z, w) in enumerate(((-2.5, -2.0, 2.4), (1.5, 1.0, 3.0), (-0.5, 2.8, 1.8), (3.0, -3.0, 1.6))):
         m.box(foam, (x, 0.305, z), (w, 0.01, 0.12))
@@ -832,7 +869,8 @@ MODELS.update({
     "arena/divide": lambda: [Node("Wall", (0, 0, 0), battlement(10.0, "x", DIVIDE, DIVIDE_TOP))],
     "props/gem": gem, "props/crate": crate, "props/windmill": windmill, "props/flag": flag, "props/balloon": balloon,
     "course/platform": platform, "course/bridge": bridge, "course/pendulum": pendulum, "course/sweeper": sweeper,
-    "course/bumper": bumper,
+    "course/bumper": bumper, "course/finish": finish, "course/rail_z": lambda: [Node("Rail", (0, 0, 0), fence(26.0, "z"))],
+    "course/rail_x": lambda: [Node("Rail", (0, 0, 0), fence(5.6, "x"))],
     "rocket/rocket": rocket, "rocket/mesa": mesa, "rocket/lake": lake, "rocket/light_box": light_box,
     "space/fighter": fighter, "space/enemy": enemy,
     "space/asteroid_01": asteroid(0.55, [(0.3, 0.2, 0.5), (-0.25, -0.3, 0.45)], rgb(140, 120, 102), 31),
