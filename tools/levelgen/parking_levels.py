@@ -52,7 +52,6 @@ ASPHALT = [0.25, 0.27, 0.31, 1]
 CURB = [0.78, 0.8, 0.84, 1]
 GRASS = [0.38, 0.62, 0.36, 1]
 PAINT = [0.92, 0.93, 0.95, 1]
-COIN = [1.0, 0.82, 0.2, 1]
 TRUCKS = {  # name: (body colour, cab colour)
     "TruckRed": ([0.9, 0.3, 0.28, 1], [0.98, 0.86, 0.82, 1]),
     "TruckBlue": ([0.25, 0.52, 0.92, 1], [0.84, 0.9, 0.98, 1]),
@@ -286,7 +285,8 @@ def build_scene():
     canvas = KIT.canvas([
         ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280], [image([1, 1, 1, 0.6])]),
         label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(600, 120)),
-        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70], [image(COIN)]),
+        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70],
+           [image([1, 1, 1, 1], sprite="images/coin.png")]),
         label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110)),
         back,
         retry,
