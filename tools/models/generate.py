@@ -742,8 +742,11 @@ ENEMY_TRIM = Material("enemy trim", rgb(255, 199, 64))
 
 def enemy():
     """An enemy fighter; it flies down the screen, its nose and gun towards -z."""
-    hull = Mesh()
-    hull.prism(ENEMY, [(-0.65, -0.12), (0.6, -0.18), (0.6, 0.18), (-0.5, 0.14)], -0.25, 0.25, dx=(0.08, 0))
+    hull = Mesh()  # pointed towards -z seen from above, a raised spine along it
+    hull.extrude(ENEMY, [(-0.25, 0.62), (0.25, 0.62), (0.22, -0.3), (0.0, -0.65), (-0.22, -0.3)], -0.16, 0.16, axis="y")
+    hull.extrude(Material("enemy dark", rgb(120, 30, 50)), [(-0.1, 0.55), (0.1, 0.55), (0.08, -0.2), (-0.08, -0.2)],
+                 0.16, 0.22, axis="y")
+    hull.box(ENGINE_GLOW, (0, 0, 0.63), (0.3, 0.16, 0.04))
     wings = Mesh()
     wings.extrude(ENEMY, [(-0.7, 0.25), (-0.2, -0.25), (0.2, -0.25), (0.7, 0.25)], -0.07, 0.07, axis="y")
     wings.box(TRIM, (0, 0.08, 0.1), (0.9, 0.02, 0.12))
