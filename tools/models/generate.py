@@ -462,15 +462,20 @@ WALL = Material("wall stone", rgb(102, 115, 140))
 WALL_TOP = (Material("wall top", rgb(150, 162, 185)), Material("wall top light", rgb(182, 192, 210)))
 
 
-def battlement(length, along, stone=WALL, top=WALL_TOP, height=1.5, depth=0.6):
-    """A wall `length` long along x or z, centred, with a coping of blocks along its top."""
-    m = Mesh()
-
-    def size(l, d, h):
-        return (l, h, d) if along == "x" else (d, h, l)
+def lengthwise(along):
+    """For a piece laid along x or z: its box size from (length, depth, height), its place from (u, y)."""
+    def size(length, depth, height):
+        return (length, height, depth) if along == "x" else (depth, height, length)
 
     def at(u, y):
         return (u, y, 0) if along == "x" else (0, y, u)
+    return size, at
+
+
+def battlement(length, along, stone=WALL, top=WALL_TOP, height=1.5, depth=0.6):
+    """A wall `length` long along x or z, centred, with a coping of blocks along its top."""
+    m = Mesh()
+    size, at = lengthwise(along)
     m.box(stone, at(0, -0.05), size(length, depth, height - 0.1), bevel=0.06)
     n = max(2, int(round(length / 1.2)))
     step = length / n
@@ -587,12 +592,7 @@ def fence(length, along):
     m = Mesh()
     rail = Material("rail", rgb(225, 225, 240))
     post = Material("rail post", rgb(90, 90, 200))
-
-    def size(l, d, h):
-        return (l, h, d) if along == "x" else (d, h, l)
-
-    def at(u, y):
-        return (u, y, 0) if along == "x" else (0, y, u)
+    size, at = lengthwise(along)
     m.box(rail, at(0, -0.42), size(length, 0.3, 0.16), bevel=0.03)
     for y in (-0.05, 0.35):
         m.box(rail, at(0, y), size(length, 0.16, 0.12), bevel=0.04)
@@ -783,8 +783,9 @@ def bolt(colour, core_colour, length, radius):
     """A glowing bolt along y (its Glow object turns it to fly along z)."""
     def build():
         m = Mesh()
-        m.cylinder(Material("bolt", colour), (0, length / 4, 0), radius, length / 2, segments=6, radius2=0.0)
-        m.cylinder(Material("bolt", colour), (0, -length / 4, 0), 0.0, length / 2, segments=6, radius2=radius)
+        glow = Material("bolt", colour)
+        m.cylinder(glow, (0, length / 4, 0), radius, length / 2, segments=6, radius2=0.0)
+        m.cylinder(glow, (0, -length / 4, 0), 0.0, length / 2, segments=6, radius2=radius)
         m.cylinder(Material("bolt core", core_colour), (0, 0, 0), radius * 0.5, length * 0.7, segments=6)
         return [Node("Glow", (0, 0, 0), m)]
     return build
