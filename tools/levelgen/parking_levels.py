@@ -136,7 +136,7 @@ def ground(sync, truck_names):
         {"type": "BoxCollider", "fields": {"size": [LOT_W, 1, LOT_L]}},
         {"type": "Ground", "fields": {"syncMode": sync, "gizmoEnable": False,
                                      "carObjects": [{"ref": n} for n in truck_names]}},
-    ], [obj("Grass", [0, -0.05, 0], None, [shape("box", [90, 0.8, 120], GRASS)]),
+    ], [obj("Grass", [0, -0.05, 0], None, [shape("box", [90, 0.8, 120], GRASS, "grass")]),
         obj("Curbs", [0, 0.5, 0], None, None, curbs)], layer=SURFACE_LAYER)
 
 
