@@ -245,7 +245,7 @@ def arena_scene():
         obj("Exit", [0, 0.5, 5.8], components=[box([1.6, 1.2, 1.2], trigger=True),
                                                comp("CourseFinish", endPanel=ref("Canvas/EndPanel"), panelDelay=0.6,
                                                     level=ref("LevelController"))],
-            children=[obj("Pad", [0, -0.45, 0], components=[shape("box", [1.6, 0.1, 1.2], [0.35, 0.95, 0.55, 1])])]),
+            children=[obj("Pad", [0, -0.45, 0], components=[model("arena/exit")])]),
         character("Man2Hero", [0, 0.5, -6.4], hero_extra, "characters/hero", ARENA_LIVES, 1.0, [foot]),
         level_controller("Man2Hero", ARENA_TIME, True, "Out of lives: the sentries got you",
                          "Out of time", STOP_AT_END),

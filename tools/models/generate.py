@@ -490,6 +490,28 @@ DIVIDE = Material("divide", rgb(140, 90, 90))
 DIVIDE_TOP = (Material("divide top", rgb(190, 120, 105)), Material("divide top light", rgb(215, 150, 130)))
 
 
+def exit_pad():
+    """The arena's exit, 1.6 x 0.1 x 1.2: a green pad with two chevrons pointing out (+z)."""
+    m = Mesh()
+    m.box(Material("exit", rgb(90, 242, 140)), (0, 0, 0), (1.6, 0.1, 1.2), bevel=0.03)
+    arrow = Material("exit arrow", rgb(235, 255, 240))
+    for z in (-0.3, 0.2):  # each chevron as its two arms (convex pieces)
+        m.extrude(arrow, [(-0.45, z), (0.0, z + 0.3), (0.0, z + 0.16), (-0.45, z - 0.14)], 0.05, 0.07, axis="y")
+        m.extrude(arrow, [(0.0, z + 0.16), (0.0, z + 0.3), (0.45, z), (0.45, z - 0.14)], 0.05, 0.07, axis="y")
+    return [Node("Pad", (0, 0, 0), m)]
+
+
+def launch_pad():
+    """The rocket bonus's launch pad, 3 x 0.5 x 3: a slab with a ring and four lamps."""
+    m = Mesh()
+    m.box(Material("pad", rgb(82, 92, 115)), (0, 0, 0), (3.0, 0.5, 3.0), bevel=0.08)
+    ring(m, Material("pad ring", rgb(255, 200, 60)), (0, 0), 0.7, 0.9, 0.25, 0.27, segments=12)
+    for s in (-1, 1):
+        for t in (-1, 1):
+            m.box(Material("pad lamp", rgb(90, 242, 230)), (s * 1.3, 0.3, t * 1.3), (0.2, 0.1, 0.2), bevel=0.02)
+    return [Node("LaunchPad", (0, 0, 0), m)]
+
+
 def gem():
     m = Mesh()
     crystal = Material("gem", rgb(76, 242, 230))
@@ -871,7 +893,7 @@ MODELS.update({
     "arena/wall_x": lambda: [Node("Wall", (0, 0, 0), battlement(10.6, "x"))],
     "arena/wall_z": lambda: [Node("Wall", (0, 0, 0), battlement(16.0, "z"))],
     "arena/divide": lambda: [Node("Wall", (0, 0, 0), battlement(10.0, "x", DIVIDE, DIVIDE_TOP))],
-    "props/gem": gem, "props/crate": crate, "props/windmill": windmill, "props/flag": flag, "props/balloon": balloon,
+    "arena/exit": exit_pad, "rocket/launch_pad": launch_pad, "props/gem": gem, "props/crate": crate, "props/windmill": windmill, "props/flag": flag, "props/balloon": balloon,
     "course/platform": platform, "course/bridge": bridge, "course/pendulum": pendulum, "course/sweeper": sweeper,
     "course/bumper": bumper, "course/finish": finish, "course/rail_z": lambda: [Node("Rail", (0, 0, 0), fence(26.0, "z"))],
     "course/rail_x": lambda: [Node("Rail", (0, 0, 0), fence(5.6, "x"))],
