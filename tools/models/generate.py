@@ -866,9 +866,10 @@ def bay():
 def barrier_block():
     """A concrete block one unit square and 1.2 tall, and its cap (0.05 thick): a level scales them to its
     barriers' sizes."""
-    block = Mesh()
-    block.box(BARRIER_ORANGE, (0, 0.05, 0), (1.0, 1.1, 1.0))
-    block.box(Material("barrier base", rgb(190, 100, 40)), (0, -0.55, 0), (1.0, 0.1, 1.0))
+    block = Mesh()  # only bands that run all round it: stretched, they stay bands
+    block.box(BARRIER_ORANGE, (0, 0.05, 0), (1.0, 1.1, 1.0), bevel=0.03)
+    block.box(WHITE, (0, 0.25, 0), (1.01, 0.16, 1.01))
+    block.box(Material("barrier base", rgb(190, 100, 40)), (0, -0.55, 0), (1.01, 0.1, 1.01))
     top = Mesh()
     top.box(BARRIER_CREAM, (0, 0, 0), (1.0, 0.05, 1.0))
     return [Node("Block", (0, 0, 0), block), Node("Top", (0, 0, 0), top)]
