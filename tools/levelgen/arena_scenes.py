@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (CENTRE, FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, rect, ref, scene_doc,  # noqa: E402
-                       template, text_label)
+from scene_kit import (CENTRE, FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, model, rect, ref,  # noqa: E402
+                       scene_doc, template, text_label)
 
 KIT = Kit(floats=False, empty_components=True, fill=FILL_CENTRED)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -116,14 +116,14 @@ def burst_template(color, clip):
     return template(obj("x", components=comps + [comp("Tovrik.Bullet", destorySec=1.0)]))
 
 
-def character(name, at, extra, color, lives, grace, children=()):
-    # A sphere body that stays upright (the kit zeroes its spin each step).
+def character(name, at, extra, look, lives, grace, children=()):
+    # A sphere body that stays upright (the kit zeroes its spin each step); `look` names its model.
     return obj(name, at, tag="Player",
                components=[comp("RigidBody", mass=1, angularDrag=5), comp("SphereCollider", radius=0.5),
                            comp("CourseCharacter", speed=5, stick=ref("Canvas/Joystick"), lives=lives,
                                 graceTime=grace)] + extra,
-               children=[obj("Body", components=[shape("capsule", [0.9, 1.0, 0.9], color)]),
-                         obj("Nose", [0, 0.15, 0.45], components=[shape("box", [0.3, 0.2, 0.3], [1, 1, 1, 1])])]
+               children=[obj("Body", components=[model(look + "#Body")]),
+                         obj("Nose", [0, 0.15, 0.45], components=[model(look + "#Nose")])]
                + list(children))
 
 
@@ -131,25 +131,22 @@ def gem(name, at):
     return obj(name, at, [0, 45, 0],
                components=[comp("SphereCollider", radius=0.45, isTrigger=True),
                            comp("DownhillGem", effPrefab={"template": "props/gem_fx"}),
-                           comp("WNDRotator", rotationSpeed=[0, 3, 0]),
-                           shape("box", [0.45, 0.45, 0.45], [0.3, 0.95, 0.9, 1])])
+                           comp("WNDRotator", rotationSpeed=[0, 3, 0]), model("props/gem")])
 
 
 def windmill(name, at):
     return obj(name, at, children=[
-        obj("Mast", [0, 1.2, 0], components=[shape("cylinder", [0.3, 2.4, 0.3], [0.8, 0.75, 0.65, 1])]),
+        obj("Mast", [0, 1.2, 0], components=[model("props/windmill#Mast")]),
         obj("Sails", [0, 2.5, 0], [90, 0, 0],
-            components=[comp("WNDRotator", rotationSpeed=[0, 0, 4]),
-                        shape("box", [2.4, 0.3, 0.1], [0.95, 0.9, 0.8, 1])],
-            children=[obj("Cross", rotation=[0, 0, 90],
-                          components=[shape("box", [2.4, 0.3, 0.1], [0.95, 0.9, 0.8, 1])])])])
+            components=[comp("WNDRotator", rotationSpeed=[0, 0, 4]), model("props/windmill#Sails")],
+            children=[obj("Cross", rotation=[0, 0, 90], components=[model("props/windmill#Sails")])])])
 
 
 def flag(name, at, color):
     states = [{"name": "Wave", "length": 1.6, "loop": True}, {"name": "Still", "length": 1.0, "loop": True}]
     return obj(name, at, components=[comp("Animator", states=states), comp("RandomAniStart", clipString="Wave")],
-               children=[obj("Pole", [0, 1, 0], components=[shape("cylinder", [0.12, 2, 0.12], [0.9, 0.9, 0.9, 1])]),
-                         obj("Cloth", [0.35, 1.75, 0], components=[shape("box", [0.7, 0.45, 0.05], color)])])
+               children=[obj("Pole", [0, 1, 0], components=[model("props/flag#Pole")]),
+                         obj("Cloth", [0.35, 1.75, 0], components=[model("props/flag#Cloth", color)])])
 
 
 # ---------------------------------------------------------------- the arena
@@ -161,8 +158,8 @@ def portal(name, at, other, color):
     return obj(name, at,
                components=[box([1.4, 1.2, 1.4], trigger=True), comp("Tovrik.Potal", linkSpot=ref(other),
                                                                  fx=ref(name + "/Burst"))],
-               children=[obj("Ring", [0, -0.45, 0], components=[shape("cylinder", [1.5, 0.1, 1.5], color)]),
-                         obj("Core", [0, -0.4, 0], components=[shape("cylinder", [1.0, 0.12, 1.0], [1, 1, 1, 0.6])]),
+               children=[obj("Ring", [0, -0.45, 0], components=[model("arena/portal#Ring", color)]),
+                         obj("Core", [0, -0.4, 0], components=[model("arena/portal#Core", cast_shadows=False)]),
                          obj("Burst", components=[comp("ParticleEffect", burstMin=0, burstMax=0, lifetime=0.8,
                                                        color=color, playOnStart=True)])])
 
@@ -183,9 +180,8 @@ def mob(name, at):
                            comp("Tovrik.Mob", damping=3, sensor=ref(name + "/Sensor"), detectColor=[1, 0.25, 0.2, 0.8],
                                 sensorAlpha=0.7, speed=1.5, boundary=ref(name + "/Boundary"),
                                 projectile={"template": "arena/mob_shot"}, bulletSpeed=MOB_BULLET_SPEED)],
-               children=[obj("Body", [0, 0.6, 0], components=[box([1.1, 1.2, 1.1]),
-                                                              shape("box", [1.1, 1.2, 1.1], [0.55, 0.3, 0.65, 1])]),
-                         obj("Eye", [0, 0.9, 0.55], components=[shape("box", [0.6, 0.25, 0.1], [1, 0.85, 0.3, 1])]),
+               children=[obj("Body", [0, 0.6, 0], components=[box([1.1, 1.2, 1.1]), model("arena/sentry#Body")]),
+                         obj("Eye", [0, 0.9, 0.55], components=[model("arena/sentry#Eye")]),
                          obj("Sensor", [0, 0.05, 0.4 + sensor_length / 2], [90, 0, 0],
                              components=[comp("Sprite", size=[2.0, sensor_length], color=[1, 0.85, 0.3, 0.6])]),
                          obj("Boundary", active=False, position=[0, 0.03, 0],
@@ -198,8 +194,8 @@ def mob(name, at):
 def crate(name, at):
     # Loose, so a kick sends it off; heavy and draggy, so walking into one only nudges it.
     return obj(name, at, components=[comp("RigidBody", mass=3, drag=2, angularDrag=2), box([1, 1, 1]),
-                                     shape("box", [1, 1, 1], [0.72, 0.52, 0.3, 1])],
-               children=[obj("Band", components=[shape("box", [1.04, 0.2, 1.04], [0.5, 0.34, 0.18, 1])])])
+                                     model("props/crate#Crate")],
+               children=[obj("Band", components=[model("props/crate#Band")])])
 
 
 def arena_scene():
@@ -219,12 +215,12 @@ def arena_scene():
         comp("Tovrik.KickStrike", foot=ref("Man2Hero/Foot"), sound=ref("Man2Hero"), reach=1.8, knock=8, lift=2,
              swing=0.5),
     ]
-    foot = obj("Foot", [0.2, -0.25, 0.4], components=[shape("box", [0.3, 0.25, 0.5], [0.95, 0.6, 0.25, 1])])
-    walls = [obj("WallS", [0, 0.75, -8.3], components=[box([10.6, 1.5, 0.6]), shape("box", [10.6, 1.5, 0.6], [0.4, 0.45, 0.55, 1])]),
-             obj("WallN", [0, 0.75, 7.3], components=[box([10.6, 1.5, 0.6]), shape("box", [10.6, 1.5, 0.6], [0.4, 0.45, 0.55, 1])]),
-             obj("WallW", [-5.3, 0.75, -0.5], components=[box([0.6, 1.5, 16]), shape("box", [0.6, 1.5, 16], [0.4, 0.45, 0.55, 1])]),
-             obj("WallE", [5.3, 0.75, -0.5], components=[box([0.6, 1.5, 16]), shape("box", [0.6, 1.5, 16], [0.4, 0.45, 0.55, 1])]),
-             obj("Divide", [0, 0.75, -1], components=[box([10, 1.5, 0.6]), shape("box", [10, 1.5, 0.6], [0.55, 0.35, 0.35, 1])])]
+    foot = obj("Foot", [0.2, -0.25, 0.4], components=[model("characters/hero#Foot")])
+    walls = [obj("WallS", [0, 0.75, -8.3], components=[box([10.6, 1.5, 0.6]), model("arena/wall_x")]),
+             obj("WallN", [0, 0.75, 7.3], components=[box([10.6, 1.5, 0.6]), model("arena/wall_x")]),
+             obj("WallW", [-5.3, 0.75, -0.5], components=[box([0.6, 1.5, 16]), model("arena/wall_z")]),
+             obj("WallE", [5.3, 0.75, -0.5], components=[box([0.6, 1.5, 16]), model("arena/wall_z")]),
+             obj("Divide", [0, 0.75, -1], components=[box([10, 1.5, 0.6]), model("arena/divide")])]
     world = [
         # Straight down, framing the arena between the counters' row and the stick.
         obj("Main Camera", tag="MainCamera", position=[0, 30, -1.7], rotation=[90, 0, 0],
@@ -249,8 +245,8 @@ def arena_scene():
         obj("Exit", [0, 0.5, 5.8], components=[box([1.6, 1.2, 1.2], trigger=True),
                                                comp("CourseFinish", endPanel=ref("Canvas/EndPanel"), panelDelay=0.6,
                                                     level=ref("LevelController"))],
-            children=[obj("Pad", [0, -0.45, 0], components=[shape("box", [1.6, 0.1, 1.2], [0.35, 0.95, 0.55, 1])])]),
-        character("Man2Hero", [0, 0.5, -6.4], hero_extra, [0.95, 0.8, 0.3, 1], ARENA_LIVES, 1.0, [foot]),
+            children=[obj("Pad", [0, -0.45, 0], components=[model("arena/exit")])]),
+        character("Man2Hero", [0, 0.5, -6.4], hero_extra, "characters/hero", ARENA_LIVES, 1.0, [foot]),
         level_controller("Man2Hero", ARENA_TIME, True, "Out of lives: the sentries got you",
                          "Out of time", STOP_AT_END),
     ]
@@ -305,13 +301,13 @@ def fall_plat(name, z=0):
     # stays, so a walker who dropped the platforms can still cross.
     return obj(name, [-1.25, -0.2, z] if z else None,
                components=[box([2.5, 0.4, 1.96]), box([2.5, 0.6, 1.96], trigger=True, center=[0, 0.5, 0]),
-                           comp("FallPlat", fallTime=1.2), shape("box", [2.5, 0.4, 1.96], [0.95, 0.75, 0.3, 1])])
+                           comp("FallPlat", fallTime=1.2), model("course/platform")])
 
 
 def bouncer(name, at):
     return obj(name, at, components=[comp("CapsuleCollider", radius=0.55, height=2),
                                      comp("Bounce", force=9, stunTime=0.5), comp("Trap"),
-                                     shape("cylinder", [1.1, 2, 1.1], [0.95, 0.45, 0.7, 1])])
+                                     model("course/bumper")])
 
 
 def sweeper(name, at, speed, reach):
@@ -320,38 +316,38 @@ def sweeper(name, at, speed, reach):
     return obj(name, at, [90, 0, 0],
                components=[comp("RigidBody", isKinematic=True, useGravity=False), comp("Rotator", speed=speed),
                            comp("Bounce", force=12, stunTime=0.6), comp("Trap"),
-                           shape("cylinder", [0.6, 0.6, 1.2], [0.4, 0.4, 0.45, 1])],
+                           model("course/sweeper#Post")],
                children=[obj("Bar", [reach / 2, 0, 0], components=[box([reach, 0.5, 0.6]),
-                                                                shape("box", [reach, 0.5, 0.6], [0.95, 0.45, 0.2, 1])])])
+                                                                model("course/sweeper#Bar")])])
 
 
 def bridge(z0, z1):
     width = 2.5
+    assert z1 - z0 == 4, "course/bridge is a 4 long model"
     return obj("Bridge", [2.5 - width / 2, -0.2, (z0 + z1) / 2],
-               components=[box([width, 0.4, z1 - z0]), shape("box", [width, 0.4, z1 - z0], [0.6, 0.5, 0.4, 1])])
+               components=[box([width, 0.4, z1 - z0]), model("course/bridge")])
 
 
 def pendulum(name, z, random_start):
     return obj(name, [0, 5.2, z],
                components=[comp("Pendulum", limit=60, randomStart=random_start)],
-               children=[obj("Arm", [0, -2.1, 0], components=[shape("box", [0.15, 4.2, 0.15], [0.7, 0.7, 0.75, 1])]),
+               children=[obj("Arm", [0, -2.1, 0], components=[model("course/pendulum#Arm")]),
                          obj("Blade", [0, -4.3, 0],
                              components=[box([1.3, 0.9, 0.6], trigger=True), comp("KillZone"), comp("Harm"),
-                                         comp("Trap"),
-                                         shape("box", [1.3, 0.9, 0.6], [0.9, 0.25, 0.25, 1])])])
+                                         comp("Trap"), model("course/pendulum#Blade")])])
 
 
 def rails(z0, z1):
     # Guard rails on both sides and one behind the start: a stick pushed any
     # way keeps the walker in the lane, sliding along it.
-    color = [0.85, 0.85, 0.9, 1]
     length = z1 - z0
+    assert length == 26, "course/rail_z is a 26 long model"
 
-    def rail(name, at, size):
-        return obj(name, at, components=[box(size), shape("box", size, color)])
-    return obj("Rails", children=[rail("RailL", [-2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length]),
-                                  rail("RailR", [2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length]),
-                                  rail("RailBack", [0, 0.5, z0 - 0.15], [5.6, 1, 0.3])])
+    def rail(name, at, size, look):
+        return obj(name, at, components=[box(size), model(look)])
+    return obj("Rails", children=[rail("RailL", [-2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length], "course/rail_z"),
+                                  rail("RailR", [2.65, 0.5, (z0 + z1) / 2], [0.3, 1, length], "course/rail_z"),
+                                  rail("RailBack", [0, 0.5, z0 - 0.15], [5.6, 1, 0.3], "course/rail_x")])
 
 
 COURSE_LIVES = 5
@@ -396,10 +392,10 @@ def course_scene():
         obj("Finish", [0, 0.5, 19.5], components=[box([5, 2, 1], trigger=True),
                                                   comp("CourseFinish", endPanel=ref("Canvas/EndPanel"),
                                                        panelDelay=0.6, level=ref("LevelController"))],
-            children=[obj("PostL", [-2.3, 1, 0], components=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
-                      obj("PostR", [2.3, 1, 0], components=[shape("cylinder", [0.3, 3, 0.3], [1, 1, 1, 1])]),
-                      obj("Banner", [0, 2.3, 0], components=[shape("box", [4.6, 0.5, 0.1], [0.95, 0.3, 0.35, 1])])]),
-        character("Man2Runner", [0, 0.5, -2], [], [0.3, 0.55, 0.95, 1], COURSE_LIVES, 0),
+            children=[obj("PostL", [-2.3, 1, 0], components=[model("course/finish#Post")]),
+                      obj("PostR", [2.3, 1, 0], components=[model("course/finish#Post")]),
+                      obj("Banner", [0, 2.3, 0], components=[model("course/finish#Banner")])]),
+        character("Man2Runner", [0, 0.5, -2], [], "characters/runner", COURSE_LIVES, 0),
         level_controller("Man2Runner", COURSE_TIME, False, "Out of lives: too many falls", "Out of time",
                          STOP_AT_END),
         hud("Course", COURSE, [course_progress()], "hintCourse",

@@ -32,8 +32,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, scene_doc, template,  # noqa: E402
-                       text_label)
+from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, model, scene_doc,  # noqa: E402
+                       template, text_label)
 
 KIT = Kit(fill=FILL_CENTRED)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -52,9 +52,6 @@ ASPHALT = [0.25, 0.27, 0.31, 1]
 CURB = [0.78, 0.8, 0.84, 1]
 GRASS = [0.38, 0.62, 0.36, 1]
 PAINT = [0.92, 0.93, 0.95, 1]
-BARRIER = [0.95, 0.55, 0.2, 1]
-BARRIER_TOP = [0.98, 0.96, 0.9, 1]
-COIN = [1.0, 0.82, 0.2, 1]
 TRUCKS = {  # name: (body colour, cab colour)
     "TruckRed": ([0.9, 0.3, 0.28, 1], [0.98, 0.86, 0.82, 1]),
     "TruckBlue": ([0.25, 0.52, 0.92, 1], [0.84, 0.9, 0.98, 1]),
@@ -125,6 +122,11 @@ def box(name, position, size, color, yaw=0.0, kind="box"):
     return obj(name, position, [0, yaw, 0], [shape(kind, size, color)])
 
 
+def look(name, position, reference, color=None, scale=None):
+    """An object that only shows a model (tools/models/generate.py), tinted by `color` when given."""
+    return obj(name, position, None, [model(reference, color)], scale=scale)
+
+
 def ground(sync, truck_names):
     """The drawing surface: the lot's asphalt on its own layer, with the grass and curbs around it."""
     curbs = [box("Curb", [x, 0.1, 0], [0.4, 0.2, LOT_L + 0.4], CURB) for x in (-LOT_W / 2 - 0.2, LOT_W / 2 + 0.2)]
@@ -134,36 +136,35 @@ def ground(sync, truck_names):
         {"type": "BoxCollider", "fields": {"size": [LOT_W, 1, LOT_L]}},
         {"type": "Ground", "fields": {"syncMode": sync, "gizmoEnable": False,
                                      "carObjects": [{"ref": n} for n in truck_names]}},
-    ], [obj("Grass", [0, -0.05, 0], None, [shape("box", [90, 0.8, 120], GRASS)]),
+    ], [obj("Grass", [0, -0.05, 0], None, [shape("box", [90, 0.8, 120], GRASS, "grass")]),
         obj("Curbs", [0, 0.5, 0], None, None, curbs)], layer=SURFACE_LAYER)
 
 
 def truck(name, x, z, yaw):
     body, cab = TRUCKS[name]
-    wheels = [box("Wheel", [sx * 1.0, -0.55, sz], [0.5, 0.7, 0.7], [0.12, 0.12, 0.14, 1], 0, "cylinder")
-              for sx in (-1, 1) for sz in (-1.2, 1.2)]
+    wheels = [look("Wheel", [sx * 1.0, -0.55, sz], "parking/truck#Wheel") for sx in (-1, 1) for sz in (-1.2, 1.2)]
     return obj(name, [x, TRUCK_H, z], [0, yaw, 0], [
         {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 1.6, 3.8], "isTrigger": True}},
         {"type": "CarObject", "fields": {"lineWidth": 0.35, "lineHeight": 0.03, "material": body,
                                          "brushSize": 0.2, "showBrush": False}},
-    ], [box("Cargo", [0, 0.2, -0.45], [1.9, 1.5, 2.9], body),
-        box("Cab", [0, 0.05, 1.45], [1.8, 1.2, 1.0], cab),
-        box("Window", [0, 0.35, 1.96], [1.5, 0.45, 0.05], [0.2, 0.26, 0.34, 1])] + wheels, tag="Truck")
+    ], [look("Cargo", [0, 0.2, -0.45], "parking/truck#Cargo", body),
+        look("Cab", [0, 0.05, 1.45], "parking/truck#Cab", cab),
+        look("Window", [0, 0.35, 1.96], "parking/truck#Window")] + wheels, tag="Truck")
 
 
 def bay_back():
     """The wall that closes a bay behind its back line: a truck cannot drive on through its spot."""
     return obj("Back", [0, 0.6, BAY_BACK], None, [
-        shape("box", [3.26, 1.2, 0.5], BARRIER),
+        model("parking/bay#Wall"),
         {"type": "BoxCollider", "fields": {"size": [3.26, 1.2, 0.5]}},
     ], tag="Barrier")
 
 
 def spot(i, name, x, z, yaw):
     body, _ = TRUCKS[name]
-    lines = [box("Paint", [sx * 1.45, 0.02, 0], [0.18, 0.04, 5.0], body) for sx in (-1, 1)]
-    lines.append(box("Paint", [0, 0.02, 2.45], [3.08, 0.04, 0.18], body))
+    lines = [look("Paint", [sx * 1.45, 0.02, 0], "parking/bay#Side", body) for sx in (-1, 1)]
+    lines.append(look("Paint", [0, 0.02, 2.45], "parking/bay#End", body))
     lines.append(bay_back())
     frame = box("Frame", [0, 0.03, 0], [2.7, 0.04, 4.7], [1, 1, 1, 0.55])
     frame["active"] = False
@@ -181,15 +182,17 @@ def spot(i, name, x, z, yaw):
 
 
 def barrier(i, x, z, w, d):
+    # The block and its cap are unit models stretched to the barrier (the collider is not stretched).
     return obj("Barrier%d" % i, [x, 0.6, z], None, [
-        shape("box", [w, 1.2, d], BARRIER),
         {"type": "BoxCollider", "fields": {"size": [w, 1.2, d]}},
-    ], [box("Top", [0, 0.62, 0], [max(w - 0.3, 0.2), 0.05, max(d - 0.3, 0.2)], BARRIER_TOP)], tag="Barrier")
+    ], [look("Block", None, "parking/barrier#Block", scale=[w, 1, d]),
+        look("Top", [0, 0.62, 0], "parking/barrier#Top", scale=[max(w - 0.3, 0.2), 1, max(d - 0.3, 0.2)])],
+        tag="Barrier")
 
 
 def coin(i, x, z):
     return obj("Coin%d" % i, [x, 1.0, z], [90, 0, 0], [
-        shape("cylinder", [1.0, 0.15, 1.0], COIN),
+        model("props/coin"),
         {"type": "SphereCollider", "fields": {"radius": 0.6, "isTrigger": True}},
     ], tag="Coin", layer="Ignore Raycast")
 
@@ -282,7 +285,8 @@ def build_scene():
     canvas = KIT.canvas([
         ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280], [image([1, 1, 1, 0.6])]),
         label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(600, 120)),
-        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70], [image(COIN)]),
+        ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70],
+           [image([1, 1, 1, 1], sprite="images/coin.png")]),
         label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110)),
         back,
         retry,

@@ -47,6 +47,16 @@ def comp(type_name, **fields):
     return {"type": type_name, "fields": fields} if fields else {"type": type_name}
 
 
+def model(reference, color=None, cast_shadows=None):
+    """A Model showing `reference` ("folder/name" or "folder/name#Node"), tinted by `color` when given."""
+    fields = {"model": reference}
+    if color is not None:
+        fields["color"] = list(color)
+    if cast_shadows is not None:
+        fields["castShadows"] = cast_shadows
+    return comp("Model", **fields)
+
+
 def ref(path):
     return {"ref": path}
 
@@ -146,8 +156,10 @@ class Kit:
             o["children"] = children
         return o
 
-    def shape(self, kind, size, color):
-        return comp("Shape", kind=kind, size=self.numbers(size), color=color)
+    def shape(self, kind, size, color, material=None):
+        """A Shape; `material` gives it a ground look ("grass", "asphalt", "sand", "rock")."""
+        extra = {"material": material} if material else {}
+        return comp("Shape", kind=kind, size=self.numbers(size), color=color, **extra)
 
     def ui(self, name, anchor_min, anchor_max, pivot, position, size, components=(), children=(), **fields):
         """A canvas object: its rect, then its other components."""

@@ -16,8 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (Files, Kit, button_component, comp, image, inset, main, ref, scene_doc, template,  # noqa: E402
-                       text_label)
+from scene_kit import (Files, Kit, button_component, comp, image, inset, main, model, ref, scene_doc,  # noqa: E402
+                       template, text_label)
 
 KIT = Kit(floats=False)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -40,19 +40,9 @@ STAR_START_Z = -24.0        # low enough that a whole tile is always below the v
 HARDENING = dict(extraHazards=2, maxHazards=30, spawnWaitFactor=0.9, minSpawnWait=0.2, waveWaitFactor=0.9,
                  minWaveWait=1.0, speedFactor=1.1, maxSpeedFactor=2.4, aimFromWave=3, aimCone=50)
 
+# The ship, the enemies, the rocks and the bolts are models (tools/models/generate.py, "space/").
 PALETTE = {
     "space": [0.02, 0.03, 0.08, 1],
-    "ship": [0.86, 0.9, 0.96, 1],
-    "shipTrim": [0.2, 0.62, 0.98, 1],
-    "cockpit": [0.35, 0.95, 1.0, 1],
-    "engine": [1.0, 0.55, 0.15, 1],
-    "boltPlayer": [0.45, 1.0, 0.95, 1],
-    "boltEnemy": [1.0, 0.3, 0.35, 1],
-    "enemy": [0.78, 0.2, 0.3, 1],
-    "enemyTrim": [1.0, 0.78, 0.25, 1],
-    "rockA": [0.55, 0.47, 0.4, 1],
-    "rockB": [0.42, 0.4, 0.45, 1],
-    "rockC": [0.62, 0.52, 0.36, 1],
     "fire": [0.95, 0.3, 0.3, 0.75],
     "stick": [1, 1, 1, 0.22],
 }
@@ -81,10 +71,12 @@ def body():
 
 # ---------------------------------------------------------------- templates
 
-def asteroid(name, speed, radius, color, lumps):
-    parts = [obj("Core", components=[shape("sphere", [radius * 2] * 3, color)])]
+def asteroid(name, speed, radius, lumps):
+    # Its look is the model of the same name (tools/models/generate.py), made for this radius and these lumps.
+    look = "space/" + name
+    parts = [obj("Core", components=[model(look + "#Core")])]
     for i, (x, z, s) in enumerate(lumps):
-        parts.append(obj("Lump%d" % (i + 1), components=[shape("box", [s, s, s], color)], position=[x, 0, z],
+        parts.append(obj("Lump%d" % (i + 1), components=[model(look + "#Lump%d" % (i + 1))], position=[x, 0, z],
                          rotation=[17 * (i + 1), 31 * (i + 1), 11]))
     return obj(name, components=[
         body(),
@@ -108,11 +100,11 @@ def enemy_ship():
         comp("Done_DestroyByContact", explosion=tmpl("explosion_enemy"),
              playerExplosion=tmpl("explosion_player"), scoreValue=20),
     ], children=[
-        obj("Hull", components=[shape("box", [0.5, 0.4, 1.3], PALETTE["enemy"])]),
-        obj("Wings", components=[shape("box", [1.4, 0.15, 0.5], PALETTE["enemy"])], position=[0, 0, 0.2]),
-        obj("WingTipL", components=[shape("box", [0.16, 0.3, 0.7], PALETTE["enemyTrim"])], position=[-0.7, 0, 0.1]),
-        obj("WingTipR", components=[shape("box", [0.16, 0.3, 0.7], PALETTE["enemyTrim"])], position=[0.7, 0, 0.1]),
-        obj("Eye", components=[shape("sphere", [0.32, 0.32, 0.32], PALETTE["enemyTrim"])], position=[0, 0.15, -0.35]),
+        obj("Hull", components=[model("space/enemy#Hull")]),
+        obj("Wings", components=[model("space/enemy#Wings")], position=[0, 0, 0.2]),
+        obj("WingTipL", components=[model("space/enemy#WingTipL")], position=[-0.7, 0, 0.1]),
+        obj("WingTipR", components=[model("space/enemy#WingTipR")], position=[0.7, 0, 0.1]),
+        obj("Eye", components=[model("space/enemy#Eye")], position=[0, 0.15, -0.35]),
         # Its gun points down the field, towards the player.
         obj("ShotSpawn", position=[0, 0, -0.8], rotation=[0, 180, 0]),
     ], tag="Enemy")
@@ -123,8 +115,7 @@ def bolt_player():
         body(),
         comp("CapsuleCollider", radius=0.12, height=0.7, direction=2, isTrigger=True),
         comp("Done_Mover", speed=16),
-    ], children=[obj("Glow", components=[shape("capsule", [0.16, 0.35, 0.16], PALETTE["boltPlayer"])],
-                     rotation=[90, 0, 0])])
+    ], children=[obj("Glow", components=[model("space/bolt_player", cast_shadows=False)], rotation=[90, 0, 0])])
 
 
 def bolt_enemy():
@@ -134,7 +125,7 @@ def bolt_enemy():
         comp("SphereCollider", radius=0.2, isTrigger=True),
         comp("Done_Mover", speed=8),
         comp("Done_DestroyByContact", explosion=None, playerExplosion=tmpl("explosion_player"), scoreValue=0),
-    ], children=[obj("Glow", components=[shape("sphere", [0.32, 0.32, 0.32], PALETTE["boltEnemy"])])], tag="Enemy")
+    ], children=[obj("Glow", components=[model("space/bolt_enemy", cast_shadows=False)])], tag="Enemy")
 
 
 def explosion(name, clip, color, count, flash):
@@ -151,11 +142,9 @@ def explosion(name, clip, color, count, flash):
 
 def templates():
     return {
-        "asteroid_01": asteroid("asteroid_01", -4.0, 0.55, PALETTE["rockA"],
-                                [(0.3, 0.2, 0.5), (-0.25, -0.3, 0.45)]),
-        "asteroid_02": asteroid("asteroid_02", -5.0, 0.4, PALETTE["rockB"], [(0.2, -0.15, 0.35)]),
-        "asteroid_03": asteroid("asteroid_03", -3.2, 0.75, PALETTE["rockC"],
-                                [(0.45, 0.1, 0.6), (-0.4, 0.35, 0.5), (0.05, -0.5, 0.55)]),
+        "asteroid_01": asteroid("asteroid_01", -4.0, 0.55, [(0.3, 0.2, 0.5), (-0.25, -0.3, 0.45)]),
+        "asteroid_02": asteroid("asteroid_02", -5.0, 0.4, [(0.2, -0.15, 0.35)]),
+        "asteroid_03": asteroid("asteroid_03", -3.2, 0.75, [(0.45, 0.1, 0.6), (-0.4, 0.35, 0.5), (0.05, -0.5, 0.55)]),
         "enemy_ship": enemy_ship(),
         "bolt_player": bolt_player(),
         "bolt_enemy": bolt_enemy(),
@@ -191,13 +180,13 @@ def player():
              joystickPlayer=ref("Canvas/Joystick"), shot=tmpl("bolt_player"),
              shotSpawn=[ref("Player/ShotSpawnL"), ref("Player/ShotSpawnR")], fireRate=0.25),
     ], children=[
-        obj("Hull", components=[shape("box", [0.42, 0.35, 1.4], PALETTE["ship"])]),
-        obj("Nose", components=[shape("sphere", [0.42, 0.35, 0.5], PALETTE["ship"])], position=[0, 0, 0.7]),
-        obj("Wings", components=[shape("box", [1.5, 0.12, 0.55], PALETTE["ship"])], position=[0, 0, -0.25]),
-        obj("TrimL", components=[shape("box", [0.14, 0.22, 0.7], PALETTE["shipTrim"])], position=[-0.72, 0, -0.2]),
-        obj("TrimR", components=[shape("box", [0.14, 0.22, 0.7], PALETTE["shipTrim"])], position=[0.72, 0, -0.2]),
-        obj("Cockpit", components=[shape("sphere", [0.26, 0.2, 0.42], PALETTE["cockpit"])], position=[0, 0.22, 0.2]),
-        obj("Engine", components=[shape("sphere", [0.3, 0.2, 0.3], PALETTE["engine"])], position=[0, 0, -0.78]),
+        obj("Hull", components=[model("space/fighter#Hull")]),
+        obj("Nose", components=[model("space/fighter#Nose")], position=[0, 0, 0.7]),
+        obj("Wings", components=[model("space/fighter#Wings")], position=[0, 0, -0.25]),
+        obj("TrimL", components=[model("space/fighter#TrimL")], position=[-0.72, 0, -0.2]),
+        obj("TrimR", components=[model("space/fighter#TrimR")], position=[0.72, 0, -0.2]),
+        obj("Cockpit", components=[model("space/fighter#Cockpit")], position=[0, 0.22, 0.2]),
+        obj("Engine", components=[model("space/fighter#Engine")], position=[0, 0, -0.78]),
         obj("ShotSpawnL", position=[-0.45, 0, 0.6]),
         obj("ShotSpawnR", position=[0.45, 0, 0.6]),
     ], tag="Player", position=[0, 0, SHIP_Z])

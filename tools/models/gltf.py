@@ -108,6 +108,24 @@ class Mesh:
             j = (i + 1) % len(profile)
             self.polygon(mat, [left[i], left[j], right[j], right[i]], centre)
 
+    def extrude(self, mat, outline, lo, hi, axis="z"):
+        """A convex outline extruded along an axis from lo to hi. The outline's
+        points are (x, y) for z, (x, z) for y and (z, y) for x."""
+        def P(a, b, h):
+            if axis == "z":
+                return (a, b, h)
+            if axis == "y":
+                return (a, h, b)
+            return (h, b, a)
+        near = [P(a, b, lo) for a, b in outline]
+        far = [P(a, b, hi) for a, b in outline]
+        centre = tuple(sum(p[i] for p in near + far) / (2 * len(outline)) for i in range(3))
+        self.polygon(mat, near, centre)
+        self.polygon(mat, far, centre)
+        for i in range(len(outline)):
+            j = (i + 1) % len(outline)
+            self.polygon(mat, [near[i], near[j], far[j], far[i]], centre)
+
     def cylinder(self, mat, centre, radius, length, axis="y", segments=12, radius2=None, smooth=False):
         """A cylinder (or a frustum, with radius2 at the + end) along an axis."""
         r2 = radius if radius2 is None else radius2
