@@ -59,7 +59,8 @@ ICON_TOP = 22
 ROW = 60                       # the progress line's height
 ROW_BOTTOM = 16                # the progress line above the button's lower edge, clear of its depth edge
 GAP = 4                        # between the name and the progress line
-MARK_SIZE = (112, 54)
+MARK_SIZE = (112, 60)           # the row's height: at 16:9 the layout shrinks and the text does not
+MARK_FONT = 28                  # a caption: the mark's text fits its pill either way up
 MARK_COLOR = [1, 0.93, 0.35, 1]
 MARK_TEXT = [0.2, 0.16, 0.05, 1]
 
@@ -92,7 +93,7 @@ def game_button(row):
                     placed("Progress", BOTTOM_LEFT, (PAD + 4, ROW_BOTTOM), (width - 2 * PAD - MARK_SIZE[0] - 16, ROW),
                            [text_label("", PROGRESS_FONT, WHITE, "MiddleLeft")]),
                     placed("New", BOTTOM_RIGHT, (-PAD, mark_y), MARK_SIZE,
-                           [image(MARK_COLOR), text_label("NEW", PROGRESS_FONT, MARK_TEXT)], active=False)]
+                           [image(MARK_COLOR), text_label("NEW", MARK_FONT, MARK_TEXT)], active=False)]
         progress = [comp("HubProgress", storedKey=key, label=ref(path + "/Progress"), newMark=ref(path + "/New"))]
     return obj(name, components=[comp("UiRect", position=list(centre), size=[width, height]), image(color),
                                  opener[0], button_component(path, opener[1], opener[2])] + progress,
