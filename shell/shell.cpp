@@ -4,6 +4,7 @@
 #include "engine/data/registry.h"
 #include "shell/content_checks.h"
 #include "shell/button_manager.h"
+#include "shell/crash_effect.h"
 #include "shell/first_play_hint.h"
 #include "shell/level_end.h"
 #include "shell/level_menu.h"
@@ -44,6 +45,7 @@ void registerShellTypes() {
     registerTutorialHand();
     registerFirstPlayHint();
     registerPopIn();
+    registerCrashEffect();
     registerMuteButton();
     ContentValidators::add("scene names", checkSceneNames);
 }

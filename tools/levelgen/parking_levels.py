@@ -307,12 +307,14 @@ def build_scene():
             {"type": "GameManagerGame11DrawDrive", "fields": {
                 "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
                 "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"},
+                "crashEffect": {"ref": "CrashEffect"},
                 "crashReason": "A truck crashed", "missedReason": "A truck is not in its spot"}},
             {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
             {"type": "FirstPlayHint", "fields": {
                 "storedKey": "hintParking", "levelKey": "Game11DrawDrive",
                 "text": "Press on a truck and drag to its coloured spot", "label": {"ref": "Canvas/Hint"}}},
         ]),
+        KIT.crash_effect((0.93, 0.36, 0.33, 1), shake_amount=0.15),
         canvas,
     ]
     return scene_doc(objects, PHYSICS, look={"palette": "parking"})

@@ -176,6 +176,13 @@ class Kit:
         return self.obj("Canvas", components=[comp("Canvas", referenceResolution=list(REFERENCE_RESOLUTION), **fit)]
                         + list(components), children=children)
 
+    def crash_effect(self, color, pieces=28, shake_time=0.35, shake_amount=0.25):
+        """The shared crash: debris in `color` and a short camera shake; the level manager's
+        `crashEffect` names it."""
+        return self.obj("CrashEffect", components=[
+            comp("ParticleEffect", color=list(color), lifetime=0.9, size=2.2, speed=1.4),
+            comp("CrashEffect", pieces=pieces, shakeTime=shake_time, shakeAmount=shake_amount)])
+
     def sound_manager(self):
         clips = {field: {"clip": clip} for field, clip in SOUND_CLIPS.items()}
         return self.obj("SoundManager", components=[comp("AudioSource"),

@@ -561,11 +561,13 @@ def build_scene():
     manager = obj("LevelController", components=[{"type": "GameManagerGame5Traffic", "fields": {
         "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
         "_taptoPlay": {"ref": "Canvas/TapToPlay"}, "_taptoStopCar": {"ref": "Canvas/TapToStop"},
-        "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"}}},
+        "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"},
+        "crashEffect": {"ref": "CrashEffect"}}},
         {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
                                              "text": "Hold to stop the car, let go to drive",
                                              "label": {"ref": "Canvas/Hint"}}}])
-    return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, canvas()], PHYSICS,
+    crash = KIT.crash_effect((0.95, 0.55, 0.15, 1))
+    return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, crash, canvas()], PHYSICS,
                      look={"palette": "traffic run"})
 
 
