@@ -4,6 +4,7 @@
 #include "engine/data/registry.h"
 #include "shell/content_checks.h"
 #include "shell/button_manager.h"
+#include "shell/coin_flight.h"
 #include "shell/crash_effect.h"
 #include "shell/first_play_hint.h"
 #include "shell/level_end.h"
@@ -46,6 +47,7 @@ void registerShellTypes() {
     registerFirstPlayHint();
     registerPopIn();
     registerCrashEffect();
+    registerCoinFlight();
     registerMuteButton();
     ContentValidators::add("scene names", checkSceneNames);
 }

@@ -331,6 +331,7 @@ void CarObject::onTriggerEnter(Collider& other) {
         OnGameRestart.raise();
     }
     if (o.compareTag("Coin")) {
+        lastCoinPoint = o.transform().position();
         OnCoin.raise();
         mh::destroy(&o);
     }

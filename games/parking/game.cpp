@@ -17,6 +17,7 @@ MH_DECLARE_GAME(parking) {
         CarObject::OnGameRestart.clear();
         CarObject::OnCoin.clear();
         CarObject::lastCrashPoint = Vec3::zero();
+        CarObject::lastCoinPoint = Vec3::zero();
     };
     game.generators = {"tools/levelgen/parking_levels.py"};
     game.screenshots.push_back({.name = "parking",

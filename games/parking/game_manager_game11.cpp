@@ -81,7 +81,7 @@ void GameManagerGame11DrawDrive::LevelRestartPause() {
 }
 
 void GameManagerGame11DrawDrive::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinFrom(CarObject::lastCoinPoint);
 }
 
 void GameManagerGame11DrawDrive::LevelComplete() {

@@ -44,7 +44,7 @@ void GameManagerGame6Planet::onStart() {
 }
 
 void GameManagerGame6Planet::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinTakenBy("Player");
 }
 
 // One panel per level: the first outcome stands.

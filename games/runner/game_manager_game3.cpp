@@ -51,7 +51,7 @@ void GameManagerGame3::SpeedСount() {
 }
 
 void GameManagerGame3::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinTakenBy("Player");
     if (PopIn* pop = coinText ? coinText->getComponent<PopIn>() : nullptr) pop->Pop();
 }
 

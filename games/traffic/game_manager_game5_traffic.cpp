@@ -60,7 +60,7 @@ void GameManagerGame5Traffic::StartGameTraffic() {
 }
 
 void GameManagerGame5Traffic::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinTakenBy("Player");
 }
 
 void GameManagerGame5Traffic::SpeedСount() {

@@ -279,17 +279,20 @@ def build_scene():
     retry = button("Retry", [0.5, 0], [0, 140], [360, 140], [0.3, 0.45, 0.8, 1], "Retry", 52, "Canvas/Retry",
                    "MoveMenu", "MenuStart")
     retry["components"].append(comp("MoveMenu", nameMenu=SCENE))
+    coin_text = label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110))
+    coin_text["components"].append(comp("CoinFlight", coin={"ref": "Canvas/FlyingCoin"}))
     canvas = KIT.canvas([
         ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280], [image([1, 1, 1, 0.6])]),
         label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(600, 120)),
         ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70], [image(COIN)]),
-        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110)),
+        coin_text,
         back,
         retry,
         # The first play's hint (FirstPlayHint on LevelController): a label, so a press reaches the truck under it.
         ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150],
            [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
         hand(),
+        KIT.flying_coin(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
         end_panel("LevelRestart", "Try again!", "RestartLevelGame11DrawDrive", "RestartLevels", "Restart",
