@@ -1,3 +1,4 @@
+#include "games/roadtiles/tile_turn_motion.h"
 #include "games/roadtiles/roadtiles.h"
 
 #include <string>
@@ -89,6 +90,7 @@ void registerRoadTilesTypes() {
     CarAudioGame4::registerEnums();
     registerType<ControllerGame4>("ControllerGame4");
     registerRoadTiles();
+    registerTileTurnMotion();
     registerType<RenderGround>("RenderGround");
     registerType<MovementePath>("MovementePath");
     registerType<MoveTruckPetnashki>("MoveTruckPetnashki");
