@@ -31,7 +31,8 @@ void CrashEffect::playAt(Vec3 worldPoint) {
 }
 
 void CrashEffect::playOn(std::string_view tag) {
-    if (const SceneObject* target = object().scene().findByTag(tag)) transform().setPosition(target->transform().position());
+    if (const SceneObject* target = object().scene().findByTag(tag))
+        transform().setPosition(target->transform().position());
     Play();
 }
 

@@ -29,8 +29,8 @@ public:
 
     Ref<ParticleEffect> debris;  // its own ParticleEffect when the scene names none
     int pieces = 24;
-    float shakeTime = 0.35f;    // seconds
-    float shakeAmount = 0.25f;  // world units at the start, falling to 0
+    float shakeTime = 0.35f;       // seconds
+    float shakeAmount = 0.25f;     // world units at the start, falling to 0
     Ref<SceneObject> shakeCamera;  // the main camera when the scene names none
 
 private:

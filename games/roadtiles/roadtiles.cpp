@@ -1,4 +1,3 @@
-#include "games/roadtiles/tile_turn_motion.h"
 #include "games/roadtiles/roadtiles.h"
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "games/roadtiles/render_ground.h"
 #include "games/roadtiles/road_rotation.h"
 #include "games/roadtiles/route_check.h"
+#include "games/roadtiles/tile_turn_motion.h"
 
 namespace mh {
 

@@ -93,7 +93,8 @@ void TileTurnMotion::showTurn(float degrees) {
 void TileTurnMotion::showFlash(float amount) {
     for (const Paint& p : paints_)
         if (Shape* s = p.shape.get())
-            s->color = {p.color.r + (flashColor.r - p.color.r) * amount, p.color.g + (flashColor.g - p.color.g) * amount,
+            s->color = {p.color.r + (flashColor.r - p.color.r) * amount,
+                        p.color.g + (flashColor.g - p.color.g) * amount,
                         p.color.b + (flashColor.b - p.color.b) * amount, p.color.a};
 }
 

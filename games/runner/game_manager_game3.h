@@ -32,8 +32,8 @@ private:
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
     Ref<TextLabel> coinText;
-    Ref<TextLabel> speedCaunt;  // plain spelling: speedCount
-    Ref<Image> respawnFade;     // a full-screen image, clear; flashes when the car is put back
+    Ref<TextLabel> speedCaunt;     // plain spelling: speedCount
+    Ref<Image> respawnFade;        // a full-screen image, clear; flashes when the car is put back
     Ref<CrashEffect> crashEffect;  // debris and a shake where the car hit the contact box
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};

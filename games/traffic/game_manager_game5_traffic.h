@@ -47,7 +47,7 @@ private:
     Ref<SceneObject> _taptoPlay;
     Ref<SceneObject> _taptoStopCar;
     Ref<TextLabel> coinText;
-    Ref<TextLabel> speedCaunt;  // plain spelling: speedCount
+    Ref<TextLabel> speedCaunt;     // plain spelling: speedCount
     Ref<CrashEffect> crashEffect;  // debris and a shake where the car was hit
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};

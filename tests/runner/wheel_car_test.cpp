@@ -73,9 +73,9 @@ TEST_F(WheelCarTest, RunnerEngineFollowsTheSpeedThroughTheGears) {
         int gear;
         float pitch, volume;
     } cases[] = {
-        {0, 0, 0.5f, 0.3f},       // lowPitch 2 × a quarter
+        {0, 0, 0.5f, 0.3f},           // lowPitch 2 × a quarter
         {20.0f / 3, 2, 1.2f, 0.58f},  // s = 0.5: halfway up gear 2, rpm 0.7
-        {20, 4, 1.5f, 0.7f},      // past the top: the last gear at full revs
+        {20, 4, 1.5f, 0.7f},          // past the top: the last gear at full revs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
