@@ -176,11 +176,11 @@ class Kit:
         return self.obj("Canvas", components=[comp("Canvas", referenceResolution=list(REFERENCE_RESOLUTION), **fit)]
                         + list(components), children=children)
 
-    def crash_effect(self, color, pieces=28, shake_time=0.35, shake_amount=0.25):
-        """The shared crash: debris in `color` and a short camera shake; the level manager's
-        `crashEffect` names it."""
+    def crash_effect(self, color, pieces=28, shake_time=0.35, shake_amount=0.25, size=2.2):
+        """The shared crash: debris in `color` (`size` times a confetti piece: more for a camera
+        further off) and a short camera shake; the level manager's `crashEffect` names it."""
         return self.obj("CrashEffect", components=[
-            comp("ParticleEffect", color=list(color), lifetime=0.9, size=2.2, speed=1.4),
+            comp("ParticleEffect", color=list(color), lifetime=0.9, size=size, speed=1.4),
             comp("CrashEffect", pieces=pieces, shakeTime=shake_time, shakeAmount=shake_amount)])
 
     def flying_coin(self, size=64):

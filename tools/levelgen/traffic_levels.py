@@ -567,7 +567,8 @@ def build_scene():
         {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
                                              "text": "Hold to stop the car, let go to drive",
                                              "label": {"ref": "Canvas/Hint"}}}])
-    crash = KIT.crash_effect((0.95, 0.55, 0.15, 1))
+    # The camera looks down from 27 units: bigger pieces than a chase camera needs.
+    crash = KIT.crash_effect((0.95, 0.55, 0.15, 1), size=3.5)
     return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, crash, canvas()], PHYSICS,
                      look={"palette": "traffic run"})
 
