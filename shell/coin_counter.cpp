@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
+#include "shell/coin_flight.h"
 #include "shell/level_store.h"
 #include "shell/sound_manager.h"
 
@@ -17,6 +19,20 @@ void CoinCounter::addCoin() {
     showTotal();
     storeKey(key_, total_);
     SoundManager::play(FxTypes::COIN);
+}
+
+void CoinCounter::addCoinFrom(Vec3 worldPoint) {
+    addCoin();
+    if (CoinFlight* flight = label_ ? label_->getComponent<CoinFlight>() : nullptr) flight->flyFrom(worldPoint);
+}
+
+void CoinCounter::addCoinTakenBy(std::string_view tag) {
+    const SceneObject* taker = findByTag(tag);
+    if (!taker) {
+        addCoin();
+        return;
+    }
+    addCoinFrom(taker->transform().position());
 }
 
 void CoinCounter::showTotal() const {

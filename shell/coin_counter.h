@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/handle.h"
+#include "engine/math/math.h"
 #include "engine/ui/text_label.h"
 
 namespace mh {
@@ -22,6 +23,12 @@ public:
     void showStored();
     // One coin: +1, shown, stored, then the coin sound.
     void addCoin();
+    // The same, for a coin picked up at `worldPoint`: when the label carries
+    // a CoinFlight, a coin flies from there to it.
+    void addCoinFrom(Vec3 worldPoint);
+    // A coin taken by the first active object with `tag` (the player's car):
+    // it flies from there; with no such object it is counted all the same.
+    void addCoinTakenBy(std::string_view tag);
 
 private:
     void showTotal() const;

@@ -4,6 +4,8 @@
 #include "engine/data/registry.h"
 #include "shell/content_checks.h"
 #include "shell/button_manager.h"
+#include "shell/coin_flight.h"
+#include "shell/crash_effect.h"
 #include "shell/first_play_hint.h"
 #include "shell/hub_progress.h"
 #include "shell/level_end.h"
@@ -45,6 +47,8 @@ void registerShellTypes() {
     registerTutorialHand();
     registerFirstPlayHint();
     registerPopIn();
+    registerCrashEffect();
+    registerCoinFlight();
     registerMuteButton();
     registerHubProgress();
     ContentValidators::add("scene names", checkSceneNames);

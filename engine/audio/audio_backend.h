@@ -37,7 +37,11 @@ public:
     virtual void updateVoice(VoiceId voice, const VoiceSettings& settings) = 0;
     virtual void seekVoice(VoiceId voice, float offset) = 0;
     virtual void stopVoice(VoiceId voice) = 0;
-    // Every voice and one-shot goes: the scene that owned their sources is leaving.
+    // Every source's own voice goes, and one-shots already sounding play to
+    // their end: a button that loads a scene at once is still heard, and no
+    // object of the old scene is needed for that.
+    virtual void stopVoices() = 0;
+    // Everything goes, one-shots too: this backend is being replaced.
     virtual void stopAll() = 0;
     virtual void setListener(Vec3 position, Quat rotation, Vec3 velocity) = 0;
     // Silence on or off; voices keep their clocks either way. A backend that
@@ -64,10 +68,14 @@ public:
     void updateVoice(VoiceId voice, const VoiceSettings& settings) override;
     void seekVoice(VoiceId voice, float offset) override;
     void stopVoice(VoiceId voice) override;
+    void stopVoices() override;
     void stopAll() override;
     void setListener(Vec3 position, Quat rotation, Vec3 velocity) override;
 
     const std::vector<Played>& played() const { return played_; }
+    // One-shots still sounding at game time `now` (their clip's length at
+    // their pitch after they began), by clip name in the order they began.
+    std::vector<std::string> oneShotsSounding(double now) const;
     void clearPlayed() { played_.clear(); }  // live voices stay
     std::size_t liveVoices() const { return voices_.size(); }
     // The latest settings of a live voice; null once it has stopped.
@@ -79,8 +87,13 @@ private:
         VoiceId id;
         VoiceSettings settings;
     };
+    struct OneShot {
+        std::string clip;
+        double end;
+    };
     std::vector<Played> played_;
     std::vector<Voice> voices_;
+    std::vector<OneShot> oneShots_;
     VoiceId next_ = 1;
     Vec3 listener_;
 };

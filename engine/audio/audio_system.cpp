@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,19 @@ double dumpTime(double t) {
 // ---------------------------------------------------------------------------
 
 void RecordingBackend::playOneShot(const AudioClip& clip, const VoiceSettings& settings, const std::string& source) {
-    played_.push_back({Clock::get().time, clip.name(), source, true, settings});
+    const double now = Clock::get().time;
+    played_.push_back({now, clip.name(), source, true, settings});
+    // A pitch of 0 never ends a clip; the smallest pitch a device takes stands in for it.
+    const double pitch = std::max(0.01f, settings.pitch);
+    std::erase_if(oneShots_, [now](const OneShot& o) { return o.end <= now; });
+    oneShots_.push_back({clip.name(), now + clip.length() / pitch});
+}
+
+std::vector<std::string> RecordingBackend::oneShotsSounding(double now) const {
+    std::vector<std::string> names;
+    for (const OneShot& o : oneShots_)
+        if (o.end > now) names.push_back(o.clip);
+    return names;
 }
 
 VoiceId RecordingBackend::startVoice(const AudioClip& clip, const VoiceSettings& settings, float offset,
@@ -42,8 +55,13 @@ void RecordingBackend::stopVoice(VoiceId id) {
     std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
 }
 
+void RecordingBackend::stopVoices() {
+    voices_.clear();
+}
+
 void RecordingBackend::stopAll() {
     voices_.clear();
+    oneShots_.clear();
 }
 
 void RecordingBackend::setListener(Vec3 position, Quat rotation, Vec3 velocity) {
@@ -127,8 +145,9 @@ void AudioSystem::sceneLoaded(Scene&) {
 }
 
 void AudioSystem::sceneUnloading(Scene&) {
-    // Every source belongs to the scene that is going, and so do its sounds.
-    backend_->stopAll();
+    // Every source belongs to the scene that is going, and so do their own
+    // voices; a click already sounding rings out over the next scene.
+    backend_->stopVoices();
     playing_.clear();
 }
 

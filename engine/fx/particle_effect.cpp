@@ -1,5 +1,6 @@
 #include "engine/fx/particle_effect.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/random.h"
@@ -22,13 +23,19 @@ void ParticleEffect::describe(TypeInfo<ParticleEffect>& t) {
     t.field("color", &ParticleEffect::color);
     t.field("playOnStart", &ParticleEffect::playOnStart);
     t.field("overUi", &ParticleEffect::overUi);
+    t.field("size", &ParticleEffect::size, Sign::NotNegative, 100);
+    t.field("speed", &ParticleEffect::speed, Sign::NotNegative, 100);
     t.method("Play", &ParticleEffect::play);
     t.method("Stop", &ParticleEffect::stop);
 }
 
 void ParticleEffect::play() {
     // Random::range's upper end is exclusive; the burst's range includes burstMax.
-    bursts_.push_back(Random::range(burstMin, burstMax + 1));
+    emit(Random::range(burstMin, burstMax + 1));
+}
+
+void ParticleEffect::emit(int count) {
+    bursts_.push_back(std::clamp(count, 0, kMaxBurst));
     // The frame clock, not the physics one: a burst started in a trigger
     // step and read in a frame step must agree on when it began.
     playedAt_ = Time::timePrecise();

@@ -23,6 +23,9 @@ public:
     static void describe(TypeInfo<ParticleEffect>& t);
 
     void play();
+    // A burst of exactly `count` particles. It draws no random number, so an
+    // effect added for show leaves the game's random sequence as it was.
+    void emit(int count);
     void stop();
     bool isPlaying() const;
     // Every burst's particle count since the component was made, in order.
@@ -42,6 +45,10 @@ public:
     bool playOnStart = false;
     // Drawn over the UI (confetti over a level-end panel's dim) instead of in the world.
     bool overUi = false;
+    // Scales of each particle's size and of the spray's speed: debris is
+    // larger and flies further than confetti.
+    float size = 1;
+    float speed = 1;
 
 protected:
     void onEnable() override;

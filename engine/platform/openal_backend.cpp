@@ -197,6 +197,11 @@ void OpenAlBackend::stopVoice(VoiceId voice) {
     voices_.erase(it);
 }
 
+void OpenAlBackend::stopVoices() {
+    for (const auto& [id, source] : voices_) alSourceStop(source);
+    voices_.clear();
+}
+
 void OpenAlBackend::stopAll() {
     for (ALuint s : sources_) alSourceStop(s);
     voices_.clear();

@@ -29,6 +29,7 @@ public:
     void updateVoice(VoiceId voice, const VoiceSettings& settings) override;
     void seekVoice(VoiceId voice, float offset) override;
     void stopVoice(VoiceId voice) override;
+    void stopVoices() override;
     void stopAll() override;
     void setListener(Vec3 position, Quat rotation, Vec3 velocity) override;
 

@@ -26,14 +26,15 @@ float hash01(std::uint32_t x) {
 
 }  // namespace
 
-ParticleSprite particleAt(std::uint32_t seed, int index, float age, float lifetime, Vec3 origin, Color base) {
+ParticleSprite particleAt(std::uint32_t seed, int index, float age, float lifetime, Vec3 origin, Color base,
+                          float sizeScale, float speedScale) {
     auto ui = static_cast<std::uint32_t>(index);
     auto r = [&](std::uint32_t k) { return hash01(seed * 0x9E3779B9U + ui * 0x85EBCA6BU + k * 0xC2B2AE35U); };
     // A spray biased upwards, like confetti thrown from a point.
     float yaw = r(1) * 2 * kPi;
     float up = 0.35f + 0.65f * r(2);
     float side = std::sqrt(std::max(0.0f, 1 - up * up));
-    float speed = 3.0f + 3.0f * r(3);
+    float speed = (3.0f + 3.0f * r(3)) * speedScale;
     Vec3 v{std::cos(yaw) * side * speed, up * speed, std::sin(yaw) * side * speed};
     Vec3 p = origin + v * age + Vec3{0, 0.5f * kGravity * age * age, 0};
     float life = lifetime > 0 ? clamp01(age / lifetime) : 1;
@@ -41,7 +42,7 @@ ParticleSprite particleAt(std::uint32_t seed, int index, float age, float lifeti
     float jitter = 0.75f + 0.5f * r(4);
     Color c{clamp01(base.r * jitter), clamp01(base.g * (1.5f - jitter + 0.25f)), clamp01(base.b * (0.5f + r(5))),
             base.a * (1 - life * life)};
-    return {p, (0.12f + 0.1f * r(6)) * (1 - 0.5f * life), c};
+    return {p, (0.12f + 0.1f * r(6)) * (1 - 0.5f * life) * sizeScale, c};
 }
 
 void ParticleTracker::observe(const Scene& scene, double now) {
@@ -85,7 +86,8 @@ void ParticleTracker::collect(double now, std::vector<ParticleSprite>& out, bool
         if (!b.effect || !b.effect->isPlaying() || b.effect->overUi != overUi) continue;
         auto age = static_cast<float>(now - b.start);
         for (int i = 0; i < b.count; ++i)
-            out.push_back(particleAt(b.seed, i, age, b.effect->lifetime, b.origin, b.effect->color));
+            out.push_back(particleAt(b.seed, i, age, b.effect->lifetime, b.origin, b.effect->color, b.effect->size,
+                                     b.effect->speed));
     }
 }
 

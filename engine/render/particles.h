@@ -23,8 +23,10 @@ struct ParticleSprite {
 };
 
 // Particle `index` of a burst `age` seconds old with this seed; `lifetime`
-// fades and shrinks it towards the end.
-ParticleSprite particleAt(std::uint32_t seed, int index, float age, float lifetime, Vec3 origin, Color base);
+// fades and shrinks it towards the end; `sizeScale` and `speedScale` are the
+// effect's own.
+ParticleSprite particleAt(std::uint32_t seed, int index, float age, float lifetime, Vec3 origin, Color base,
+                          float sizeScale = 1, float speedScale = 1);
 
 // A particle drawn flat on the screen: its square in pixels.
 struct ScreenCard {

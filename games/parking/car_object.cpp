@@ -327,9 +327,11 @@ void CarObject::onTriggerEnter(Collider& other) {
     if (o.compareTag("Barrier") || o.compareTag("Truck")) {
         speed = 0;
         setPlayerState(State::Finished);
+        lastCrashPoint = (transform().position() + o.transform().position()) * 0.5f;
         OnGameRestart.raise();
     }
     if (o.compareTag("Coin")) {
+        lastCoinPoint = o.transform().position();
         OnCoin.raise();
         mh::destroy(&o);
     }

@@ -69,6 +69,11 @@ public:
     // Process-wide, read by the parking level manager.
     static inline Event OnTruckFinish;
     static inline Event OnGameRestart;
+    // Where the last crash happened (between the two bodies), read by the
+    // level manager when OnGameRestart comes: the event carries no arguments.
+    static inline Vec3 lastCrashPoint;
+    // Where the last coin was taken, read by the level manager on OnCoin.
+    static inline Vec3 lastCoinPoint;
     static inline Event OnCoin;
 
     State playerState() const { return _playerState; }

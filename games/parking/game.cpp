@@ -16,6 +16,8 @@ MH_DECLARE_GAME(parking) {
         CarObject::OnTruckFinish.clear();
         CarObject::OnGameRestart.clear();
         CarObject::OnCoin.clear();
+        CarObject::lastCrashPoint = Vec3::zero();
+        CarObject::lastCoinPoint = Vec3::zero();
     };
     game.generators = {"tools/levelgen/parking_levels.py"};
     game.screenshots.push_back({.name = "parking",

@@ -15,6 +15,7 @@ void GameManagerGame11DrawDrive::describe(TypeInfo<GameManagerGame11DrawDrive>& 
     t.field("_levelRestart", &GameManagerGame11DrawDrive::_levelRestart);
     t.field("levelText", &GameManagerGame11DrawDrive::levelText);
     t.field("coinText", &GameManagerGame11DrawDrive::coinText);
+    t.field("crashEffect", &GameManagerGame11DrawDrive::crashEffect);
     t.field("crashReason", &GameManagerGame11DrawDrive::crashReason);
     t.field("missedReason", &GameManagerGame11DrawDrive::missedReason);
     t.method("LevelComplete", &GameManagerGame11DrawDrive::LevelComplete);
@@ -74,12 +75,13 @@ void GameManagerGame11DrawDrive::LevelFinish() {
 void GameManagerGame11DrawDrive::LevelRestartPause() {
     // One crash raises the event on each truck it touches; one panel follows.
     if (!endPanels_.decide(Outcome::Lost)) return;
+    if (crashEffect) crashEffect->playAt(CarObject::lastCrashPoint);
     endPanels_.setReason(crashReason);
     invokeLater(this, "LevelRestart", kCrashPause);
 }
 
 void GameManagerGame11DrawDrive::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinFrom(CarObject::lastCoinPoint);
 }
 
 void GameManagerGame11DrawDrive::LevelComplete() {

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/text_label.h"
 #include "shell/coin_counter.h"
+#include "shell/crash_effect.h"
 #include "shell/end_panels.h"
 #include "shell/level_store.h"
 
@@ -57,6 +58,7 @@ private:
     Ref<SceneObject> _levelRestart;
     Ref<TextLabel> levelText;
     Ref<TextLabel> coinText;
+    Ref<CrashEffect> crashEffect;  // debris and a shake where two trucks, or a truck and a barrier, met
     std::vector<Ref<SceneObject>> _countTruck;
     int _startcountTruck = 0;
     int _finishcountTruck = 0;

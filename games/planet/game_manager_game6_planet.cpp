@@ -12,6 +12,7 @@ void GameManagerGame6Planet::describe(TypeInfo<GameManagerGame6Planet>& t) {
     t.field("_levelRestart", &GameManagerGame6Planet::_levelRestart);
     t.field("coinText", &GameManagerGame6Planet::coinText);
     t.field("levelText", &GameManagerGame6Planet::levelText);
+    t.field("crashEffect", &GameManagerGame6Planet::crashEffect);
     t.field("_numberCoin", &GameManagerGame6Planet::_numberCoin);
     t.method("CoinСount", &GameManagerGame6Planet::CoinСount);
     t.method("LevelComplete", &GameManagerGame6Planet::LevelComplete);
@@ -43,7 +44,7 @@ void GameManagerGame6Planet::onStart() {
 }
 
 void GameManagerGame6Planet::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinTakenBy("Player");
 }
 
 // One panel per level: the first outcome stands.
@@ -52,6 +53,7 @@ void GameManagerGame6Planet::LevelComplete() {
 }
 
 void GameManagerGame6Planet::LevelRestart() {
+    if (crashEffect && endPanels_.open()) crashEffect->playOn("Player");
     endPanels_.end(EndPanels::Outcome::Lost);
 }
 

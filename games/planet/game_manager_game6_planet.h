@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/text_label.h"
 #include "shell/coin_counter.h"
+#include "shell/crash_effect.h"
 #include "shell/end_panels.h"
 #include "shell/level_store.h"
 #include "shell/tutorial_hand.h"
@@ -32,6 +33,7 @@ private:
     Ref<SceneObject> _levelRestart;
     Ref<TextLabel> coinText;
     Ref<TextLabel> levelText;
+    Ref<CrashEffect> crashEffect;  // debris and a shake where the flyer hit
     Ref<EducationGame6MovePlanet> educationGame;
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};

@@ -11,6 +11,7 @@
 #include "games/roadtiles/render_ground.h"
 #include "games/roadtiles/road_rotation.h"
 #include "games/roadtiles/route_check.h"
+#include "games/roadtiles/tile_turn_motion.h"
 
 namespace mh {
 
@@ -89,6 +90,7 @@ void registerRoadTilesTypes() {
     CarAudioGame4::registerEnums();
     registerType<ControllerGame4>("ControllerGame4");
     registerRoadTiles();
+    registerTileTurnMotion();
     registerType<RenderGround>("RenderGround");
     registerType<MovementePath>("MovementePath");
     registerType<MoveTruckPetnashki>("MoveTruckPetnashki");

@@ -53,15 +53,9 @@ void CarScriptCgcsHummer::UpdateMeshPosition() {
 
 void CarScriptCgcsHummer::CalculateEngineSound() {
     const int g = currentGear;
-    const float f = 1.0f / static_cast<float>(numGears);
-    const float lo = f * static_cast<float>(g);
-    const float hi = f * static_cast<float>(g + 1);
     const float pitch =
         engineStep(std::fabs(currentSpeed() / maxSpeed), numGears, g, currentGearPerc, rpm, lowPitch, highPitch);
-    const float s2 = std::fabs(currentSpeed() / maxSpeed);
-    int n = (g > 0 && s2 < lo) ? g - 1 : g;
-    if (s2 > hi && n < numGears - 1) n = n + 1;
-    currentGear = n;
+    currentGear = shiftGear(std::fabs(currentSpeed() / maxSpeed), numGears, g);
     if (highAccel) highAccel->pitch = pitch;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the two free-drive cars share: the engine-pitch step of their gear
-// model and putting a wheel model on its collider's pose.
+// What the cars with an engine sound share: the engine-pitch step of their
+// gear model, the gear shift that follows the speed, and putting a wheel
+// model on its collider's pose.
 #include <algorithm>
 
 #include "engine/core/time.h"
@@ -19,6 +20,18 @@ inline float engineStep(float s, int numGears, int gear, float& gearPerc, float&
     gearPerc = gearPerc + (target - gearPerc) * clamp01(5 * Time::deltaTime());
     rpm = g / static_cast<float>(numGears) + (1 - g / static_cast<float>(numGears)) * clamp01(gearPerc);
     return std::min(highPitch, lowPitch + (highPitch - lowPitch) * clamp01(rpm)) * 0.25f;
+}
+
+// The gear update of a car whose gear follows the speed `s` (0 to 1 of its
+// top): down below the range of the gear the step began with, up above it;
+// both tests strict, and no gear past the last.
+inline int shiftGear(float s, int numGears, int gear) {
+    const float f = 1.0f / static_cast<float>(numGears);
+    const float lo = f * static_cast<float>(gear);
+    const float hi = f * static_cast<float>(gear + 1);
+    int n = (gear > 0 && s < lo) ? gear - 1 : gear;
+    if (s > hi && n < numGears - 1) n = n + 1;
+    return n;
 }
 
 inline void syncWheel(const Ref<WheelCollider>& wheel, const Ref<SceneObject>& mesh) {

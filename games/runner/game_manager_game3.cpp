@@ -16,6 +16,7 @@ void GameManagerGame3::describe(TypeInfo<GameManagerGame3>& t) {
     t.field("coinText", &GameManagerGame3::coinText);
     t.field("speedCaunt", &GameManagerGame3::speedCaunt);
     t.field("respawnFade", &GameManagerGame3::respawnFade);
+    t.field("crashEffect", &GameManagerGame3::crashEffect);
     t.method("SpeedСount", &GameManagerGame3::SpeedСount);
     t.method("CoinСount", &GameManagerGame3::CoinСount);
     t.method("LevelComplete", &GameManagerGame3::LevelComplete);
@@ -50,7 +51,7 @@ void GameManagerGame3::SpeedСount() {
 }
 
 void GameManagerGame3::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinTakenBy("Player");
     if (PopIn* pop = coinText ? coinText->getComponent<PopIn>() : nullptr) pop->Pop();
 }
 
@@ -69,6 +70,7 @@ void GameManagerGame3::LevelComplete() {
 }
 
 void GameManagerGame3::LevelRestart() {
+    if (crashEffect && endPanels_.open()) crashEffect->playOn("Player");
     endPanels_.end(EndPanels::Outcome::Lost);
 }
 

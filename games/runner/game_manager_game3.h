@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "shell/coin_counter.h"
+#include "shell/crash_effect.h"
 #include "shell/end_panels.h"
 #include "shell/level_store.h"
 
@@ -31,8 +32,9 @@ private:
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
     Ref<TextLabel> coinText;
-    Ref<TextLabel> speedCaunt;  // plain spelling: speedCount
-    Ref<Image> respawnFade;     // a full-screen image, clear; flashes when the car is put back
+    Ref<TextLabel> speedCaunt;     // plain spelling: speedCount
+    Ref<Image> respawnFade;        // a full-screen image, clear; flashes when the car is put back
+    Ref<CrashEffect> crashEffect;  // debris and a shake where the car hit the contact box
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};
     CoinCounter coins_{keys::CoinGame3, coinText, _numberCoin};

@@ -21,6 +21,7 @@
 #include "games/runner/hold_virtual_axis.h"
 #include "games/runner/obstacle_rendering.h"
 #include "games/runner/rotator_object.h"
+#include "games/runner/runner_engine_sound.h"
 #include "games/runner/tile_generator.h"
 #include "games/runner/touch_hold_accelerate.h"
 #include "games/runner/trap.h"
@@ -108,6 +109,7 @@ void registerRunnerTypes() {
     registerType<CameraControlGame3>("CameraControlGame3");
     registerType<CameraFollow>("CameraFollow");
     registerType<FollowedCarSwitch>("FollowedCarSwitch");
+    registerType<RunnerEngineSound>("RunnerEngineSound");
     ContentValidators::add("runner content", validateRunnerContent);
 }
 

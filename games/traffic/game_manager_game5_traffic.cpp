@@ -15,6 +15,7 @@ void GameManagerGame5Traffic::describe(TypeInfo<GameManagerGame5Traffic>& t) {
     t.field("_taptoStopCar", &GameManagerGame5Traffic::_taptoStopCar);
     t.field("coinText", &GameManagerGame5Traffic::coinText);
     t.field("speedCaunt", &GameManagerGame5Traffic::speedCaunt);
+    t.field("crashEffect", &GameManagerGame5Traffic::crashEffect);
     t.field("_numberCoin", &GameManagerGame5Traffic::_numberCoin);
     t.method("StartGameTraffic", &GameManagerGame5Traffic::StartGameTraffic);
     t.method("LevelCompletePause", &GameManagerGame5Traffic::LevelCompletePause);
@@ -59,7 +60,7 @@ void GameManagerGame5Traffic::StartGameTraffic() {
 }
 
 void GameManagerGame5Traffic::CoinСount() {
-    coins_.addCoin();
+    coins_.addCoinTakenBy("Player");
 }
 
 void GameManagerGame5Traffic::SpeedСount() {
@@ -78,6 +79,7 @@ void GameManagerGame5Traffic::LevelComplete() {
 }
 
 void GameManagerGame5Traffic::LevelRestart() {
+    if (crashEffect && endPanels_.open()) crashEffect->playOn("Player");
     endPanels_.end(Outcome::Lost);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/ui/text_label.h"
 #include "shell/coin_counter.h"
+#include "shell/crash_effect.h"
 #include "shell/end_panels.h"
 #include "shell/level_store.h"
 
@@ -46,7 +47,8 @@ private:
     Ref<SceneObject> _taptoPlay;
     Ref<SceneObject> _taptoStopCar;
     Ref<TextLabel> coinText;
-    Ref<TextLabel> speedCaunt;  // plain spelling: speedCount
+    Ref<TextLabel> speedCaunt;     // plain spelling: speedCount
+    Ref<CrashEffect> crashEffect;  // debris and a shake where the car was hit
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};
     CoinCounter coins_{keys::CoinGame5, coinText, _numberCoin};

@@ -211,6 +211,32 @@ TEST_F(AudioSourceTest, AReloadSilencesTheOldSceneAndTheNewOneStartsAfresh) {
     EXPECT_EQ(h.dump()["sounds"].size(), 2u);
 }
 
+// A button that loads a scene at once is still heard: its click rings out
+// over the next scene, while every voice of the old scene stops with it.
+TEST_F(AudioSourceTest, AOneShotRingsOutOverTheNextSceneAndTheOldVoicesStop) {
+    Harness h(dir.string());
+    ASSERT_TRUE(load(h, source("Engine", R"("clip": {"clip": "tone"}, "playOnStart": true, "loop": true)") + "," +
+                            source("Fx", R"("clip": {"clip": "blip"})")));
+    h.step(1);
+    Ref<AudioSource> fx(src(h, "Fx"));
+    ClipResult tone = loadClip("tone");
+    ASSERT_TRUE(tone) << tone.error;
+    fx->playOneShot(tone.clip);
+    ASSERT_TRUE(SceneManager::loadScene("S"));
+    h.step(1);  // the load happens at the end of this frame
+    EXPECT_FALSE(fx) << "no object of the old scene is kept for the sound";
+    EXPECT_EQ(rec(h).liveVoices(), 0u);
+    EXPECT_EQ(rec(h).oneShotsSounding(Clock::get().time), std::vector<std::string>{"tone"});
+    h.runFor(0.49);  // the tone is half a second long and began 1/60 s before the load
+    EXPECT_EQ(rec(h).liveVoices(), 1u) << "the new scene's engine";
+    EXPECT_TRUE(rec(h).oneShotsSounding(Clock::get().time).empty());
+    // A backend that is replaced takes nothing with it.
+    src(h, "Fx")->playOneShot(tone.clip);
+    RecordingBackend& old = rec(h);
+    h.engine().system<AudioSystem>()->setBackend(std::make_unique<RecordingBackend>());
+    EXPECT_TRUE(old.oneShotsSounding(Clock::get().time).empty());
+}
+
 TEST_F(AudioSourceTest, ClipsLoadOncePerFile) {
     Harness h(dir.string());
     ASSERT_TRUE(load(h, source("A", R"("clip": {"clip": "tone"})") + "," + source("B", R"("clip": {"clip": "tone"})")));

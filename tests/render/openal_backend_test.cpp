@@ -101,5 +101,23 @@ TEST_F(OpenAlBackendTest, DistanceFadesAPlacedSoundAndMuteSilencesEverything) {
     EXPECT_EQ(al->playingSources(), 0);
 }
 
+// The scene that started them is leaving: its sources' voices stop, a
+// one-shot already sounding is heard to its end.
+TEST_F(OpenAlBackendTest, StoppingTheVoicesLetsOneShotsRingOut) {
+    VoiceSettings looped;
+    looped.loop = true;
+    al->startVoice(beep, looped, 0, "motor");
+    al->playOneShot(beep, {}, "click");
+    seconds(0.05f);
+    al->stopVoices();
+    EXPECT_EQ(al->playingSources(), 1);
+    EXPECT_GT(peak(seconds(0.05f)), 0.05f);
+    seconds(0.15f);
+    EXPECT_EQ(al->playingSources(), 0);
+    al->playOneShot(beep, {}, "click");
+    al->stopAll();
+    EXPECT_EQ(al->playingSources(), 0);
+}
+
 }  // namespace
 }  // namespace mh

@@ -1,4 +1,6 @@
 // The car menu and the level's car builder.
+#include "engine/audio/audio.h"
+#include "engine/core/time.h"
 #include "games/runner/button_manager_menu3.h"
 #include "games/runner/car_generator_game3.h"
 #include "shell/level_store.h"
@@ -74,6 +76,24 @@ TEST_F(CarMenuTest, StartStoresTheCarAndTheLevelBuildsItFromItsOwnTableWhenItWak
     EXPECT_EQ(car->name(), "Van");
     EXPECT_EQ(car->transform().position(), (Vec3{0, 1, -12}));
     EXPECT_EQ(car->transform().parent(), h->find("BuildPoint"));
+}
+
+// The shipped menu's Start button loads the level in the frame it is pressed:
+// its click is still sounding in the level, with the menu gone.
+TEST(CarMenuContent, StartsClickIsHeardOverTheLevelItLoads) {
+    registerGameTypes();
+    resetGameState();
+    Harness h(MINIHAUL_CONTENT_DIR);
+    ASSERT_TRUE(h.loadScene("Game3Menu"));
+    h.step(2);
+    ASSERT_TRUE(h.click("Canvas/Start"));
+    h.step(1);
+    ASSERT_EQ(h.scene().name(), "Game3Level");
+    EXPECT_EQ(h.find("Menu"), nullptr);
+    const RecordingBackend& played = *h.engine().system<AudioSystem>()->recording();
+    const std::vector<std::string> sounding = played.oneShotsSounding(Clock::get().time);
+    EXPECT_NE(std::find(sounding.begin(), sounding.end(), "button"), sounding.end());
+    resetGameState();
 }
 
 }  // namespace

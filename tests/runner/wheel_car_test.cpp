@@ -1,8 +1,9 @@
-// The free-drive cars' engine sound: where the pitch settles, by car and speed.
+// The cars' engine sound: where the pitch settles, by car and speed.
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "games/runner/car_script_cgcs.h"
 #include "games/runner/car_script_cgcs_hummer.h"
+#include "games/runner/runner_engine_sound.h"
 #include "tests/runner/runner_fixture.h"
 
 namespace mh::test {
@@ -62,6 +63,34 @@ TEST_F(WheelCarTest, KeyboardCarStaysInTopGearAboveFullSpeed) {
     h->runFor(3);
     EXPECT_EQ(get<CarScriptCgcsHummer>("Car").gear(), 4);
     EXPECT_NEAR(pitch(), 1.5f, 1e-3);
+}
+
+// The runner's car is heard while it drives: the loop climbs through the
+// gears with the speed and grows louder with the revs; at rest it idles low.
+TEST_F(WheelCarTest, RunnerEngineFollowsTheSpeedThroughTheGears) {
+    struct Case {
+        float speed;  // body speed; × 3 against a maxSpeed of 40
+        int gear;
+        float pitch, volume;
+    } cases[] = {
+        {0, 0, 0.5f, 0.3f},           // lowPitch 2 × a quarter
+        {20.0f / 3, 2, 1.2f, 0.58f},  // s = 0.5: halfway up gear 2, rpm 0.7
+        {20, 4, 1.5f, 0.7f},          // past the top: the last gear at full revs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        newHarness();
+        ASSERT_TRUE(load(R"({"name": "Car", "components": [
+            {"type": "RigidBody", "fields": {"useGravity": false}},
+            {"type": "AudioSource", "fields": {"clip": {"clip": "motor"}, "loop": true, "playOnStart": true}},
+            {"type": "RunnerEngineSound", "fields": {"engineLoop": {"ref": "Car"}, "lowPitch": 2}}]})"));
+        get<RigidBody>("Car").setVelocity({0, 0, c.speed});
+        h->runFor(6);
+        EXPECT_EQ(get<RunnerEngineSound>("Car").gear(), c.gear);
+        EXPECT_NEAR(get<AudioSource>("Car").pitch, c.pitch, 1e-3);
+        EXPECT_NEAR(get<AudioSource>("Car").volume, c.volume, 1e-3);
+        EXPECT_TRUE(get<AudioSource>("Car").isPlaying());
+    }
 }
 
 TEST_F(WheelCarTest, StickingCameraAfterTheTurnSitsFourUpAndTenAndAHalfBehind) {

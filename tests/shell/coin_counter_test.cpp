@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/camera.h"
+#include "shell/coin_flight.h"
 #include "shell/level_store.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -43,6 +45,49 @@ TEST_F(CoinCounterTest, EachCoinIsShownAndStoredAtOnceThenSounds) {
     }
     EXPECT_EQ(total, 6);
     EXPECT_EQ(sounds(h), (std::vector<std::string>{"coin", "coin"}));
+}
+
+// A coin taken in the world flies from where it is seen to the counter and
+// is gone when it lands; the total does not wait for it.
+TEST_F(CoinCounterTest, ACoinTakenInTheWorldFliesFromItsPlaceOnTheScreenToTheCounter) {
+    scene("Level", test::soundManager().text() + R"(,
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Coins", "components": [
+                {"type": "UiRect", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "position": [-100, -100]}},
+                {"type": "TextLabel"}, {"type": "CoinFlight", "fields": {"coin": {"ref": "Canvas/Flying"}, "duration": 0.5}}]},
+            {"name": "Flying", "components": [
+                {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "size": [50, 50]}},
+                {"type": "Image"}]}]})");
+    Harness h(dir.string());
+    ASSERT_TRUE(h.loadScene("Level"));
+    h.step(1);
+    Ref<TextLabel> label(h.find("Canvas/Coins")->getComponent<TextLabel>());
+    int total = 0;
+    CoinCounter coins(keys::CoinGame6, label, total);
+    UiRect& flying = *h.find("Canvas/Flying")->getComponent<UiRect>();
+    EXPECT_FALSE(flying.object().activeSelf()) << "hidden until a coin is taken";
+
+    const Vec3 pickup{-2, -3, 5};
+    coins.addCoinFrom(pickup);
+    EXPECT_EQ(h.prefs().getInt(keys::CoinGame6), 1) << "stored at once";
+    EXPECT_EQ(label->text(), "1");
+    ASSERT_TRUE(flying.object().activeSelf());
+    const Vec2 seen = Camera::main()->worldToScreenPoint(pickup).xy();
+    EXPECT_NEAR(flying.rect().center().x, seen.x, 0.5f);
+    EXPECT_NEAR(flying.rect().center().y, seen.y, 0.5f);
+    const Vec2 counter = label->getComponent<UiRect>()->rect().center();
+    h.step(15);  // a quarter of a second: on its way
+    EXPECT_GT((flying.rect().center() - seen).length(), 1.0f);
+    EXPECT_GT((flying.rect().center() - counter).length(), 1.0f);
+    h.step(16);
+    EXPECT_FALSE(flying.object().activeSelf()) << "landed and hidden";
+    EXPECT_NEAR(flying.rect().center().x, counter.x, 0.5f);
+    EXPECT_NEAR(flying.rect().center().y, counter.y, 0.5f);
+
+    coins.addCoinTakenBy("Player");  // nobody has that tag here: counted all the same
+    EXPECT_EQ(h.prefs().getInt(keys::CoinGame6), 2);
+    EXPECT_FALSE(flying.object().activeSelf());
 }
 
 // A total never stored reads 0 and stays unstored until the first coin: the

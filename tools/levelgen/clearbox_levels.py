@@ -377,7 +377,9 @@ def build_level(level, layout):
 
 def build_burst():
     return template(obj("burst", components=[
-        comp("ParticleEffect", burstMin=10, burstMax=14, lifetime=0.8, color=[0.86, 0.63, 0.36, 1], playOnStart=True)
+        # Big, quick pieces: the burst must read on a phone at arm's length, over the pile it leaves.
+        comp("ParticleEffect", burstMin=10, burstMax=14, lifetime=0.8, color=[1.0, 0.74, 0.3, 1], playOnStart=True,
+             size=3.0, speed=1.3)
     ]))
 
 

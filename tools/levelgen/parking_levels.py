@@ -282,18 +282,21 @@ def build_scene():
     retry = button("Retry", [0.5, 0], [0, 140], [360, 140], [0.3, 0.45, 0.8, 1], "Retry", 52, "Canvas/Retry",
                    "MoveMenu", "MenuStart")
     retry["components"].append(comp("MoveMenu", nameMenu=SCENE))
+    coin_text = label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110))
+    coin_text["components"].append(comp("CoinFlight", coin={"ref": "Canvas/FlyingCoin"}))
     canvas = KIT.canvas([
         ui("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 280], [image([1, 1, 1, 0.6])]),
         label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(600, 120)),
         ui("CoinIcon", [1, 1], [1, 1], [0.5, 0.5], [-250, -180], [70, 70],
            [image([1, 1, 1, 1], sprite="images/coin.png")]),
-        label("CoinText", "0", 64, hud_text, anchor=(1, 1), position=(-130, -180), size=(160, 110)),
+        coin_text,
         back,
         retry,
         # The first play's hint (FirstPlayHint on LevelController): a label, so a press reaches the truck under it.
         ui("Hint", [0.5, 1], [0.5, 1], [0.5, 1], [0, -320], [1000, 150],
            [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
         hand(),
+        KIT.flying_coin(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
                   [0.25, 0.75, 0.35, 1]),
         end_panel("LevelRestart", "Try again!", "RestartLevelGame11DrawDrive", "RestartLevels", "Restart",
@@ -311,12 +314,14 @@ def build_scene():
             {"type": "GameManagerGame11DrawDrive", "fields": {
                 "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
                 "levelText": {"ref": "Canvas/LevelText"}, "coinText": {"ref": "Canvas/CoinText"},
+                "crashEffect": {"ref": "CrashEffect"},
                 "crashReason": "A truck crashed", "missedReason": "A truck is not in its spot"}},
             {"type": "EducationGame11DrawDrive", "enabled": False, "fields": {"_handM": [{"ref": "Canvas/Hand"}]}},
             {"type": "FirstPlayHint", "fields": {
                 "storedKey": "hintParking", "levelKey": "Game11DrawDrive",
                 "text": "Press on a truck and drag to its coloured spot", "label": {"ref": "Canvas/Hint"}}},
         ]),
+        KIT.crash_effect((0.93, 0.36, 0.33, 1), shake_amount=0.15),
         canvas,
     ]
     return scene_doc(objects, PHYSICS, look={"palette": "parking"})

@@ -182,7 +182,9 @@ def ground(c, r, inset=0.6):
 # Tiles.
 
 def tile_component(kind):
-    return [{"type": kind}, {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [TILE - 1, 1.5, TILE - 1]}}]
+    # TileTurnMotion after the tile: it shows the turn the tile has just taken.
+    return [{"type": kind}, {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [TILE - 1, 1.5, TILE - 1]}},
+            {"type": "TileTurnMotion"}]
 
 
 def route_tile(c, r, x, z, a, b):

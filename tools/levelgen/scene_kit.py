@@ -188,6 +188,20 @@ class Kit:
         return self.obj("Canvas", components=[comp("Canvas", referenceResolution=list(REFERENCE_RESOLUTION), **fit)]
                         + list(components), children=children)
 
+    def crash_effect(self, color, pieces=28, shake_time=0.35, shake_amount=0.25, size=2.2):
+        """The shared crash: debris in `color` (`size` times a confetti piece: more for a camera
+        further off) and a short camera shake; the level manager's `crashEffect` names it."""
+        return self.obj("CrashEffect", components=[
+            comp("ParticleEffect", color=list(color), lifetime=0.9, size=size, speed=1.4),
+            comp("CrashEffect", pieces=pieces, shakeTime=shake_time, shakeAmount=shake_amount)])
+
+    def flying_coin(self, size=64):
+        """The coin that flies from a pickup to the counter (a CoinFlight on the counter's label
+        names it): a direct child of the Canvas, anchored at its lower left, hidden at rest."""
+        return self.ui("FlyingCoin", (0, 0), (0, 0), (0.5, 0.5), (0, 0), (size, size),
+                       [comp("Image", sprite="images/coin.png")],
+                       active=False)
+
     def sound_manager(self):
         clips = {field: {"clip": clip} for field, clip in SOUND_CLIPS.items()}
         return self.obj("SoundManager", components=[comp("AudioSource"),

@@ -523,6 +523,7 @@ def canvas():
     coins = ui("Coins", (0.5, 1), (0.5, 1), CENTRE, (-20, -180), (260, 110), [image(SHADE)],
                [ui("Icon", (0, 0.5), (0, 0.5), CENTRE, (48, 0), (56, 56), [image([1, 0.82, 0.15, 1])]),
                 label("CoinText", "0", 56, [1, 0.88, 0.3, 1], anchor=CENTRE, position=(30, 0), size=(180, 90))])
+    coins["children"][-1]["components"].append(comp("CoinFlight", coin={"ref": "Canvas/FlyingCoin"}))
     speed = ui("Speed", (1, 1), (1, 1), CENTRE, (-170, -180), (260, 110), [image(SHADE)],
                [label("SpeedText", "0", 56, WHITE, anchor=CENTRE, position=(-30, 0), size=(160, 90)),
                 label("Unit", "mph", 32, [1, 1, 1, 0.8], anchor=(1, 0.5), position=(-45, -4), size=(110, 72))])
@@ -543,7 +544,7 @@ def canvas():
                      "NextLevel", "You made it through the traffic")
     restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
                     "RestartLevels", "Wait for a gap, then let go")
-    return KIT.canvas([progress, coins, speed, tap_stop, tap_play, hub, hint, complete, restart])
+    return KIT.canvas([progress, coins, speed, tap_stop, tap_play, hub, hint, KIT.flying_coin(), complete, restart])
 
 
 def build_scene():
@@ -561,11 +562,14 @@ def build_scene():
     manager = obj("LevelController", components=[{"type": "GameManagerGame5Traffic", "fields": {
         "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
         "_taptoPlay": {"ref": "Canvas/TapToPlay"}, "_taptoStopCar": {"ref": "Canvas/TapToStop"},
-        "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"}}},
+        "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"},
+        "crashEffect": {"ref": "CrashEffect"}}},
         {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
                                              "text": "Hold to stop the car, let go to drive",
                                              "label": {"ref": "Canvas/Hint"}}}])
-    return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, canvas()], PHYSICS,
+    # The camera looks down from 27 units: bigger pieces than a chase camera needs.
+    crash = KIT.crash_effect((0.95, 0.55, 0.15, 1), size=3.5)
+    return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, crash, canvas()], PHYSICS,
                      look={"palette": "traffic run"})
 
 
