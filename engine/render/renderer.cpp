@@ -53,6 +53,14 @@ GpuMesh uploadVertices(const std::vector<WorldVertex>& v, const std::vector<std:
     worldAttributes();
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(indices.size());
+    if (!v.empty()) {
+        Vec3 lo = v[0].position, hi = v[0].position;
+        for (const WorldVertex& w : v) {
+            lo = {std::min(lo.x, w.position.x), std::min(lo.y, w.position.y), std::min(lo.z, w.position.z)};
+            hi = {std::max(hi.x, w.position.x), std::max(hi.y, w.position.y), std::max(hi.z, w.position.z)};
+        }
+        m.bounds = {(lo + hi) / 2, (hi - lo) / 2};
+    }
     return m;
 }
 
@@ -276,11 +284,12 @@ bool Renderer::Impl::worldReady() {
         return false;
     }
     auto u = [this](const char* name) { return glGetUniformLocation(worldProgram, name); };
-    wu = {u("uMvp"),       u("uModel"),      u("uLightMvp"),   u("uNormalMatrix"),  u("uColor"),
-          u("uLightDir"),  u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
-          u("uFog"),       u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
-          u("uFlat"),      u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
-          u("uHalfWidth"), u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel")};
+    wu = {u("uMvp"),        u("uModel"),      u("uSun"),        u("uNormalMatrix"),  u("uColor"),
+          u("uLightDir"),   u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
+          u("uFog"),        u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
+          u("uFlat"),       u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
+          u("uHalfWidth"),  u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel"),   u("uShadowBias"),
+          u("uShadowFade"), u("uShadowSplit")};
     uShadowLightMvp = glGetUniformLocation(shadowProgram, "uLightMvp");
     return true;
 }
@@ -289,8 +298,8 @@ bool Renderer::Impl::initShadowMap(std::string& error) {
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     // GL_UNSIGNED_INT: the one type GLES 3 (WebGL2) takes with a 24-bit depth texture; desktop GL takes it too.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2 * shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

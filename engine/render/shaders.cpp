@@ -10,18 +10,15 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
 uniform mat4 uModel;
-uniform mat4 uLightMvp;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
-out vec4 vShadow;
 void main() {
     gl_Position = uMvp * vec4(aPos, 1.0);
     vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
-    vShadow = uLightMvp * vec4(aPos, 1.0);
 }
 )";
 
@@ -33,7 +30,6 @@ const char* const kWorldFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
-in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -53,7 +49,11 @@ uniform vec3 uAxisZ;
 uniform float uHalfWidth;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
-uniform float uShadowTexel;
+uniform mat4 uSun[2];
+uniform vec2 uShadowTexel;
+uniform vec2 uShadowBias;
+uniform float uShadowSplit;
+uniform vec2 uShadowFade;
 out vec4 frag;
 
 // A hash with no sin(): the software rasteriser pays for every instruction.
@@ -95,12 +95,24 @@ vec3 ground(vec3 base) {
     return base;
 }
 
+// How much sunlight reaches this point: its cascade of the map (the near
+// one up to the split, in the map's left half) compared over a 3 x 3 grid of
+// filtered taps one texel apart (each tap the driver's blend of four
+// comparisons), so an edge fades over about four texels instead of stepping
+// from texel to texel; faded out towards where the shadows end.
 float lightReach() {
     if (uShadowOn < 0.5) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    float along = dot(vWorld - uCamPos, uCamFwd);
+    int c = along < uShadowSplit ? 0 : 1;
+    vec3 p = (uSun[c] * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered tap: the driver compares the four nearest texels and blends them, a soft edge for one lookup.
-    return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+    p.x = (p.x + float(c)) * 0.5;
+    float depth = p.z - uShadowBias[c], sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += textureLod(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, depth), 0.0);
+    float away = smoothstep(uShadowFade.x, uShadowFade.y, along);
+    return mix(sum / 9.0, 1.0, away);
 }
 
 void main() {
@@ -116,7 +128,9 @@ void main() {
     if (dot(n, view) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 lit = albedo * (ambient + uLightColor * diffuse * lightReach());
+    // A face turned from the sun gets none of it: no map to read.
+    float sun = diffuse > 0.0 ? diffuse * lightReach() : 0.0;
+    vec3 lit = albedo * (ambient + uLightColor * sun);
     float fog = uOrtho > 0.5 ? 0.0 : clamp((length(uCamPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     lit = mix(lit, uFogColor, fog * fog);
     frag = vec4(sqrt(lit), base.a);
