@@ -252,6 +252,30 @@ TEST_F(OffscreenRenderTest, TheSceneDataNamesThePaletteOfItsSkyAndUnstyledButton
     EXPECT_LT(distanceTo(dominantColour(img, pixels(go->rect)), night->button), 40);
 }
 
+// A stick is its base and knob: the images that stand in for them in the
+// data (on the stick and on its child) draw no square around or behind it.
+TEST_F(OffscreenRenderTest, AJoystickIsDrawnAsItsBaseAndKnobOnly) {
+    ASSERT_TRUE(
+        load(R"({"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [180, 320]}}],
+        "children": [{"name": "Joystick", "components": [{"type": "UiRect", "fields": {"size": [160, 160]}},
+                                                          {"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}},
+                                                          {"type": "Joystick", "fields": {"radius": 50}}],
+           "children": [{"name": "Knob", "components": [{"type": "UiRect", "fields": {"size": [64, 64]}},
+                                                         {"type": "Image", "fields": {"color": [1, 1, 1, 0.9]}}]}]}]})"));
+    RgbaImage img = frame();
+    const Palette& pal = h.scene().palette();
+    const int cx = kW / 2, cy = kH / 2;
+    // Inside the rect but outside the round base: the sky, as at the screen's edge on the same row.
+    auto same = [](RgbaImage::Rgb a, RgbaImage::Rgb b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < 6;
+    };
+    for (auto [dx, dy] : {std::pair{-75, -75}, {74, 74}, {-75, 74}})
+        EXPECT_TRUE(same(img.at(cx + dx, cy + dy), img.at(1, cy + dy))) << "a square at " << dx << ", " << dy;
+    // The knob, in the button colour, at the centre; the base's ring between it and the corner.
+    EXPECT_LT(distanceTo(img.at(cx, cy), pal.button), 40);
+    EXPECT_EQ(widget("Canvas/Joystick/Knob"), nullptr) << "the knob's placeholder was drawn";
+}
+
 TEST_F(OffscreenRenderTest, APressedButtonLooksPressed) {
     ASSERT_TRUE(
         load(R"({"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [180, 320]}}],
