@@ -100,7 +100,7 @@ void Renderer::Impl::release() {
         if (*f) glDeleteFramebuffers(1, f);
     for (GLuint* rb : {&fboColor, &fboDepth, &msColor, &msDepth})
         if (*rb) glDeleteRenderbuffers(1, rb);
-    for (GLuint program : {worldProgram, uiProgram, shadowProgram})
+    for (GLuint program : {worldPrograms[0], worldPrograms[1], uiProgram, shadowProgram})
         if (program) glDeleteProgram(program);
 }
 
@@ -267,12 +267,13 @@ void Renderer::Impl::uploadIcons(const std::string& iconError) {
 // the world goes undrawn; the UI still works.
 bool Renderer::Impl::worldReady() {
     if (world != WorldSetup::NotYet) return world == WorldSetup::Ready;
-    worldProgram = shaders::start(shaders::kWorldVertex, shaders::kWorldFragment);
+    worldPrograms[0] = shaders::start(shaders::kWorldVertex, shaders::kWorldFragment);
+    worldPrograms[1] = shaders::start(shaders::kWorldVertex, shaders::kWorldFragment, "#define MH_SHADOWED\n");
     shadowProgram = shaders::start(shaders::kShadowVertex, shaders::kShadowFragment);
     std::string error;
     bool ok = initShadowMap(error);
     // Each is finished, failed or not, so none keeps its shaders.
-    for (GLuint* program : {&worldProgram, &shadowProgram}) {
+    for (GLuint* program : {&worldPrograms[0], &worldPrograms[1], &shadowProgram}) {
         std::string why;
         *program = shaders::finish(*program, why);
         if (!*program && ok) error = why;
@@ -283,13 +284,15 @@ bool Renderer::Impl::worldReady() {
         Log::error("render: " + error + "; the world is not drawn");
         return false;
     }
-    auto u = [this](const char* name) { return glGetUniformLocation(worldProgram, name); };
-    wu = {u("uMvp"),        u("uModel"),      u("uSun"),        u("uNormalMatrix"),  u("uColor"),
-          u("uLightDir"),   u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
-          u("uFog"),        u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
-          u("uFlat"),       u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
-          u("uHalfWidth"),  u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel"),   u("uShadowBias"),
-          u("uShadowFade"), u("uShadowSplit")};
+    for (int v = 0; v < 2; ++v) {
+        auto u = [&](const char* name) { return glGetUniformLocation(worldPrograms[v], name); };
+        worldUniforms[v] = {u("uMvp"),        u("uModel"),      u("uSun"),        u("uNormalMatrix"),  u("uColor"),
+                            u("uLightDir"),   u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
+                            u("uFog"),        u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
+                            u("uFlat"),       u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
+                            u("uHalfWidth"),  u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel"),   u("uShadowBias"),
+                            u("uShadowFade"), u("uShadowSplit")};
+    }
     uShadowLightMvp = glGetUniformLocation(shadowProgram, "uLightMvp");
     return true;
 }

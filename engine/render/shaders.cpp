@@ -101,6 +101,9 @@ vec3 ground(vec3 base) {
 // comparisons), so an edge fades over about four texels instead of stepping
 // from texel to texel; faded out towards where the shadows end.
 float lightReach() {
+#ifndef MH_SHADOWED
+    return 1.0;
+#else
     if (uShadowOn < 0.5) return 1.0;
     float along = dot(vWorld - uCamPos, uCamFwd);
     int c = along < uShadowSplit ? 0 : 1;
@@ -113,6 +116,7 @@ float lightReach() {
             sum += textureLod(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, depth), 0.0);
     float away = smoothstep(uShadowFade.x, uShadowFade.y, along);
     return mix(sum / 9.0, 1.0, away);
+#endif
 }
 
 void main() {
@@ -201,21 +205,23 @@ void main() {
 namespace {
 // The shaders are written for desktop GL 3.3; WebGL2 compiles the same body
 // as GLSL ES 3.00 once it has the ES version line and default precisions.
-std::string forThisGl(const char* source) {
+// `defines` go right after the version line.
+std::string forThisGl(const char* source, const char* defines) {
     std::string text = source;
-#ifdef __EMSCRIPTEN__
     const std::string desktop = "#version 330 core\n";
-    if (text.rfind(desktop, 0) == 0)
-        text.replace(0, desktop.size(),
-                     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                     "precision highp sampler2DShadow;\n");
+    if (text.rfind(desktop, 0) != 0) return text;
+#ifdef __EMSCRIPTEN__
+    const std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                             "precision highp sampler2DShadow;\n";
+#else
+    const std::string head = desktop;
 #endif
-    return text;
+    return head + defines + text.substr(desktop.size());
 }
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* source, const char* defines) {
     GLuint s = glCreateShader(kind);
-    const std::string text = forThisGl(source);
+    const std::string text = forThisGl(source, defines);
     const char* body = text.c_str();
     glShaderSource(s, 1, &body, nullptr);
     glCompileShader(s);
@@ -249,10 +255,10 @@ void dropShaders(GLuint program) {
 }
 }  // namespace
 
-unsigned start(const char* vs, const char* fs) {
+unsigned start(const char* vs, const char* fs, const char* defines) {
     GLuint p = glCreateProgram();
-    GLuint v = compile(GL_VERTEX_SHADER, vs);
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs);
+    GLuint v = compile(GL_VERTEX_SHADER, vs, defines);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, defines);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);

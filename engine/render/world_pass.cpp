@@ -291,7 +291,8 @@ void Renderer::Impl::drawWorld(const Camera& camera) {
     const Mat4 viewProj = projectionMatrix(camera, aspect) * viewMatrix(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(worldProgram);
+    glUseProgram(worldPrograms[frame.shadows ? 1 : 0]);
+    wu = worldUniforms[frame.shadows ? 1 : 0];
     setLighting(camera, frame.shadows);
     drawItems(frame.items, viewProj);
     drawStrips(frame.lines, camera, viewProj);

@@ -84,8 +84,12 @@ struct WorldItem {
 
 struct Renderer::Impl {
     std::string contentDir;
-    GLuint worldProgram = 0, uiProgram = 0, shadowProgram = 0;
-    WorldUniforms wu;
+    // The world's program without the shadow map and with it: a frame with no
+    // shadows (an orthographic camera) pays for no lookups the rasteriser
+    // would make anyway, branch or no branch.
+    GLuint worldPrograms[2] = {0, 0}, uiProgram = 0, shadowProgram = 0;
+    WorldUniforms worldUniforms[2];
+    WorldUniforms wu;  // the frame's program's
     GLint uShadowLightMvp = -1, uProjection = -1, uTex = -1;
     std::map<int, GpuMesh> meshes;    // by ShapeKind
     std::map<int, GpuMesh> capsules;  // by height × 10
