@@ -39,6 +39,25 @@ bool overlaps(const Bounds& a, Vec3 lo, Vec3 hi) {
            a.centre.y - a.half.y <= hi.y && a.centre.z + a.half.z >= lo.z && a.centre.z - a.half.z <= hi.z;
 }
 
+// The corners of what can be seen of the slice: cut to the heights the
+// solids in it span, since nothing is seen above or below them. Empty when
+// no solid is in it.
+std::vector<Vec3> seenPart(const std::array<Vec3, 8>& slice, const std::vector<Bounds>& solids) {
+    Vec3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
+    for (Vec3 p : slice) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    float bottom = kBig, top = -kBig;
+    for (const Bounds& b : solids)
+        if (overlaps(b, lo, hi)) {
+            bottom = std::min(bottom, b.centre.y - b.half.y);
+            top = std::max(top, b.centre.y + b.half.y);
+        }
+    if (bottom > top) return {};
+    return cutToHeights(slice, bottom, top);
+}
+
 // A half-size rounded up to the next of eight steps per doubling: the map's
 // scale changes in steps, not every frame a camera turns, so edges do not crawl.
 float stepped(float half) {
@@ -85,6 +104,17 @@ std::array<Vec3, 8> viewSlice(const Camera& camera, float aspect, float from, fl
     return c;
 }
 
+Vec2 seenDepths(const Camera& camera, float aspect, float from, float to, const std::vector<Bounds>& solids) {
+    const Vec3 pos = camera.transform().position(), fwd = camera.transform().forward();
+    Vec2 d{kBig, -kBig};
+    for (Vec3 p : seenPart(viewSlice(camera, aspect, from, to), solids)) {
+        const float along = dot(p - pos, fwd);
+        d = {std::min(d.x, along), std::max(d.y, along)};
+    }
+    if (d.x > d.y) return {to, to};
+    return {std::max(d.x, from), std::min(d.y, to)};
+}
+
 bool ShadowFit::reaches(const Bounds& b) const {
     Bounds s = inSunAxes(*this, b);
     return s.centre.x + s.half.x >= min.x && s.centre.x - s.half.x <= max.x && s.centre.y + s.half.y >= min.y &&
@@ -97,20 +127,7 @@ ShadowFit fitShadowToView(Vec3 sunDirection, const std::array<Vec3, 8>& slice, c
     f.fwd = sunDirection.normalized();
     f.right = cross(Vec3::up(), f.fwd).normalized();
     f.up = cross(f.fwd, f.right);
-    // The heights the solids in the slice span: nothing is seen above or below them.
-    Vec3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
-    for (Vec3 p : slice) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-    float bottom = kBig, top = -kBig;
-    for (const Bounds& b : solids)
-        if (overlaps(b, lo, hi)) {
-            bottom = std::min(bottom, b.centre.y - b.half.y);
-            top = std::max(top, b.centre.y + b.half.y);
-        }
-    if (bottom > top) return f;
-    const std::vector<Vec3> seen = cutToHeights(slice, bottom, top);
+    const std::vector<Vec3> seen = seenPart(slice, solids);
     if (seen.empty()) return f;
     Vec3 smin{kBig, kBig, kBig}, smax{-kBig, -kBig, -kBig};
     for (Vec3 p : seen) {

@@ -19,8 +19,8 @@ const Vec3 kSunDirection = Vec3{0.35f, -0.8f, 0.5f}.normalized();
 constexpr float kShadowDistance = 60;  // view depth, world units; shadows fade out over its last part
 constexpr float kShadowFadeFrom = 0.8f;
 // Where the near cascade hands over to the far one, as a share of the
-// distance: the near one's texels go on what stands close, where a texel
-// covers the most pixels.
+// depths where something is seen: the near one's texels go on what stands
+// close, where a texel covers the most pixels.
 constexpr float kCascadeSplit = 0.3f;
 constexpr float kShadowMargin = 3;  // map texels kept round the fitted square: the filter reads that far
 constexpr float kFogStart = 45, kFogEnd = 170;
@@ -164,8 +164,12 @@ bool Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camer
         if (it.castsShadow) casters.push_back(it.bounds);
     }
     const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
-    const float reach = std::min(kShadowDistance, camera.far), split = reach * kCascadeSplit;
-    const float from[2] = {camera.near, split}, to[2] = {split, reach};
+    // The cascades share out the depths where something can be seen: a camera
+    // high above the ground has its near cascade on the ground, not in the air.
+    const float reach = std::min(kShadowDistance, camera.far);
+    const Vec2 seen = seenDepths(camera, aspect, camera.near, reach, solids);
+    frame.shadowSplit = seen.x + (seen.y - seen.x) * kCascadeSplit;
+    const float from[2] = {seen.x, frame.shadowSplit}, to[2] = {frame.shadowSplit, seen.y};
     bool any = false;
     for (int c = 0; c < 2; ++c) {
         frame.sun[c] = fitShadowToView(kSunDirection, viewSlice(camera, aspect, from[c], to[c]), solids, casters,
@@ -229,7 +233,7 @@ void Renderer::Impl::setLighting(const Camera& camera, bool shadows) {
     glUniformMatrix4fv(wu.sun, 2, GL_FALSE, suns);
     glUniform2f(wu.shadowBias, bias[0], bias[1]);
     const float reach = std::min(kShadowDistance, camera.far);
-    glUniform1f(wu.shadowSplit, reach * kCascadeSplit);
+    glUniform1f(wu.shadowSplit, frame.shadowSplit);
     glUniform2f(wu.shadowFade, reach * kShadowFadeFrom, reach);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);

@@ -71,6 +71,21 @@ TEST_F(ShadowFitTest, TheSkyAboveAndTheVoidBelowCostNoTexels) {
     EXPECT_TRUE(fitShadowToView(sun, slice, {{{0, 0, -50}, {1, 1, 1}}}, {}, 1024, 3).empty);
 }
 
+TEST_F(ShadowFitTest, ACameraHighAboveTheGroundSeesSolidsOnlyFromTheTallestOfThemDown) {
+    Input::setScreenSize({450, 800});
+    ASSERT_TRUE(load(
+        R"({"name": "Cam", "tag": "MainCamera", "position": [0, 30, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]})"));
+    const Camera& cam = *get<Camera>("Cam");
+    const Bounds box{{0, 1, 0}, {1, 1, 1}};
+    Vec2 d = seenDepths(cam, kAspect, cam.near, 60, {road, box});
+    EXPECT_NEAR(d.x, 28, 1e-3f);  // the box's top
+    EXPECT_NEAR(d.y, 30.1f, 1e-3f);  // the road slab's underside
+    // Nothing in view: no depths at all.
+    d = seenDepths(cam, kAspect, cam.near, 20, {road, box});
+    EXPECT_EQ(d.x, 20);
+    EXPECT_EQ(d.y, 20);
+}
+
 TEST_F(ShadowFitTest, AsTheCameraDrivesOnTheMapKeepsItsSizeAndMovesByWholeTexels) {
     ShadowFit a = fitShadowToView(sun, viewSlice(chaseCamera(-8), kAspect, 0.3f, 20), {road, car}, {car}, 1024, 3);
     ShadowFit b = fitShadowToView(sun, viewSlice(chaseCamera(-7.37f), kAspect, 0.3f, 20), {road, car}, {car}, 1024, 3);

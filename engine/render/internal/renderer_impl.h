@@ -139,6 +139,7 @@ struct Renderer::Impl {
         std::vector<WorldItem> items;
         std::vector<const Component*> lines;
         std::array<ShadowFit, 2> sun;  // the near cascade, then the far one
+        float shadowSplit = 0;         // the view depth where the far one takes over
         bool shadows = false;
         bool drawn = false;  // anything for the world pass at all (and its programs built)
     } frame;

@@ -23,6 +23,10 @@ Bounds transformBounds(const Mat4& model, const Bounds& local);
 // its forward axis (near four, then far four; each four in the same turn).
 std::array<Vec3, 8> viewSlice(const Camera& camera, float aspect, float from, float to);
 
+// The view depths between `from` and `to` where solids can be seen (the
+// view cut to the heights they span); (to, to) when none can.
+Vec2 seenDepths(const Camera& camera, float aspect, float from, float to, const std::vector<Bounds>& solids);
+
 struct ShadowFit {
     Mat4 sun;              // world to the sun's clip space
     Vec3 right, up, fwd;   // the sun's axes (fwd: where its light travels)
