@@ -53,6 +53,14 @@ GpuMesh uploadVertices(const std::vector<WorldVertex>& v, const std::vector<std:
     worldAttributes();
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(indices.size());
+    if (!v.empty()) {
+        Vec3 lo = v[0].position, hi = v[0].position;
+        for (const WorldVertex& w : v) {
+            lo = {std::min(lo.x, w.position.x), std::min(lo.y, w.position.y), std::min(lo.z, w.position.z)};
+            hi = {std::max(hi.x, w.position.x), std::max(hi.y, w.position.y), std::max(hi.z, w.position.z)};
+        }
+        m.bounds = {(lo + hi) / 2, (hi - lo) / 2};
+    }
     return m;
 }
 
@@ -92,7 +100,7 @@ void Renderer::Impl::release() {
         if (*f) glDeleteFramebuffers(1, f);
     for (GLuint* rb : {&fboColor, &fboDepth, &msColor, &msDepth})
         if (*rb) glDeleteRenderbuffers(1, rb);
-    for (GLuint program : {worldProgram, uiProgram, shadowProgram})
+    for (GLuint program : {worldPrograms[0], worldPrograms[1], uiProgram, shadowProgram})
         if (program) glDeleteProgram(program);
 }
 
@@ -259,12 +267,13 @@ void Renderer::Impl::uploadIcons(const std::string& iconError) {
 // the world goes undrawn; the UI still works.
 bool Renderer::Impl::worldReady() {
     if (world != WorldSetup::NotYet) return world == WorldSetup::Ready;
-    worldProgram = shaders::start(shaders::kWorldVertex, shaders::kWorldFragment);
+    worldPrograms[0] = shaders::start(shaders::kWorldVertex, shaders::kWorldFragment);
+    worldPrograms[1] = shaders::start(shaders::kWorldVertex, shaders::kWorldFragment, "#define MH_SHADOWED\n");
     shadowProgram = shaders::start(shaders::kShadowVertex, shaders::kShadowFragment);
     std::string error;
     bool ok = initShadowMap(error);
     // Each is finished, failed or not, so none keeps its shaders.
-    for (GLuint* program : {&worldProgram, &shadowProgram}) {
+    for (GLuint* program : {&worldPrograms[0], &worldPrograms[1], &shadowProgram}) {
         std::string why;
         *program = shaders::finish(*program, why);
         if (!*program && ok) error = why;
@@ -275,12 +284,15 @@ bool Renderer::Impl::worldReady() {
         Log::error("render: " + error + "; the world is not drawn");
         return false;
     }
-    auto u = [this](const char* name) { return glGetUniformLocation(worldProgram, name); };
-    wu = {u("uMvp"),       u("uModel"),      u("uLightMvp"),   u("uNormalMatrix"),  u("uColor"),
-          u("uLightDir"),  u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
-          u("uFog"),       u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
-          u("uFlat"),      u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
-          u("uHalfWidth"), u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel")};
+    for (int v = 0; v < 2; ++v) {
+        auto u = [&](const char* name) { return glGetUniformLocation(worldPrograms[v], name); };
+        worldUniforms[v] = {u("uMvp"),        u("uModel"),      u("uSun"),        u("uNormalMatrix"),  u("uColor"),
+                            u("uLightDir"),   u("uLightColor"), u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"),
+                            u("uFog"),        u("uCamPos"),     u("uCamFwd"),     u("uOrtho"),         u("uUnlit"),
+                            u("uFlat"),       u("uGround"),     u("uOrigin"),     u("uAxisX"),         u("uAxisZ"),
+                            u("uHalfWidth"),  u("uShadowMap"),  u("uShadowOn"),   u("uShadowTexel"),   u("uShadowBias"),
+                            u("uShadowFade"), u("uShadowSplit")};
+    }
     uShadowLightMvp = glGetUniformLocation(shadowProgram, "uLightMvp");
     return true;
 }
@@ -289,8 +301,8 @@ bool Renderer::Impl::initShadowMap(std::string& error) {
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     // GL_UNSIGNED_INT: the one type GLES 3 (WebGL2) takes with a 24-bit depth texture; desktop GL takes it too.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2 * shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -10,18 +10,15 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
 uniform mat4 uModel;
-uniform mat4 uLightMvp;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
-out vec4 vShadow;
 void main() {
     gl_Position = uMvp * vec4(aPos, 1.0);
     vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
-    vShadow = uLightMvp * vec4(aPos, 1.0);
 }
 )";
 
@@ -33,7 +30,6 @@ const char* const kWorldFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
-in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -53,7 +49,11 @@ uniform vec3 uAxisZ;
 uniform float uHalfWidth;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
-uniform float uShadowTexel;
+uniform mat4 uSun[2];
+uniform vec2 uShadowTexel;
+uniform vec2 uShadowBias;
+uniform float uShadowSplit;
+uniform vec2 uShadowFade;
 out vec4 frag;
 
 // A hash with no sin(): the software rasteriser pays for every instruction.
@@ -95,12 +95,28 @@ vec3 ground(vec3 base) {
     return base;
 }
 
+// How much sunlight reaches this point: its cascade of the map (the near
+// one up to the split, in the map's left half) compared over a 3 x 3 grid of
+// filtered taps one texel apart (each tap the driver's blend of four
+// comparisons), so an edge fades over about four texels instead of stepping
+// from texel to texel; faded out towards where the shadows end.
 float lightReach() {
+#ifndef MH_SHADOWED
+    return 1.0;
+#else
     if (uShadowOn < 0.5) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    float along = dot(vWorld - uCamPos, uCamFwd);
+    int c = along < uShadowSplit ? 0 : 1;
+    vec3 p = (uSun[c] * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered tap: the driver compares the four nearest texels and blends them, a soft edge for one lookup.
-    return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+    p.x = (p.x + float(c)) * 0.5;
+    float depth = p.z - uShadowBias[c], sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += textureLod(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, depth), 0.0);
+    float away = smoothstep(uShadowFade.x, uShadowFade.y, along);
+    return mix(sum / 9.0, 1.0, away);
+#endif
 }
 
 void main() {
@@ -116,7 +132,9 @@ void main() {
     if (dot(n, view) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 lit = albedo * (ambient + uLightColor * diffuse * lightReach());
+    // A face turned from the sun gets none of it: no map to read.
+    float sun = diffuse > 0.0 ? diffuse * lightReach() : 0.0;
+    vec3 lit = albedo * (ambient + uLightColor * sun);
     float fog = uOrtho > 0.5 ? 0.0 : clamp((length(uCamPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     lit = mix(lit, uFogColor, fog * fog);
     frag = vec4(sqrt(lit), base.a);
@@ -187,21 +205,23 @@ void main() {
 namespace {
 // The shaders are written for desktop GL 3.3; WebGL2 compiles the same body
 // as GLSL ES 3.00 once it has the ES version line and default precisions.
-std::string forThisGl(const char* source) {
+// `defines` go right after the version line.
+std::string forThisGl(const char* source, const char* defines) {
     std::string text = source;
-#ifdef __EMSCRIPTEN__
     const std::string desktop = "#version 330 core\n";
-    if (text.rfind(desktop, 0) == 0)
-        text.replace(0, desktop.size(),
-                     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                     "precision highp sampler2DShadow;\n");
+    if (text.rfind(desktop, 0) != 0) return text;
+#ifdef __EMSCRIPTEN__
+    const std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                             "precision highp sampler2DShadow;\n";
+#else
+    const std::string head = desktop;
 #endif
-    return text;
+    return head + defines + text.substr(desktop.size());
 }
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* source, const char* defines) {
     GLuint s = glCreateShader(kind);
-    const std::string text = forThisGl(source);
+    const std::string text = forThisGl(source, defines);
     const char* body = text.c_str();
     glShaderSource(s, 1, &body, nullptr);
     glCompileShader(s);
@@ -235,10 +255,10 @@ void dropShaders(GLuint program) {
 }
 }  // namespace
 
-unsigned start(const char* vs, const char* fs) {
+unsigned start(const char* vs, const char* fs, const char* defines) {
     GLuint p = glCreateProgram();
-    GLuint v = compile(GL_VERTEX_SHADER, vs);
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs);
+    GLuint v = compile(GL_VERTEX_SHADER, vs, defines);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, defines);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);

@@ -49,6 +49,17 @@ const Button* hostButton(const SceneObject& o) {
     return nullptr;
 }
 
+// A stick is drawn as its base and knob, whatever stands in for them in
+// the data: an Image on the stick or on a child of it (a placeholder
+// square) is not drawn. It still takes presses as before.
+bool partOfStick(const SceneObject& o) {
+    auto live = [](const SceneObject* s) {
+        const Joystick* j = s ? s->getComponent<Joystick>() : nullptr;
+        return j && j->isActiveAndEnabled();
+    };
+    return live(&o) || live(o.transform().parent());
+}
+
 }  // namespace
 
 void Renderer::Impl::useTexture(GLuint texture) {
@@ -189,7 +200,7 @@ void Renderer::Impl::drawUiObject(SceneObject& o) {
     auto* button = o.getComponent<Button>();
     auto* label = o.getComponent<TextLabel>();
     auto* stick = o.getComponent<Joystick>();
-    if (image && !image->isActiveAndEnabled()) image = nullptr;
+    if (image && (!image->isActiveAndEnabled() || partOfStick(o))) image = nullptr;
     if (button && !button->isActiveAndEnabled()) button = nullptr;
     if (label && !label->isActiveAndEnabled()) label = nullptr;
     if (stick && !stick->isActiveAndEnabled()) stick = nullptr;

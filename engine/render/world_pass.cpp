@@ -14,10 +14,15 @@ namespace mh {
 
 namespace {
 
-// The sun: where its light travels, and how much of the frame its shadow map covers.
+// The sun: where its light travels, and how far from the camera its shadows reach.
 const Vec3 kSunDirection = Vec3{0.35f, -0.8f, 0.5f}.normalized();
-constexpr float kShadowReach = 26;  // half the side of the shadowed square, world units
-constexpr float kShadowDepth = 80;  // how far along the light casters are looked for
+constexpr float kShadowDistance = 60;  // view depth, world units; shadows fade out over its last part
+constexpr float kShadowFadeFrom = 0.8f;
+// Where the near cascade hands over to the far one, as a share of the
+// depths where something is seen: the near one's texels go on what stands
+// close, where a texel covers the most pixels.
+constexpr float kCascadeSplit = 0.3f;
+constexpr float kShadowMargin = 3;  // map texels kept round the fitted square: the filter reads that far
 constexpr float kFogStart = 45, kFogEnd = 170;
 
 // The shader's gamma is 2: squares in, square roots out.
@@ -43,27 +48,6 @@ void normalMatrix(const Mat4& m, float out[9]) {
 
 Vec3 column(const Mat4& m, int c) {
     return {m.at(0, c), m.at(1, c), m.at(2, c)};
-}
-
-// World space to the sun's clip space over a square around `centre`, its
-// texels pinned to world positions so shadow edges do not crawl as the camera moves.
-Mat4 sunMatrix(Vec3 centre, float reach, int mapSize) {
-    Vec3 fwd = kSunDirection;
-    Vec3 right = cross(Vec3::up(), fwd).normalized();
-    Vec3 up = cross(fwd, right);
-    const float texel = 2 * reach / static_cast<float>(mapSize);
-    float cr = std::floor(dot(right, centre) / texel) * texel, cu = std::floor(dot(up, centre) / texel) * texel;
-    float cf = dot(fwd, centre);
-    Mat4 m;
-    const Vec3 rows[3] = {right / reach, up / reach, fwd / kShadowDepth};
-    const float offsets[3] = {-cr / reach, -cu / reach, -cf / kShadowDepth};
-    for (int r = 0; r < 3; ++r) {
-        m.at(r, 0) = rows[r].x;
-        m.at(r, 1) = rows[r].y;
-        m.at(r, 2) = rows[r].z;
-        m.at(r, 3) = offsets[r];
-    }
-    return m;
 }
 
 }  // namespace
@@ -105,6 +89,7 @@ void Renderer::Impl::collectModel(const Component& c, Vec3 camPos, Vec3 camFwd, 
                 it.axisX = column(world, 0).normalized();
                 it.axisZ = column(world, 2).normalized();
                 it.halfWidth = 0;  // model grounds carry no lane markings
+                it.bounds = transformBounds(world, part.mesh.bounds);
                 items.push_back(it);
             }
         for (int child : n.children) self(self, child, world, false);
@@ -139,6 +124,7 @@ void Renderer::Impl::collectWorld(const Scene& scene, const Camera& camera, std:
             it.axisX = column(it.model, 0).normalized();
             it.axisZ = column(it.model, 2).normalized();
             it.halfWidth = column(it.model, 0).length() * 0.5f;
+            it.bounds = transformBounds(it.model, it.mesh->bounds);
             items.push_back(it);
         } else if (auto* sp = dynamic_cast<Sprite*>(c)) {
             Vec3 size{sp->size.x * (sp->flipX ? -1.0f : 1.0f), sp->size.y, 1};
@@ -167,41 +153,57 @@ void Renderer::Impl::collectWorld(const Scene& scene, const Camera& camera, std:
     });
 }
 
-// The depths the sun sees around the part of the world in view; returns the
-// matrix that maps the world into that map.
-Mat4 Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camera& camera) {
-    const Vec3 camPos = camera.transform().position(), camFwd = camera.transform().forward();
-    // Around where the view meets the ground: close cameras get finer shadows.
-    float toGround = camFwd.y < -0.05f ? std::max(camPos.y, 1.0f) / -camFwd.y : kShadowReach;
-    float reach = clamp(toGround * 0.9f, 8.0f, kShadowReach);
-    Vec3 centre = camPos + camFwd * std::min(toGround, kShadowReach);
-    const Mat4 sun = sunMatrix(centre, reach, shadowSize);
+// The depths the sun sees over the part of the world in view, in two
+// cascades side by side in one map (near, then far), each fitted to its
+// stretch of the view. False when nothing solid is in view.
+bool Renderer::Impl::shadowPass(const std::vector<WorldItem>& items, const Camera& camera) {
+    std::vector<Bounds> solids, casters;
+    for (const WorldItem& it : items) {
+        if (it.transparent || it.unlit) continue;
+        solids.push_back(it.bounds);
+        if (it.castsShadow) casters.push_back(it.bounds);
+    }
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
+    // The cascades share out the depths where something can be seen: a camera
+    // high above the ground has its near cascade on the ground, not in the air.
+    const float reach = std::min(kShadowDistance, camera.far);
+    const Vec2 seen = seenDepths(camera, aspect, camera.near, reach, solids);
+    frame.shadowSplit = seen.x + (seen.y - seen.x) * kCascadeSplit;
+    const float from[2] = {seen.x, frame.shadowSplit}, to[2] = {frame.shadowSplit, seen.y};
+    bool any = false;
+    for (int c = 0; c < 2; ++c) {
+        frame.sun[c] = fitShadowToView(kSunDirection, viewSlice(camera, aspect, from[c], to[c]), solids, casters,
+                                       shadowSize, kShadowMargin);
+        any = any || !frame.sun[c].empty;
+    }
+    if (!any) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
+    glViewport(0, 0, 2 * shadowSize, shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(shadowProgram);
-    for (const WorldItem& it : items) {
-        if (!it.castsShadow) continue;
-        // Only what can throw a shadow into the square: an object's origin within reach (plus its own size).
-        const Vec3 d = it.origin - centre;
-        const float spread = column(it.model, 0).length() + column(it.model, 1).length() + column(it.model, 2).length();
-        if (d.x * d.x + d.z * d.z > (reach * 1.5f + spread) * (reach * 1.5f + spread)) continue;
-        Mat4 mvp = sun * it.model;
-        glUniformMatrix4fv(uShadowLightMvp, 1, GL_FALSE, mvp.m);
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        ++stats.shadowCasters;
+    for (int c = 0; c < 2; ++c) {
+        const ShadowFit& sun = frame.sun[c];
+        if (sun.empty) continue;
+        glViewport(c * shadowSize, 0, shadowSize, shadowSize);
+        for (const WorldItem& it : items) {
+            if (!it.castsShadow || !sun.reaches(it.bounds)) continue;
+            Mat4 mvp = sun.sun * it.model;
+            glUniformMatrix4fv(uShadowLightMvp, 1, GL_FALSE, mvp.m);
+            glBindVertexArray(it.mesh->vao);
+            glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.shadowCasters;
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return sun;
+    return true;
 }
 
-void Renderer::Impl::setLighting(const Camera& camera, const Mat4&, bool shadows) {
+void Renderer::Impl::setLighting(const Camera& camera, bool shadows) {
     const Palette& pal = *palette;
     const Vec3 camPos = camera.transform().position(), camFwd = camera.transform().forward();
     Vec3 sky = linear(pal.skyTop) * 0.35f + Vec3{0.2f, 0.2f, 0.22f};
@@ -217,22 +219,36 @@ void Renderer::Impl::setLighting(const Camera& camera, const Mat4&, bool shadows
     glUniform3f(wu.camFwd, camFwd.x, camFwd.y, camFwd.z);
     glUniform1f(wu.ortho, camera.orthographic ? 1.0f : 0.0f);
     glUniform1f(wu.shadowOn, shadows ? 1.0f : 0.0f);
-    glUniform1f(wu.shadowTexel, 1.0f / static_cast<float>(shadowSize));
+    const float size = static_cast<float>(shadowSize);
+    glUniform2f(wu.shadowTexel, 0.5f / size, 1.0f / size);
+    // Per cascade: its matrix (an empty one's puts everything outside, so nothing reads it) and
+    // a texel and a half of its depth, enough that a lit face never shadows itself.
+    float suns[32], bias[2];
+    for (int c = 0; c < 2; ++c) {
+        const ShadowFit& f = frame.sun[static_cast<std::size_t>(c)];
+        Mat4 m = f.empty ? Mat4::translation({4, 4, 4}) : f.sun;
+        std::copy(m.m, m.m + 16, suns + 16 * c);
+        bias[c] = f.empty ? 0.0f : 1.5f * f.texel / f.depthRange;
+    }
+    glUniformMatrix4fv(wu.sun, 2, GL_FALSE, suns);
+    glUniform2f(wu.shadowBias, bias[0], bias[1]);
+    const float reach = std::min(kShadowDistance, camera.far);
+    glUniform1f(wu.shadowSplit, frame.shadowSplit);
+    glUniform2f(wu.shadowFade, reach * kShadowFadeFrom, reach);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(wu.shadowMap, 1);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::Impl::drawItems(const std::vector<WorldItem>& items, const Mat4& viewProj, const Mat4& sun) {
+void Renderer::Impl::drawItems(const std::vector<WorldItem>& items, const Mat4& viewProj) {
     float nm[9];
     for (const WorldItem& it : items) {
         glDepthMask(it.transparent ? GL_FALSE : GL_TRUE);
-        Mat4 mvp = viewProj * it.model, lightMvp = sun * it.model;
+        Mat4 mvp = viewProj * it.model;
         normalMatrix(it.model, nm);
         glUniformMatrix4fv(wu.mvp, 1, GL_FALSE, mvp.m);
         glUniformMatrix4fv(wu.model, 1, GL_FALSE, it.model.m);
-        glUniformMatrix4fv(wu.lightMvp, 1, GL_FALSE, lightMvp.m);
         glUniformMatrix3fv(wu.normalMatrix, 1, GL_FALSE, nm);
         glUniform4f(wu.color, it.color.r, it.color.g, it.color.b, it.color.a);
         glUniform1f(wu.unlit, it.unlit ? 1.0f : 0.0f);
@@ -270,7 +286,7 @@ void Renderer::Impl::prepareWorld(const Scene& scene, const Camera& camera) {
     // its sprites unlit, so nothing would show a shadow: no map for it.
     frame.shadows = !camera.orthographic && std::any_of(frame.items.begin(), frame.items.end(),
                                                         [](const WorldItem& i) { return i.castsShadow; });
-    frame.sun = frame.shadows ? shadowPass(frame.items, camera) : Mat4::identity();
+    frame.shadows = frame.shadows && shadowPass(frame.items, camera);
 }
 
 void Renderer::Impl::drawWorld(const Camera& camera) {
@@ -279,9 +295,10 @@ void Renderer::Impl::drawWorld(const Camera& camera) {
     const Mat4 viewProj = projectionMatrix(camera, aspect) * viewMatrix(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(worldProgram);
-    setLighting(camera, frame.sun, frame.shadows);
-    drawItems(frame.items, viewProj, frame.sun);
+    glUseProgram(worldPrograms[frame.shadows ? 1 : 0]);
+    wu = worldUniforms[frame.shadows ? 1 : 0];
+    setLighting(camera, frame.shadows);
+    drawItems(frame.items, viewProj);
     drawStrips(frame.lines, camera, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

@@ -2,6 +2,7 @@
 // player would see of the world, the UI and the advert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/ads/ads.h"
@@ -138,6 +139,40 @@ TEST_F(OffscreenRenderTest, TheSunCastsAShadowOnTheGroundBelowWhatStandsInIt) {
     EXPECT_GT(renderer->stats().shadowCasters, 0);
 }
 
+// Across the shadow of a pole, seen from close by along the shadow, where
+// a map texel covers more than a pixel: its edges fade from lit to dark
+// over several pixels instead of stepping.
+TEST_F(OffscreenRenderTest, AShadowsEdgeFadesInsteadOfStepping) {
+    ASSERT_TRUE(load(
+        R"({"name": "Cam", "tag": "MainCamera", "position": [1.8, 0.8, 5.58], "rotation": [21.8, 215, 0], "components": [{"type": "Camera"}]},
+        {"name": "Ground", "components": [{"type": "Shape", "fields": {"kind": "plane", "size": [60, 1, 60], "color": [0.9, 0.9, 0.9, 1]}}]},
+        {"name": "Pole", "position": [0, 1.5, 3], "components": [{"type": "Shape", "fields": {"size": [0.3, 3, 0.3], "color": [1, 0, 0, 1]}}]})"));
+    const Camera* cam = h.find("Cam")->getComponent<Camera>();
+    RgbaImage img = frame();
+    // The sun travels along (0.35, -0.8, 0.5): the pole's middle throws its shadow here, the strip running along
+    // `along`.
+    const Vec3 centre{0.35f / 0.8f * 1.5f, 0, 3 + 0.5f / 0.8f * 1.5f};
+    const Vec3 along = Vec3{0.35f, 0, 0.5f}.normalized(), across{along.z, 0, -along.x};
+    std::vector<int> light;
+    for (float t = -0.6f; t <= 0.6f; t += 0.004f) {
+        Vec3 s = cam->worldToScreenPoint(centre + across * t);
+        auto p = img.at(static_cast<int>(s.x), static_cast<int>(s.y));
+        light.push_back(p.r + p.g + p.b);
+    }
+    const int lit = *std::max_element(light.begin(), light.end()), dark = *std::min_element(light.begin(), light.end());
+    ASSERT_GT(lit - dark, 90) << "no shadow across the strip";
+    // The pixels the scan crosses between 15 % and 85 % of the way from dark to lit, on both edges:
+    // one filtered lookup gives one or two per edge, the filter three or more.
+    int steps = 0;
+    for (std::size_t i = 0; i < light.size(); ++i) {
+        const int v = light[i];
+        const bool between = v > dark + (lit - dark) * 0.15f && v < lit - (lit - dark) * 0.15f;
+        steps += between && (i == 0 || light[i - 1] != v);
+    }
+    EXPECT_GE(steps, 5) << "the shadow's edges step from lit to dark";
+    EXPECT_LE(steps, 16) << "the strip is a blur";
+}
+
 TEST_F(OffscreenRenderTest, AModelDrawsItsColoursAndANamedNodeDrawsAtItsObject) {
     ASSERT_TRUE(load(std::string(kCamera) + R"(,
         {"name": "Barrel", "position": [-1.5, 0, 0], "components": [{"type": "Model", "fields": {"model": "props/barrel"}}]},
@@ -215,6 +250,30 @@ TEST_F(OffscreenRenderTest, TheSceneDataNamesThePaletteOfItsSkyAndUnstyledButton
     const auto* go = widget("Canvas/Go");
     ASSERT_NE(go, nullptr);
     EXPECT_LT(distanceTo(dominantColour(img, pixels(go->rect)), night->button), 40);
+}
+
+// A stick is its base and knob: the images that stand in for them in the
+// data (on the stick and on its child) draw no square around or behind it.
+TEST_F(OffscreenRenderTest, AJoystickIsDrawnAsItsBaseAndKnobOnly) {
+    ASSERT_TRUE(
+        load(R"({"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [180, 320]}}],
+        "children": [{"name": "Joystick", "components": [{"type": "UiRect", "fields": {"size": [160, 160]}},
+                                                          {"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}},
+                                                          {"type": "Joystick", "fields": {"radius": 50}}],
+           "children": [{"name": "Knob", "components": [{"type": "UiRect", "fields": {"size": [64, 64]}},
+                                                         {"type": "Image", "fields": {"color": [1, 1, 1, 0.9]}}]}]}]})"));
+    RgbaImage img = frame();
+    const Palette& pal = h.scene().palette();
+    const int cx = kW / 2, cy = kH / 2;
+    // Inside the rect but outside the round base: the sky, as at the screen's edge on the same row.
+    auto same = [](RgbaImage::Rgb a, RgbaImage::Rgb b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < 6;
+    };
+    for (auto [dx, dy] : {std::pair{-75, -75}, {74, 74}, {-75, 74}})
+        EXPECT_TRUE(same(img.at(cx + dx, cy + dy), img.at(1, cy + dy))) << "a square at " << dx << ", " << dy;
+    // The knob, in the button colour, at the centre; the base's ring between it and the corner.
+    EXPECT_LT(distanceTo(img.at(cx, cy), pal.button), 40);
+    EXPECT_EQ(widget("Canvas/Joystick/Knob"), nullptr) << "the knob's placeholder was drawn";
 }
 
 TEST_F(OffscreenRenderTest, APressedButtonLooksPressed) {

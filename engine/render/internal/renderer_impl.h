@@ -4,6 +4,7 @@
 // and the advert). Only engine/render includes this.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/render/icons.h"
 #include "engine/render/internal/meshes.h"
 #include "engine/render/internal/render_math.h"
+#include "engine/render/internal/shadow_fit.h"
 #include "engine/render/palette.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
@@ -43,6 +45,7 @@ struct WorldVertex {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    Bounds bounds;  // of its vertices, in its own space
 };
 
 // A model's meshes on the GPU: per glTF mesh, one GpuMesh per primitive.
@@ -56,10 +59,10 @@ struct GpuModel {
 };
 
 struct WorldUniforms {
-    GLint mvp = -1, model = -1, lightMvp = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1,
+    GLint mvp = -1, model = -1, sun = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1,
           skyAmbient = -1, groundAmbient = -1, fogColor = -1, fog = -1, camPos = -1, camFwd = -1, ortho = -1,
           unlit = -1, flat = -1, ground = -1, origin = -1, axisX = -1, axisZ = -1, halfWidth = -1, shadowMap = -1,
-          shadowOn = -1, shadowTexel = -1;
+          shadowOn = -1, shadowTexel = -1, shadowBias = -1, shadowFade = -1, shadowSplit = -1;
 };
 
 // One solid, sprite or model part to draw this frame.
@@ -76,12 +79,17 @@ struct WorldItem {
     int ground = 0;  // 0 none; see the world fragment shader
     Vec3 origin, axisX, axisZ;
     float halfWidth = 0;
+    Bounds bounds;  // in the world
 };
 
 struct Renderer::Impl {
     std::string contentDir;
-    GLuint worldProgram = 0, uiProgram = 0, shadowProgram = 0;
-    WorldUniforms wu;
+    // The world's program without the shadow map and with it: a frame with no
+    // shadows (an orthographic camera) pays for no lookups the rasteriser
+    // would make anyway, branch or no branch.
+    GLuint worldPrograms[2] = {0, 0}, uiProgram = 0, shadowProgram = 0;
+    WorldUniforms worldUniforms[2];
+    WorldUniforms wu;  // the frame's program's
     GLint uShadowLightMvp = -1, uProjection = -1, uTex = -1;
     std::map<int, GpuMesh> meshes;    // by ShapeKind
     std::map<int, GpuMesh> capsules;  // by height × 10
@@ -91,7 +99,7 @@ struct Renderer::Impl {
     GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled: the frame is drawn here, then resolved
     int msWidth = 0, msHeight = 0, samples = 4;
     GLuint shadowFbo = 0, shadowTexture = 0;
-    int shadowSize = 1024;
+    int shadowSize = 1024;  // each cascade's side; the map holds the two side by side
     GLuint queries[2] = {0, 0};
     int queryFrame = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -130,7 +138,8 @@ struct Renderer::Impl {
     struct WorldFrame {
         std::vector<WorldItem> items;
         std::vector<const Component*> lines;
-        Mat4 sun;
+        std::array<ShadowFit, 2> sun;  // the near cascade, then the far one
+        float shadowSplit = 0;         // the view depth where the far one takes over
         bool shadows = false;
         bool drawn = false;  // anything for the world pass at all (and its programs built)
     } frame;
@@ -139,9 +148,10 @@ struct Renderer::Impl {
     void collectWorld(const Scene& scene, const Camera& camera, std::vector<WorldItem>& items,
                       std::vector<const Component*>& lines);
     void collectModel(const Component& c, Vec3 camPos, Vec3 camFwd, std::vector<WorldItem>& items);
-    Mat4 shadowPass(const std::vector<WorldItem>& items, const Camera& camera);
-    void setLighting(const Camera& camera, const Mat4& lightViewProj, bool shadows);
-    void drawItems(const std::vector<WorldItem>& items, const Mat4& viewProj, const Mat4& lightViewProj);
+    // False when nothing solid is in view (no map drawn).
+    bool shadowPass(const std::vector<WorldItem>& items, const Camera& camera);
+    void setLighting(const Camera& camera, bool shadows);
+    void drawItems(const std::vector<WorldItem>& items, const Mat4& viewProj);
     void drawStrips(const std::vector<const Component*>& lines, const Camera& camera, const Mat4& viewProj);
     void drawUi(const Scene& scene);
     void drawUiObject(SceneObject& o);

@@ -20,7 +20,8 @@ unsigned link(const char* vertex, const char* fragment, std::string& error);
 // asking how they went, so a driver that compiles in the background works on
 // every program started before the first finish(); finish() asks, and returns
 // the program or 0 with `error` filled (the program is then deleted).
-unsigned start(const char* vertex, const char* fragment);
+// `defines` (lines of #define) pick a variant of the same sources.
+unsigned start(const char* vertex, const char* fragment, const char* defines = "");
 unsigned finish(unsigned program, std::string& error);
 
 }  // namespace mh::shaders
