@@ -23,15 +23,6 @@ void CoinFlight::onWake() {
     if (coin) coin->object().setActive(false);
 }
 
-namespace {
-// Screen pixels (top left, y down) to the anchored position of a rect that
-// sits at the lower left of the whole canvas (canvas units, y up).
-Vec2 canvasPoint(const Canvas& canvas, Vec2 pixels) {
-    const float scale = canvas.scale();
-    return {pixels.x / scale, canvas.size().y - pixels.y / scale};
-}
-}  // namespace
-
 void CoinFlight::flyFrom(Vec3 worldPoint) {
     if (!coin || !target) return;
     const Canvas* canvas = coin->canvas();
@@ -41,9 +32,9 @@ void CoinFlight::flyFrom(Vec3 worldPoint) {
     if (onScreen.z <= 0) return;  // behind the camera: nothing to fly from
     killTweensOf(*coin);
     coin->object().setActive(true);
-    coin->setAnchoredPosition(canvasPoint(*canvas, onScreen.xy()));
+    coin->setAnchoredPosition(canvas->canvasPoint(onScreen.xy()));
     Ref<UiRect> flying = coin;
-    tweenAnchoredPosition(*coin, canvasPoint(*canvas, target->rect().center()), duration)
+    tweenAnchoredPosition(*coin, canvas->canvasPoint(target->rect().center()), duration)
         .setEase(Ease::InQuad)
         .onComplete([flying] {
             if (flying) flying->object().setActive(false);

@@ -1,9 +1,15 @@
 #include "shell/first_play_hint.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/canvas.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -14,6 +20,10 @@ void FirstPlayHint::describe(TypeInfo<FirstPlayHint>& t) {
     t.field("text", &FirstPlayHint::text);
     t.field("label", &FirstPlayHint::label);
     t.field("seconds", &FirstPlayHint::seconds);
+    t.field("hand", &FirstPlayHint::hand);
+    t.field("target", &FirstPlayHint::target);
+    t.field("dragTo", &FirstPlayHint::dragTo);
+    t.field("period", &FirstPlayHint::period, Sign::Positive, 60);
     t.method("HideHint", &FirstPlayHint::HideHint);
 }
 
@@ -24,6 +34,8 @@ void FirstPlayHint::onStart() {
         Log::error("FirstPlayHint on '" + object().path() + "' needs a storedKey and a label");
         return;
     }
+    if (hand) hand->object().setActive(false);
+    if (hand && !target) Log::error("FirstPlayHint on '" + object().path() + "' has a hand but no target to show");
     const bool seen = readKey(storedKey) != 0;
     const bool pastFirstLevel = !levelKey.empty() && readKey(levelKey) > 1;
     if (seen || pastFirstLevel) {
@@ -35,16 +47,77 @@ void FirstPlayHint::onStart() {
     label->object().setActive(true);
     showing_ = true;
     shownAt_ = Time::timeSinceSceneLoad();
+    if (hand && target) {
+        hand->object().setActive(true);
+        moveHand();
+    }
 }
 
 void FirstPlayHint::onFrame() {
     if (!showing_) return;
+    if (target || hand) {
+        // The first move is shown until it is made: a press on the target.
+        if (!target || pressedOnTarget()) HideHint();
+        else if (hand) moveHand();
+        return;
+    }
     if (Input::pointerPressed() || Time::timeSinceSceneLoad() - shownAt_ >= seconds) HideHint();
 }
 
 void FirstPlayHint::HideHint() {
     showing_ = false;
     if (label) label->object().setActive(false);
+    if (hand) hand->object().setActive(false);
+}
+
+ScreenRect FirstPlayHint::targetRect(const SceneObject& o) const {
+    if (const UiRect* r = o.getComponent<UiRect>()) return r->rect();
+    const Camera* camera = Camera::main();
+    if (!camera) return {};
+    if (const Collider* c = o.getComponent<Collider>()) {
+        const Bounds b = c->bounds();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                         corner & 4 ? b.max().z : b.min().z};
+            const Vec3 at = camera->worldToScreenPoint(p);
+            x0 = std::min(x0, at.x), y0 = std::min(y0, at.y), x1 = std::max(x1, at.x), y1 = std::max(y1, at.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    // No shape to go by: a finger's width around where it stands.
+    const Vec3 at = camera->worldToScreenPoint(o.transform().position());
+    const float half = 0.05f * std::min(Input::screenSize().x, Input::screenSize().y);
+    return {at.x - half, at.y - half, 2 * half, 2 * half};
+}
+
+bool FirstPlayHint::pressedOnTarget() const {
+    const ScreenRect r = targetRect(*target);
+    if (Input::pointerPressed() && r.contains(Input::pointerPressPosition())) return true;
+    for (const Touch& t : Input::touches())
+        if (t.phase == TouchPhase::Began && t.fingerId != 0 && r.contains(t.pressPosition)) return true;
+    return false;
+}
+
+// Taps the target (down and up, a finger's press), or slides from it to
+// `dragTo` and starts again; the fingertip is the hand rect's pivot.
+void FirstPlayHint::moveHand() {
+    const Canvas* canvas = hand->canvas();
+    if (!canvas) return;
+    const Vec2 from = targetRect(*target).center();
+    const float phase = static_cast<float>(std::fmod(Time::timeSinceSceneLoad() - shownAt_, period)) / period;
+    Vec2 at = from;
+    if (dragTo) {
+        const Vec2 to = targetRect(*dragTo).center();
+        const float slide = std::clamp((phase - 0.15f) / 0.6f, 0.0f, 1.0f);
+        const float eased = slide * slide * (3 - 2 * slide);
+        at = from + (to - from) * eased;
+    } else {
+        const float press = 0.5f - 0.5f * std::cos(phase * 6.2831853f);
+        at.y += press * 0.03f * std::min(Input::screenSize().x, Input::screenSize().y);
+    }
+    handPoint_ = at;
+    hand->setAnchoredPosition(canvas->canvasPoint(at));
 }
 
 void registerFirstPlayHint() {

@@ -42,4 +42,9 @@ Vec2 Canvas::size() const {
     return Input::screenSize() / scale();
 }
 
+Vec2 Canvas::canvasPoint(Vec2 pixels) const {
+    const float s = scale();
+    return {pixels.x / s, size().y - pixels.y / s};
+}
+
 }  // namespace mh

@@ -34,6 +34,9 @@ public:
     float textScale() const;
     // The canvas's own size in canvas units: the screen divided by the scale.
     Vec2 size() const;
+    // A screen point (pixels, top left, y down) as the anchored position of
+    // a rect anchored at the canvas's lower left (canvas units, y up).
+    Vec2 canvasPoint(Vec2 pixels) const;
 
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};  // portrait phone

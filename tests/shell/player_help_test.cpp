@@ -18,6 +18,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "games/register.h"
+#include "shell/first_play_hint.h"
 #include "shell/level_menu.h"
 #include "shell/level_store.h"
 #include "tests/support/fixture.h"
@@ -134,6 +135,42 @@ TEST_F(PlayerHelp, TheHintGoesAtTheFirstPressOrAfterItsTimeAndNotPastLevelOne) {
     open("Game3Level");
     EXPECT_FALSE(shown("Canvas/Hint"));
     EXPECT_EQ(h.prefs().getInt("hintGame3"), 0);
+}
+
+// A hint with a target shows the first move on it, and stays until that
+// move is made: a hand on the arena's and the course's stick, past the old
+// timer and a press elsewhere, gone at the first touch of the stick (by the
+// pointer, or by a second finger).
+TEST_F(PlayerHelp, TheHandShowsTheFirstMoveOnItsTargetUntilItIsMade) {
+    for (const char* scene : {"ArenaShooter", "ObstacleCourse"}) {
+        for (bool secondFinger : {false, true}) {
+            SCOPED_TRACE(std::string(scene) + (secondFinger ? ", finger 1" : ", the pointer"));
+            h.prefs().deleteAll();
+            open(scene);
+            ASSERT_TRUE(shown("Canvas/Hint"));
+            ASSERT_TRUE(shown("Canvas/Hand"));
+            const ScreenRect stick = h.find("Canvas/Joystick")->getComponent<UiRect>()->rect();
+            h.runFor(5);
+            Input::pushTap({Input::screenSize().x * 0.5f, Input::screenSize().y * 0.4f});  // the field, not the stick
+            h.step(1);
+            EXPECT_TRUE(shown("Canvas/Hint")) << "past the timer and a press elsewhere";
+            EXPECT_TRUE(shown("Canvas/Hand"));
+            const SceneObject* help = h.find("Canvas");  // where both scenes keep their hint
+            const FirstPlayHint* hint = help->getComponent<FirstPlayHint>();
+            ASSERT_NE(hint, nullptr);
+            EXPECT_TRUE(stick.contains(hint->handPoint())) << "the fingertip is on the stick";
+            if (secondFinger) {
+                Input::pushTouch(1, TouchPhase::Began, stick.center());
+                h.step(1);
+                Input::pushTouch(1, TouchPhase::Ended, stick.center());
+            } else {
+                Input::pushTap(stick.center());
+            }
+            h.step(1);
+            EXPECT_FALSE(shown("Canvas/Hint"));
+            EXPECT_FALSE(shown("Canvas/Hand"));
+        }
+    }
 }
 
 TEST_F(PlayerHelp, TheLevelEndCardPopsInWithAnOvershootOverADimOfTheWholeScreen) {

@@ -83,13 +83,15 @@ def counter(name, x_anchor, x, text):
 
 
 def hud(title, scene, extra, hint_key, hint_text):
-    hint_comp = comp("FirstPlayHint", storedKey=hint_key, text=hint_text, label=ref("Canvas/Hint"))
+    # The hint stays, with a hand tapping the stick, until the stick is first touched.
+    hint_comp = comp("FirstPlayHint", storedKey=hint_key, text=hint_text, label=ref("Canvas/Hint"),
+                     hand=ref("Canvas/Hand"), target=ref("Canvas/Joystick"))
     counters = [counter("Lives", 0, 190, ""), counter("Time", 1, -190, "")]
     return KIT.canvas([move_button("HubButton", (0, 1), (130, -150), (210, 100), [0.93, 0.36, 0.33, 1], "Hub", "Hub"),
                        label("Title", title, 64, anchor=(0.5, 1), position=(0, -150), size=(560, 100)),
                        move_button("RestartButton", (1, 1), (-150, -150), (250, 100), [0.35, 0.45, 0.8, 1],
                                    "Restart", scene),
-                       stick(), hint()] + counters + extra
+                       stick(), hint(), KIT.first_move_hand()] + counters + extra
                       + [end_panel(title + " cleared!", scene, [0.45, 0.95, 0.7, 1]), restart_panel()],
                       [hint_comp], match=0.5)
 

@@ -195,6 +195,13 @@ class Kit:
             comp("ParticleEffect", color=list(color), lifetime=0.9, size=size, speed=1.4),
             comp("CrashEffect", pieces=pieces, shakeTime=shake_time, shakeAmount=shake_amount)])
 
+    def first_move_hand(self, size=120):
+        """The hand that shows a newcomer the first move (a FirstPlayHint with a target names it): a
+        direct child of the Canvas anchored at its lower left, its fingertip (top centre) the pivot,
+        drawn as the renderer's hand (the name says so), hidden at rest."""
+        return self.ui("Hand", (0, 0), (0, 0), (0.5, 1), (0, 0), (size, size),
+                       [comp("Image", color=[1, 1, 1, 0.9])], active=False)
+
     def flying_coin(self, size=64):
         """The coin that flies from a pickup to the counter (a CoinFlight on the counter's label
         names it): a direct child of the Canvas, anchored at its lower left, hidden at rest."""

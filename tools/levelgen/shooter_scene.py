@@ -225,6 +225,8 @@ def canvas():
         # The first run's hint, where the prompt's help line would be (FirstPlayHint on GameController).
         ui("Hint", [0.5, 0.5], [0.5, 0.5], None, [0, -110], [1000, 110],
            [image([0.1, 0.12, 0.2, 0.8]), text_label("", 46)], active=False),
+        # With it, a hand on the stick until the stick is first touched (past the tap to start).
+        KIT.first_move_hand(),
         ui("LevelRestart", [0, 0], [1, 1], None, None, [0, 0],
            [image([0.02, 0.03, 0.1, 0.75]), comp("RestartGame2SpaceShooter")], [
             label("Title", "Game Over", 110, anchor=[0.5, 0.5], position=[0, 240], size=[1000, 150], pivot=None),
@@ -252,7 +254,8 @@ def scene():
                                                _levelRestart=ref("Canvas/LevelRestart")),
                                 comp("WaveHardener", **HARDENING),
                                 comp("FirstPlayHint", storedKey="hintShooter",
-                                     text="Steer with the stick, hold FIRE to shoot", label=ref("Canvas/Hint"))],
+                                     text="Steer with the stick, hold FIRE to shoot", label=ref("Canvas/Hint"),
+                                     hand=ref("Canvas/Hand"), target=ref("Canvas/Joystick"))],
             tag="GameController"),
         # Whatever leaves this box (a hazard that flew past, a bolt that missed) is removed.
         obj("Boundary", components=[comp("BoxCollider", center=[0, 0, 7], size=[14, 6, 27], isTrigger=True),
