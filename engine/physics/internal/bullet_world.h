@@ -29,7 +29,13 @@ struct ColliderState {
     Ref<Collider> ref;
     RigidBody* body = nullptr;         // attached body as of the last sync
     BodyState* bodyState = nullptr;
-    bool valid = false;                // false: rebuild at the next sync
+    bool valid = false;                // false: rebuild at the next sync (see isValid)
+    // A new body may own any collider: each one added makes every collider
+    // synced before it invalid. Counted, not marked, so an add costs no walk.
+    const std::uint64_t* bodyAdds = nullptr;  // the world's count of added bodies
+    std::uint64_t validAt = 0;                // that count when it was last synced
+    bool isValid() const { return valid && validAt == *bodyAdds; }
+    std::uint64_t seq = 0;             // order of joining the world: the colliders' list order
     // Transform::lastChange() of the object as of the last sync: while it
     // holds and the shape's fields match, the collider is as synced.
     std::uint64_t seen = 0;
@@ -57,6 +63,9 @@ struct BodyState {
     btEmptyShape empty;
     std::vector<Ref<Collider>> solids;  // index of a child shape -> its collider
     std::vector<ColliderState*> triggers;
+    // Every collider synced to it, in the colliders' list order: the body's
+    // shape and its removal visit these, not the whole world.
+    std::vector<ColliderState*> attached;
     bool shapeDirty = true;
     bool inWorld = false;
     bool readd = false;
