@@ -29,7 +29,9 @@ std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size()
 void PhysicsWorld::afterInput() { picking_->afterInput(); }
 
 void PhysicsWorld::physicsStep(float step) {
-    impl_->world.setGravity(toBt(WorldSettings::gravity()));
+    // Bullet's setGravity visits every body (ours all keep their own).
+    const btVector3 gravity = toBt(WorldSettings::gravity());
+    if (!(gravity == impl_->world.getGravity())) impl_->world.setGravity(gravity);
     impl_->sync(step);
     if (!impl_->wheels.empty()) {
         impl_->world.updateAabbs();  // the wheels' rays see this step's poses

@@ -412,6 +412,11 @@ void PhysicsWorld::Impl::sync(float step) {
     for (auto& c : colliders) syncCollider(*c);
     // The shapes hang from the centre of mass: a new one rebuilds them.
     for (auto& b : bodies) {
+        // The scale above it reads as before while its stamp stands.
+        const std::uint64_t stamp = b->owner->transform().lastChange();
+        if (stamp == b->comSeen && b->owner->centerOfMass == b->comAsked) continue;
+        b->comSeen = stamp;
+        b->comAsked = b->owner->centerOfMass;
         const Vec3 com = scale(scaleToRoot(b->owner->object()), b->owner->centerOfMass);
         if (!(com == b->com)) {
             b->com = com;

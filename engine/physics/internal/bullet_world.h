@@ -72,6 +72,8 @@ struct BodyState {
     // What the Bullet body was last set up with.
     float mass = -1;
     Vec3 com;
+    std::uint64_t comSeen = ~std::uint64_t{0};  // Transform::lastChange() when com was worked out
+    Vec3 comAsked;                              // and RigidBody::centerOfMass then
     bool kinematic = false;
     bool detect = true;
     bool canSleep = true;
