@@ -115,7 +115,7 @@ constexpr float kSlack = 0.05f;
 
 class Lookahead {
 public:
-    explicit Lookahead(std::vector<Hazard> traffic) : traffic_(std::move(traffic)), at_(traffic_.size()) {}
+    explicit Lookahead(std::vector<Hazard> traffic) : traffic_(std::move(traffic)), at_(traffic_.size()), fixed_(traffic_.size()) {}
     bool empty() const { return traffic_.empty(); }
 
     // Whether the car's points at step `step` (after (step + 1) steps of
@@ -134,7 +134,18 @@ private:
         if (a.known) return a;
         a.known = true;
         const Hazard& hz = traffic_[h];
-        const std::optional<Pose> m = moverAt(hz, static_cast<float>(step + 1) * kStep);
+        const float t = static_cast<float>(step + 1) * kStep;
+        if (hz.motion == Hazard::Motion::Still || hz.motion == Hazard::Motion::Straight) {
+            // Its turn never changes: only the place moves (moverAt's sum, term by term).
+            const Fixed& f = fixedOf(h);
+            const Vec3 mover = hz.motion == Hazard::Motion::Still ? hz.mover.position : hz.mover.position + f.ahead * hz.speed * t;
+            a.position = mover + f.offset;
+            a.back = f.back;
+            a.middle = a.position + f.centre;
+            a.up = f.up;
+            return a;
+        }
+        const std::optional<Pose> m = moverAt(hz, t);
         if (!m) {
             a.gone = true;
             return a;
@@ -164,8 +175,32 @@ private:
         return false;
     }
 
+    // What stays the same at every step for a hazard that does not turn.
+    struct Fixed {
+        bool known = false;
+        Vec3 ahead;   // the mover's forward
+        Vec3 offset;  // from the mover to the collider's object
+        Quat back;
+        Vec3 centre;  // from the collider's object to the box's centre
+        Vec3 up;
+    };
+    const Fixed& fixedOf(std::size_t h) {
+        Fixed& f = fixed_[h];
+        if (f.known) return f;
+        f.known = true;
+        const Hazard& hz = traffic_[h];
+        const Quat rotation = hz.mover.rotation * hz.relRotation;
+        f.ahead = hz.mover.rotation * Vec3::forward();
+        f.offset = hz.mover.rotation * hz.relPosition;
+        f.back = rotation.inverse();
+        f.centre = rotation * hz.center;
+        f.up = (rotation * Vec3::up()).normalized();
+        return f;
+    }
+
     std::vector<Hazard> traffic_;
     std::vector<std::vector<HazardAt>> at_;  // per hazard, per step
+    std::vector<Fixed> fixed_;
 };
 
 Hazard describeHazard(const SceneObject& o, const BoxCollider& box) {
