@@ -30,7 +30,7 @@ void Collider::onDisable() {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-    if (state_ && state_->valid) return state_->bodyState ? state_->bodyState->ref.get() : nullptr;
+    if (state_ && state_->isValid()) return state_->bodyState ? state_->bodyState->ref.get() : nullptr;
     // Not synced yet: the body it will join.
     for (const SceneObject* o = &object(); o; o = o->transform().parent())
         for (RigidBody* rb : o->getComponents<RigidBody>())

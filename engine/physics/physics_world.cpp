@@ -29,7 +29,9 @@ std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size()
 void PhysicsWorld::afterInput() { picking_->afterInput(); }
 
 void PhysicsWorld::physicsStep(float step) {
-    impl_->world.setGravity(toBt(WorldSettings::gravity()));
+    // Bullet's setGravity visits every body (ours all keep their own).
+    const btVector3 gravity = toBt(WorldSettings::gravity());
+    if (!(gravity == impl_->world.getGravity())) impl_->world.setGravity(gravity);
     impl_->sync(step);
     if (!impl_->wheels.empty()) {
         impl_->world.updateAabbs();  // the wheels' rays see this step's poses
@@ -41,7 +43,25 @@ void PhysicsWorld::physicsStep(float step) {
     for (auto& b : impl_->bodies) b->moved = b->madeKinematic = false;
 }
 
-void PhysicsWorld::sceneUnloading(Scene&) { impl_->forgetAllPairs(); }
+// The scene's bodies and colliders all go with it: the world goes in bulk
+// and a fresh one waits for the next scene (the gravity is the settings',
+// set at every step). Their components, still alive, are let go first, so
+// their removal finds nothing to do. An unload from inside a report keeps
+// the world the reports walk, and takes the scene out piece by piece.
+void PhysicsWorld::sceneUnloading(Scene&) {
+    if (impl_->reporting) {
+        impl_->forgetAllPairs();
+        return;
+    }
+    for (auto& b : impl_->bodies) {
+        RigidBody& rb = *b->owner;
+        rb.velocity_ = toVec(b->body->getLinearVelocity());
+        rb.angularVelocity_ = toVec(b->body->getAngularVelocity());
+        rb.state_ = nullptr;
+    }
+    for (auto& c : impl_->colliders) c->owner->state_ = nullptr;
+    impl_ = std::make_unique<Impl>();
+}
 
 // The old scene's bodies are gone and the new ones join at the first step:
 // the broadphase starts from scratch, so pair order (and with it every
@@ -82,8 +102,8 @@ void PhysicsWorld::add(RigidBody& rb) {
     impl_->setUpMass(*bs);
     bs->body->setLinearVelocity(toBt(rb.velocity_));
     bs->body->setAngularVelocity(toBt(rb.angularVelocity_));
-    // Colliders above a new body may now belong to it.
-    for (auto& c : impl_->colliders) c->valid = false;
+    // Colliders above a new body may now belong to it (ColliderState::isValid).
+    ++impl_->bodyAdds;
     impl_->bodies.push_back(std::move(bs));
 }
 
@@ -93,15 +113,16 @@ void PhysicsWorld::remove(RigidBody& rb) {
     if (!bs) return;
     rb.velocity_ = toVec(bs->body->getLinearVelocity());
     rb.angularVelocity_ = toVec(bs->body->getAngularVelocity());
-    for (auto& c : impl_->colliders)
-        if (c->bodyState == bs) {
-            impl_->takeOut(*c);
-            c->object.reset();
-            c->bodyState = nullptr;
-            c->body = nullptr;
-            c->child = -1;
-            c->valid = false;
-        }
+    const std::vector<ColliderState*> attached = std::move(bs->attached);
+    bs->attached.clear();
+    for (ColliderState* c : attached) {
+        impl_->takeOut(*c);
+        c->object.reset();
+        c->bodyState = nullptr;
+        c->body = nullptr;
+        c->child = -1;
+        c->valid = false;
+    }
     impl_->takeOut(*bs);
     rb.state_ = nullptr;
     std::erase_if(impl_->bodies, [&](const auto& b) { return b.get() == bs; });
@@ -112,6 +133,8 @@ void PhysicsWorld::add(Collider& c) {
     auto cs = std::make_unique<ColliderState>();
     cs->owner = &c;
     cs->ref = &c;
+    cs->bodyAdds = &impl_->bodyAdds;
+    cs->seq = impl_->collidersAdded++;
     c.state_ = cs.get();
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) impl_->wheels.emplace_back(w);
     impl_->colliders.push_back(std::move(cs));
@@ -123,6 +146,7 @@ void PhysicsWorld::remove(Collider& c) {
     if (!cs) return;
     impl_->releaseFromBody(*cs);
     impl_->takeOut(*cs);
+    Impl::attach(*cs, nullptr);
     impl_->forgetPairsOf(c);
     std::erase_if(impl_->wheels, [&](const Ref<WheelCollider>& w) { return w.get() == &c; });
     c.state_ = nullptr;

@@ -102,11 +102,22 @@ PhysicsWorld::Impl::Impl() {
     world.setGravity(toBt(WorldSettings::gravity()));
 }
 
+// The whole world goes at once. Bullet's own removal, one object at a time,
+// looks the object up in two arrays and walks every broadphase pair for it:
+// a scene's unload would grow with the square of its bodies.
 PhysicsWorld::Impl::~Impl() {
-    for (auto& c : colliders)
-        if (c->inWorld) world.removeCollisionObject(c->object.get());
-    for (auto& b : bodies)
-        if (b->inWorld) world.removeRigidBody(b->body.get());
+    btOverlappingPairCache& pairs = *world.getPairCache();
+    btBroadphasePairArray& list = pairs.getOverlappingPairArray();
+    for (int i = 0; i < list.size(); ++i) pairs.cleanOverlappingPair(list[i], &dispatcher);  // algorithms, their manifolds
+    while (dispatcher.getNumManifolds() > 0)
+        dispatcher.releaseManifold(dispatcher.getManifoldByIndexInternal(dispatcher.getNumManifolds() - 1));
+    // The broadphase frees its tree and pair cache whole; the proxies are ours to free.
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btAlignedFree(objects[i]->getBroadphaseHandle());
+        objects[i]->setBroadphaseHandle(nullptr);
+    }
+    objects.clear();
 }
 
 void PhysicsWorld::Impl::putInWorld(ColliderState& cs) {
@@ -184,7 +195,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
     // the set of bodies marks the colliders it may concern (valid): the
     // body, pose and scale found below would be those found last time.
     const std::uint64_t stamp = c.transform().lastChange();
-    if (cs.valid && c.isTrigger == cs.trigger && sameShape(desc, cs.desc)) {
+    if (cs.isValid() && c.isTrigger == cs.trigger && sameShape(desc, cs.desc)) {
         if (stamp == cs.seen) return;
         // Only its body's write-back since (on its own object: the body's
         // move changes neither its place on the body nor its scale).
@@ -205,7 +216,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
         pos = c.transform().position();
         rot = c.transform().rotation();
     }
-    const bool sameSetup = cs.valid && bs == cs.bodyState && sameShape(desc, cs.desc) && s == cs.scale &&
+    const bool sameSetup = cs.isValid() && bs == cs.bodyState && sameShape(desc, cs.desc) && s == cs.scale &&
                            c.isTrigger == cs.trigger;
     if (sameSetup && samePose(pos, rot, cs.relPos, cs.relRot)) return;
     ++worldChanges;
@@ -226,9 +237,10 @@ void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
     cs.relPos = pos;
     cs.relRot = rot;
     cs.trigger = c.isTrigger;
-    cs.bodyState = bs;
+    attach(cs, bs);
     cs.body = bs ? bs->owner : nullptr;
     cs.valid = true;
+    cs.validAt = bodyAdds;
     const btTransform shapeOffset(btQuaternion::getIdentity(), toBt(scale(desc.center, s)));
     if (!cs.shape) return;  // a wheel: its ray is its shape
     if (bs) {
@@ -259,6 +271,14 @@ void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
     putInWorld(cs);
 }
 
+void PhysicsWorld::Impl::attach(ColliderState& cs, BodyState* bs) {
+    if (cs.bodyState == bs) return;
+    auto bySeq = [](const ColliderState* x, const ColliderState* y) { return x->seq < y->seq; };
+    if (cs.bodyState) std::erase(cs.bodyState->attached, &cs);
+    cs.bodyState = bs;
+    if (bs) bs->attached.insert(std::upper_bound(bs->attached.begin(), bs->attached.end(), &cs, bySeq), &cs);
+}
+
 void PhysicsWorld::Impl::rebuildShape(BodyState& bs) {
     ++worldChanges;
     takeOut(bs);
@@ -266,8 +286,8 @@ void PhysicsWorld::Impl::rebuildShape(BodyState& bs) {
     bs.compound.reset();
     bs.solids.clear();
     std::vector<ColliderState*> children;
-    for (auto& c : colliders)
-        if (c->bodyState == &bs && c->shape && !c->trigger) children.push_back(c.get());
+    for (ColliderState* c : bs.attached)
+        if (c->shape && !c->trigger) children.push_back(c);
     if (children.size() == 1 && children.front()->localInBody == btTransform::getIdentity()) {
         children.front()->child = 0;
         bs.body->setCollisionShape(children.front()->shape.get());
@@ -392,15 +412,20 @@ void PhysicsWorld::Impl::sync(float step) {
     for (auto& c : colliders) syncCollider(*c);
     // The shapes hang from the centre of mass: a new one rebuilds them.
     for (auto& b : bodies) {
+        // The scale above it reads as before while its stamp stands.
+        const std::uint64_t stamp = b->owner->transform().lastChange();
+        if (stamp == b->comSeen && b->owner->centerOfMass == b->comAsked) continue;
+        b->comSeen = stamp;
+        b->comAsked = b->owner->centerOfMass;
         const Vec3 com = scale(scaleToRoot(b->owner->object()), b->owner->centerOfMass);
         if (!(com == b->com)) {
             b->com = com;
             b->moved = true;
-            for (auto& c : colliders)
-                if (c->bodyState == b.get()) {
-                    c->valid = false;
-                    syncCollider(*c);
-                }
+            const std::vector<ColliderState*> attached = b->attached;  // a sync may move one off the body
+            for (ColliderState* c : attached) {
+                c->valid = false;
+                syncCollider(*c);
+            }
         }
     }
     const Vec3 gravity = WorldSettings::gravity();

@@ -56,8 +56,13 @@ constexpr float kTop = 2.2f;
 
 // A spinning contact box as seen now: sample points of its box and the
 // spinner that carries it.
+// A turn keeps a point's distance from the pivot, give or take rounding.
+constexpr float kSlack = 1e-3f;
+float farthest(float r) { return r * (1 + 1e-5f) + kSlack; }
+
 struct Hazard {
-    std::vector<Vec3> points;  // world, now
+    std::vector<Vec3> points;  // world, now; only those that can ever meet the car (canMeet)
+    std::vector<float> radius;  // each one's distance from the pivot
     Vec3 pivot;
     Quat spin;        // the spinner's world rotation now
     Vec3 rate;        // degrees per second about the spinner's own axes
@@ -78,14 +83,25 @@ std::vector<Hazard> lookAtHazards(Scene& scene) {
         } else {
             hz.pivot = o->transform().position();
         }
+        // transformPoint's own sum, its three parts read once for all the points.
+        const Vec3 at = o->transform().position();
+        const Quat turned = o->transform().rotation();
+        const Vec3 scaled = o->transform().lossyScale();
         for (int i = 0; i <= 2; ++i)
             for (int j = 0; j <= 8; ++j)
                 for (int k = 0; k <= 2; ++k) {
                     const Vec3 f{i / 2.0f - 0.5f, j / 8.0f - 0.5f, k / 2.0f - 0.5f};
                     const Vec3 local = box->center + scale(box->size, f);
-                    const Vec3 world = o->transform().transformPoint(local);
+                    const Vec3 world = at + turned * scale(scaled, local);
+                    const float r = distance(world, hz.pivot);
+                    hz.reach = std::max(hz.reach, r);
+                    // However it turns, it stays within r of the pivot: one
+                    // that is always beside the car or above it never meets it.
+                    const float most = farthest(r);
+                    if (hz.pivot.x - most >= kHalfWidth || hz.pivot.x + most <= -kHalfWidth || hz.pivot.y - most >= kTop)
+                        continue;
                     hz.points.push_back(world);
-                    hz.reach = std::max(hz.reach, distance(world, hz.pivot));
+                    hz.radius.push_back(r);
                 }
         out.push_back(std::move(hz));
     }
@@ -100,8 +116,14 @@ bool meets(const std::vector<Hazard>& hazards, ZAt zAt) {
         for (float t = 0; t <= kLookAhead; t += kSample) {
             const float z = zAt(t);
             if (z + kHalfLength < hz.pivot.z - hz.reach || z - kHalfLength > hz.pivot.z + hz.reach) continue;
-            const Quat turn = hz.spin * Quat::fromEuler(hz.rate * t) * hz.spin.inverse();
-            for (const Vec3& p : hz.points) {
+            const float along = std::fabs(hz.pivot.z - z);
+            bool turned = false;
+            Quat turn;
+            for (std::size_t i = 0; i < hz.points.size(); ++i) {
+                if (along - farthest(hz.radius[i]) >= kHalfLength) continue;  // too far ahead or behind, however it turns
+                if (!turned) turn = hz.spin * Quat::fromEuler(hz.rate * t) * hz.spin.inverse();
+                turned = true;
+                const Vec3& p = hz.points[i];
                 const Vec3 q = hz.pivot + turn * (p - hz.pivot);
                 if (std::fabs(q.x) < kHalfWidth && q.y < kTop && std::fabs(q.z - z) < kHalfLength) return true;
             }

@@ -97,18 +97,111 @@ std::optional<Pose> moverAt(const Hazard& hz, float t) {
     return hz.mover;
 }
 
-bool hits(const Hazard& hz, float t, const std::vector<Vec3>& carPoints) {
-    const std::optional<Pose> m = moverAt(hz, t);
-    if (!m) return false;
-    const Quat rotation = m->rotation * hz.relRotation;
-    const Vec3 position = m->position + m->rotation * hz.relPosition;
-    const Quat back = rotation.inverse();
-    for (const Vec3& p : carPoints) {
-        const Vec3 local = back * (p - position) - hz.center;
-        if (std::fabs(local.x) <= hz.half.x + kMargin && std::fabs(local.z) <= hz.half.z + kMargin) return true;
+// A hazard's box at one step of the look-ahead. Every plan of a frame asks
+// about the same steps, so each is worked out once a frame.
+struct HazardAt {
+    bool known = false;
+    bool gone = false;  // a ship past its lane's end
+    Vec3 position;      // the collider's object
+    Quat back;          // from the world into its frame
+    Vec3 middle;        // the box's centre in the world
+    Vec3 up;            // its frame's up, along which the test below ignores height
+};
+
+// Every footprint point lies within this of the footprint's middle.
+constexpr float kCarReach = 1.8f;  // > sqrt(kHalfLength^2 + kHalfWidth^2)
+// Room for rounding in the quick test: it must never turn away a hit.
+constexpr float kSlack = 0.05f;
+
+class Lookahead {
+public:
+    explicit Lookahead(std::vector<Hazard> traffic) : traffic_(std::move(traffic)), at_(traffic_.size()), fixed_(traffic_.size()) {}
+    bool empty() const { return traffic_.empty(); }
+
+    // Whether the car's points at step `step` (after (step + 1) steps of
+    // time) meet any hazard; `middle` is the footprint's middle.
+    bool hitsAny(int step, const std::vector<Vec3>& points, Vec3 middle) {
+        for (std::size_t h = 0; h < traffic_.size(); ++h)
+            if (hits(h, step, points, middle)) return true;
+        return false;
     }
-    return false;
-}
+
+private:
+    const HazardAt& at(std::size_t h, int step) {
+        std::vector<HazardAt>& steps = at_[h];
+        if (steps.size() <= static_cast<std::size_t>(step)) steps.resize(static_cast<std::size_t>(step) + 1);
+        HazardAt& a = steps[static_cast<std::size_t>(step)];
+        if (a.known) return a;
+        a.known = true;
+        const Hazard& hz = traffic_[h];
+        const float t = static_cast<float>(step + 1) * kStep;
+        if (hz.motion == Hazard::Motion::Still || hz.motion == Hazard::Motion::Straight) {
+            // Its turn never changes: only the place moves (moverAt's sum, term by term).
+            const Fixed& f = fixedOf(h);
+            const Vec3 mover = hz.motion == Hazard::Motion::Still ? hz.mover.position : hz.mover.position + f.ahead * hz.speed * t;
+            a.position = mover + f.offset;
+            a.back = f.back;
+            a.middle = a.position + f.centre;
+            a.up = f.up;
+            return a;
+        }
+        const std::optional<Pose> m = moverAt(hz, t);
+        if (!m) {
+            a.gone = true;
+            return a;
+        }
+        const Quat rotation = m->rotation * hz.relRotation;
+        a.position = m->position + m->rotation * hz.relPosition;
+        a.back = rotation.inverse();
+        a.middle = a.position + rotation * hz.center;
+        a.up = (rotation * Vec3::up()).normalized();
+        return a;
+    }
+
+    bool hits(std::size_t h, int step, const std::vector<Vec3>& carPoints, Vec3 middle) {
+        const Hazard& hz = traffic_[h];
+        const HazardAt& a = at(h, step);
+        if (a.gone) return false;
+        // The test below passes only within the box's half diagonal (margin
+        // included) of the vertical line through its middle, in its own frame.
+        const Vec3 d = middle - a.middle;
+        const Vec3 across = d - a.up * dot(d, a.up);
+        const float reach = Vec3{hz.half.x + kMargin, 0, hz.half.z + kMargin}.length() + kCarReach + kSlack;
+        if (across.sqrLength() > reach * reach) return false;
+        for (const Vec3& p : carPoints) {
+            const Vec3 local = a.back * (p - a.position) - hz.center;
+            if (std::fabs(local.x) <= hz.half.x + kMargin && std::fabs(local.z) <= hz.half.z + kMargin) return true;
+        }
+        return false;
+    }
+
+    // What stays the same at every step for a hazard that does not turn.
+    struct Fixed {
+        bool known = false;
+        Vec3 ahead;   // the mover's forward
+        Vec3 offset;  // from the mover to the collider's object
+        Quat back;
+        Vec3 centre;  // from the collider's object to the box's centre
+        Vec3 up;
+    };
+    const Fixed& fixedOf(std::size_t h) {
+        Fixed& f = fixed_[h];
+        if (f.known) return f;
+        f.known = true;
+        const Hazard& hz = traffic_[h];
+        const Quat rotation = hz.mover.rotation * hz.relRotation;
+        f.ahead = hz.mover.rotation * Vec3::forward();
+        f.offset = hz.mover.rotation * hz.relPosition;
+        f.back = rotation.inverse();
+        f.centre = rotation * hz.center;
+        f.up = (rotation * Vec3::up()).normalized();
+        return f;
+    }
+
+    std::vector<Hazard> traffic_;
+    std::vector<std::vector<HazardAt>> at_;  // per hazard, per step
+    std::vector<Fixed> fixed_;
+};
 
 Hazard describeHazard(const SceneObject& o, const BoxCollider& box) {
     Hazard hz;
@@ -199,13 +292,18 @@ CarPlan planCar(const SceneObject& car, const SceneObject* target, int driveStep
 }
 
 // The first step at which the plan meets traffic, or -1.
-int firstHit(const std::vector<Hazard>& traffic, const CarPlan& plan) {
-    for (std::size_t i = 0; i < plan.at.size(); ++i) {
-        const std::vector<Vec3> points = footprint(plan.at[i], plan.heading[i]);
-        const float t = static_cast<float>(i + 1) * kStep;
-        for (const Hazard& hz : traffic)
-            if (hits(hz, t, points)) return static_cast<int>(i);
-    }
+int firstHit(Lookahead& look, const CarPlan& plan) {
+    for (std::size_t i = 0; i < plan.at.size(); ++i)
+        if (look.hitsAny(static_cast<int>(i), footprint(plan.at[i], plan.heading[i]), plan.at[i])) return static_cast<int>(i);
+    return -1;
+}
+
+// The first step in [from, to) at which a car standing at `at`, facing
+// `heading`, meets traffic, or -1.
+int firstHitStanding(Lookahead& look, Vec3 at, Vec3 heading, int from, int to) {
+    const std::vector<Vec3> points = footprint(at, heading);
+    for (int i = from; i < to; ++i)
+        if (look.hitsAny(i, points, at)) return i;
     return -1;
 }
 
@@ -213,19 +311,30 @@ int firstHit(const std::vector<Hazard>& traffic, const CarPlan& plan) {
 // road ahead is clear up to a place where the car could stop and wait
 // safely; otherwise it stops here, if standing here is safe.
 bool wantsHold(const SceneObject& car, const MovePlayerTraffic& driver, bool holding) {
-    const std::vector<Hazard> traffic = lookAtTraffic(car.transform().position());
-    if (traffic.empty()) return false;
+    Lookahead look(lookAtTraffic(car.transform().position()));
+    if (look.empty()) return false;
     const int driveSteps = static_cast<int>(kDriveAhead / kStep);
     const int holdSteps = static_cast<int>(kHoldAhead / kStep);
-    const int drive = firstHit(traffic, planCar(car, driver.target(), driveSteps, driveSteps));
+    const CarPlan driving = planCar(car, driver.target(), driveSteps, driveSteps);
+    const int drive = firstHit(look, driving);
     if (drive < 0) return false;
+    // The first hit of the plan that drives `k` steps and then stands, over
+    // holdSteps: up to step k - 1 it is the drive's plan (planCar), whose
+    // first hit is `drive`, and from there on it stands where that one was.
+    auto driveThenStand = [&](int k) {
+        if (k == 0) return firstHitStanding(look, car.transform().position(), car.transform().forward(), 0, holdSteps);
+        const int driven = std::min(k, holdSteps);
+        if (drive < driven) return drive;
+        const std::size_t last = static_cast<std::size_t>(k - 1);
+        return firstHitStanding(look, driving.at[last], driving.heading[last], driven, holdSteps);
+    };
     const int lag = holding ? 0 : kBrakeLag;
-    const int hold = firstHit(traffic, planCar(car, driver.target(), lag, holdSteps));
+    const int hold = driveThenStand(lag);
     // A car standing safely waits until it can get somewhere, rather than
     // creeping up to the traffic a few steps per press.
     const int least = holding && hold < 0 ? kLeastAdvance : lag;
     for (int stopAt = drive - 1 - kBrakeLag; stopAt > least; stopAt -= 5)
-        if (firstHit(traffic, planCar(car, driver.target(), stopAt + kBrakeLag, holdSteps)) < 0) return false;
+        if (driveThenStand(stopAt + kBrakeLag) < 0) return false;
     if (hold < 0) return true;
     return hold >= drive;  // both meet something: put it off as long as possible
 }

@@ -29,7 +29,13 @@ struct ColliderState {
     Ref<Collider> ref;
     RigidBody* body = nullptr;         // attached body as of the last sync
     BodyState* bodyState = nullptr;
-    bool valid = false;                // false: rebuild at the next sync
+    bool valid = false;                // false: rebuild at the next sync (see isValid)
+    // A new body may own any collider: each one added makes every collider
+    // synced before it invalid. Counted, not marked, so an add costs no walk.
+    const std::uint64_t* bodyAdds = nullptr;  // the world's count of added bodies
+    std::uint64_t validAt = 0;                // that count when it was last synced
+    bool isValid() const { return valid && validAt == *bodyAdds; }
+    std::uint64_t seq = 0;             // order of joining the world: the colliders' list order
     // Transform::lastChange() of the object as of the last sync: while it
     // holds and the shape's fields match, the collider is as synced.
     std::uint64_t seen = 0;
@@ -57,12 +63,17 @@ struct BodyState {
     btEmptyShape empty;
     std::vector<Ref<Collider>> solids;  // index of a child shape -> its collider
     std::vector<ColliderState*> triggers;
+    // Every collider synced to it, in the colliders' list order: the body's
+    // shape and its removal visit these, not the whole world.
+    std::vector<ColliderState*> attached;
     bool shapeDirty = true;
     bool inWorld = false;
     bool readd = false;
     // What the Bullet body was last set up with.
     float mass = -1;
     Vec3 com;
+    std::uint64_t comSeen = ~std::uint64_t{0};  // Transform::lastChange() when com was worked out
+    Vec3 comAsked;                              // and RigidBody::centerOfMass then
     bool kinematic = false;
     bool detect = true;
     bool canSleep = true;

@@ -48,7 +48,7 @@ inline Collider* colliderAt(const Side& s, int index) {
 // a synced collider knows its body.
 inline RigidBody* bodyOf(const Collider& c) {
     const ColliderState* s = PhysicsWorld::stateOf(c);
-    if (s && s->valid) return s->bodyState ? s->bodyState->ref.get() : nullptr;
+    if (s && s->isValid()) return s->bodyState ? s->bodyState->ref.get() : nullptr;
     return c.attachedRigidbody();
 }
 
@@ -134,6 +134,8 @@ struct PhysicsWorld::Impl {
     std::vector<ManifoldRecord> manifoldLog, nextManifoldLog;
     std::uint64_t worldChanges = 0;
     std::uint64_t changesAtCollect = ~std::uint64_t{0};
+    std::uint64_t bodyAdds = 0;       // ColliderState::isValid
+    std::uint64_t collidersAdded = 0;  // ColliderState::seq
 
     Impl();
     ~Impl();
@@ -155,6 +157,8 @@ struct PhysicsWorld::Impl {
     void forgetAllPairs();
 
     void syncCollider(ColliderState& cs);
+    // Keeps BodyState::attached in step with ColliderState::bodyState.
+    static void attach(ColliderState& cs, BodyState* bs);
 
     void rebuildShape(BodyState& bs);
 
