@@ -230,11 +230,12 @@ TEST_F(AudioSourceTest, AOneShotRingsOutOverTheNextSceneAndTheOldVoicesStop) {
     h.runFor(0.49);  // the tone is half a second long and began 1/60 s before the load
     EXPECT_EQ(rec(h).liveVoices(), 1u) << "the new scene's engine";
     EXPECT_TRUE(rec(h).oneShotsSounding(Clock::get().time).empty());
-    // A backend that is replaced takes nothing with it.
+    // A backend that is replaced takes nothing with it: the new one starts
+    // silent. (The old one is gone with its sounds; it is not read after.)
     src(h, "Fx")->playOneShot(tone.clip);
-    RecordingBackend& old = rec(h);
+    ASSERT_EQ(rec(h).oneShotsSounding(Clock::get().time), std::vector<std::string>{"tone"});
     h.engine().system<AudioSystem>()->setBackend(std::make_unique<RecordingBackend>());
-    EXPECT_TRUE(old.oneShotsSounding(Clock::get().time).empty());
+    EXPECT_TRUE(rec(h).oneShotsSounding(Clock::get().time).empty());
 }
 
 TEST_F(AudioSourceTest, ClipsLoadOncePerFile) {
