@@ -86,9 +86,7 @@ int parseRunArgs(int argc, char** argv, int first, RunArgs& a) {
         } else if (opt == "--scene-file") {
             a.sceneFile = v;
         } else if (opt == "--prefs") {
-            // An empty name would quietly mean a store in memory, and nothing saved.
-            if (!*v) return fail("--prefs wants a file name, got an empty one");
-            a.prefsPath = v;
+            a.prefsPath = v;  // never empty (checkOptions): that would be a store in memory, nothing saved
         } else if (opt == "--content") {
             a.content = v;
         } else if (opt == "--script") {

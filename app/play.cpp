@@ -90,8 +90,7 @@ int parseArgs(int argc, char** argv, PlayArgs& a) {
         } else if (opt == "--screenshot") {
             a.screenshot = v;
         } else if (opt == "--prefs") {
-            if (v.empty()) return fail("--prefs wants a file name, got an empty one");
-            a.prefsPath = v;
+            a.prefsPath = v;  // never empty (checkOptions)
         } else if (opt == "--content") {
             a.content = v;
         } else if (opt == "--set") {
