@@ -5,10 +5,12 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/ui/canvas.h"
 #include "shell/level_store.h"
 
@@ -23,6 +25,9 @@ void FirstPlayHint::describe(TypeInfo<FirstPlayHint>& t) {
     t.field("hand", &FirstPlayHint::hand);
     t.field("target", &FirstPlayHint::target);
     t.field("dragTo", &FirstPlayHint::dragTo);
+    t.field("targetPath", &FirstPlayHint::targetPath);
+    t.field("dragToPath", &FirstPlayHint::dragToPath);
+    t.field("anywhere", &FirstPlayHint::anywhere);
     t.field("period", &FirstPlayHint::period, Sign::Positive, 60);
     t.method("HideHint", &FirstPlayHint::HideHint);
 }
@@ -35,7 +40,8 @@ void FirstPlayHint::onStart() {
         return;
     }
     if (hand) hand->object().setActive(false);
-    if (hand && !target) Log::error("FirstPlayHint on '" + object().path() + "' has a hand but no target to show");
+    if (hand && !target && targetPath.empty())
+        Log::error("FirstPlayHint on '" + object().path() + "' has a hand but no target to show");
     const bool seen = readKey(storedKey) != 0;
     const bool pastFirstLevel = !levelKey.empty() && readKey(levelKey) > 1;
     if (seen || pastFirstLevel) {
@@ -47,21 +53,56 @@ void FirstPlayHint::onStart() {
     label->object().setActive(true);
     showing_ = true;
     shownAt_ = Time::timeSinceSceneLoad();
-    if (hand && target) {
-        hand->object().setActive(true);
-        moveHand();
-    }
+    if (showsMove() && findTargets()) followTarget();
 }
 
 void FirstPlayHint::onFrame() {
     if (!showing_) return;
-    if (target || hand) {
-        // The first move is shown until it is made: a press on the target.
-        if (!target || pressedOnTarget()) HideHint();
-        else if (hand) moveHand();
+    if (!showsMove()) {
+        if (Input::pointerPressed() || Time::timeSinceSceneLoad() - shownAt_ >= seconds) HideHint();
         return;
     }
-    if (Input::pointerPressed() || Time::timeSinceSceneLoad() - shownAt_ >= seconds) HideHint();
+    // The first move is shown until it is made: a press on the target.
+    if (!findTargets()) return;
+    if (!target) {
+        HideHint();  // gone with the level (a box knocked away): nothing left to show
+        return;
+    }
+    if (targetWasShown_ && pressedOnTarget()) {
+        HideHint();
+        return;
+    }
+    followTarget();
+}
+
+// The paths are looked up until the level's objects exist; a path that
+// still names nothing after kFindSeconds is a data error: said once, and
+// the hint goes.
+bool FirstPlayHint::findTargets() {
+    if (found_) return true;
+    if (!target && !targetPath.empty()) target = object().scene().findByPath(targetPath);
+    if (!dragTo && !dragToPath.empty()) dragTo = object().scene().findByPath(dragToPath);
+    found_ = target && (dragTo || dragToPath.empty());
+    if (found_) return true;
+    if (targetPath.empty() && !target) {
+        HideHint();  // a hand with nothing to show, said at start
+    } else if (Time::timeSinceSceneLoad() - shownAt_ >= kFindSeconds) {
+        const bool noTarget = !target;
+        Log::error("FirstPlayHint on '" + object().path() + "' in scene '" + object().scene().name() + "': field '" +
+                   (noTarget ? "targetPath" : "dragToPath") + "' names no object: '" +
+                   (noTarget ? targetPath : dragToPath) + "'");
+        HideHint();
+    }
+    return false;
+}
+
+// The hand shows the move only on a target the player can see.
+void FirstPlayHint::followTarget() {
+    const bool shown = target->activeInHierarchy();
+    targetWasShown_ = shown;
+    if (!hand) return;
+    hand->object().setActive(shown);
+    if (shown) moveHand();
 }
 
 void FirstPlayHint::HideHint() {
@@ -70,20 +111,40 @@ void FirstPlayHint::HideHint() {
     if (hand) hand->object().setActive(false);
 }
 
+namespace {
+
+// The screen box around world points.
+ScreenRect screenBox(const Camera& camera, const Vec3* points, int count) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 at = camera.worldToScreenPoint(points[i]);
+        x0 = std::min(x0, at.x), y0 = std::min(y0, at.y), x1 = std::max(x1, at.x), y1 = std::max(y1, at.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
 ScreenRect FirstPlayHint::targetRect(const SceneObject& o) const {
     if (const UiRect* r = o.getComponent<UiRect>()) return r->rect();
     const Camera* camera = Camera::main();
     if (!camera) return {};
     if (const Collider* c = o.getComponent<Collider>()) {
         const Bounds b = c->bounds();
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
-                         corner & 4 ? b.max().z : b.min().z};
-            const Vec3 at = camera->worldToScreenPoint(p);
-            x0 = std::min(x0, at.x), y0 = std::min(y0, at.y), x1 = std::max(x1, at.x), y1 = std::max(y1, at.y);
+        Vec3 corners[8];
+        for (int corner = 0; corner < 8; ++corner)
+            corners[corner] = {corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                               corner & 4 ? b.max().z : b.min().z};
+        return screenBox(*camera, corners, 8);
+    }
+    // A flat picking box (a truck part): its four corners where it lies.
+    if (const BoxCollider2D* c = o.getComponent<BoxCollider2D>()) {
+        Vec3 corners[4];
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vec2 local = c->offset + Vec2{(corner & 1 ? 0.5f : -0.5f) * c->size.x, (corner & 2 ? 0.5f : -0.5f) * c->size.y};
+            corners[corner] = o.transform().transformPoint({local.x, local.y, 0});
         }
-        return {x0, y0, x1 - x0, y1 - y0};
+        return screenBox(*camera, corners, 4);
     }
     // No shape to go by: a finger's width around where it stands.
     const Vec3 at = camera->worldToScreenPoint(o.transform().position());
@@ -93,9 +154,9 @@ ScreenRect FirstPlayHint::targetRect(const SceneObject& o) const {
 
 bool FirstPlayHint::pressedOnTarget() const {
     const ScreenRect r = targetRect(*target);
-    if (Input::pointerPressed() && r.contains(Input::pointerPressPosition())) return true;
+    if (Input::pointerPressed() && (anywhere || r.contains(Input::pointerPressPosition()))) return true;
     for (const Touch& t : Input::touches())
-        if (t.phase == TouchPhase::Began && t.fingerId != 0 && r.contains(t.pressPosition)) return true;
+        if (t.phase == TouchPhase::Began && t.fingerId != 0 && (anywhere || r.contains(t.pressPosition))) return true;
     return false;
 }
 

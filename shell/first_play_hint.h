@@ -11,6 +11,13 @@
 // lower left and inactive in the data, taps the target (or, with `dragTo`,
 // slides from the target to that object), and text and hand stay, with no
 // timer, until a press lands on the target.
+//
+// A target built with the level (a part, a tile, a box) does not exist in
+// the scene data: `targetPath` (and `dragToPath`) name it by its path from
+// the scene root, looked up once the level stands. The hand shows only
+// while its target is shown, and a press counts only on a target the player
+// could already see. With `anywhere` (a hold game) a press anywhere is the
+// move; the target only says where the hand shows it.
 #include <string>
 
 #include "engine/core/component.h"
@@ -32,6 +39,8 @@ public:
     // The target's rect on the screen: its UiRect, or what the camera sees
     // of its collider (a small square at its position without one).
     ScreenRect targetRect(const SceneObject& o) const;
+    // What the first move is made on, once found (empty before).
+    const SceneObject* moveTarget() const { return target.get(); }
 
 private:
     void onStart() override;
@@ -45,12 +54,23 @@ private:
     Ref<UiRect> hand;
     Ref<SceneObject> target;
     Ref<SceneObject> dragTo;
+    std::string targetPath;
+    std::string dragToPath;
+    bool anywhere = false;
     float period = 1.6f;  // seconds of one tap or one slide
 
+    // The level is built in the wake-up or start steps: this long is "never".
+    static constexpr double kFindSeconds = 1.0;
+
+    bool showsMove() const { return target || hand || !targetPath.empty(); }
+    bool findTargets();
+    void followTarget();
     void moveHand();
     bool pressedOnTarget() const;
 
     bool showing_ = false;
+    bool found_ = false;
+    bool targetWasShown_ = false;
     double shownAt_ = 0;
     Vec2 handPoint_;
 };

@@ -15,6 +15,7 @@
 #include "games/clearbox/clear_box.h"
 #include "games/clearbox/level_controller.h"
 #include "games/register.h"
+#include "shell/first_play_hint.h"
 #include "shell/level_store.h"
 
 namespace mh::test {
@@ -87,6 +88,15 @@ TEST_F(ClearBoxFlowTest, EveryLevelHasAWinningAndALosingOrderAndLevelOnePlaysBot
         const char* panel = outcome == ClearBoxOutcome::Won ? "Canvas/LevelComplete" : "Canvas/LevelRestart";
         EXPECT_TRUE(h->find(panel)->activeInHierarchy());
     }
+}
+
+// The first play's hand taps the box the recorded win taps first.
+TEST_F(ClearBoxFlowTest, TheFirstPlaysHandShowsTheFirstBoxOfLevelOnesWinningOrder) {
+    ASSERT_TRUE(h->loadScene("Game5_ClearBox"));
+    h->step(1);
+    const FirstPlayHint* hint = h->find("LevelController")->getComponent<FirstPlayHint>();
+    ASSERT_TRUE(hint && hint->showing() && hint->moveTarget());
+    EXPECT_EQ(hint->moveTarget()->name(), record(1, ClearBoxOutcome::Won)->order.front());
 }
 
 TEST_F(ClearBoxFlowTest, TheRestartButtonRebuildsTheSameLevel) {

@@ -114,17 +114,18 @@ TEST_F(PlayerHelp, EachHubGamesHintShowsOnItsFirstEntryFromTheHubAndNotOnTheNext
     }
 }
 
+// A hint without a move to show (planet and parking keep their own hand) is
+// text for a while: gone at the first press, or after its time.
 TEST_F(PlayerHelp, TheHintGoesAtTheFirstPressOrAfterItsTimeAndNotPastLevelOne) {
-    h.prefs().setInt("levelTruckGame1", 1);
-    open("Game1Level");
+    h.prefs().setInt("Game6MovePlanet", 1);
+    open("Game6_MovePlanet");
     ASSERT_TRUE(shown("Canvas/Hint"));
     Input::pushTap(Input::screenSize() * 0.5f);
     h.step(1);
     EXPECT_FALSE(shown("Canvas/Hint"));
 
-    h.prefs().setInt("hintGame2", 0);
-    h.prefs().setInt("levelTruckGame2", 1);
-    open("Game2Level");
+    h.prefs().setInt("Game11DrawDrive", 1);
+    open("Game11_DrawDrive");
     h.runFor(3.5);
     EXPECT_TRUE(shown("Canvas/Hint"));
     h.runFor(1);
@@ -173,6 +174,79 @@ TEST_F(PlayerHelp, TheHandShowsTheFirstMoveOnItsTargetUntilItIsMade) {
     }
 }
 
+// The games whose first move is made on what their level builds (a part, a
+// tile, a box) or on the screen itself (a hold): on level 1 of a fresh store
+// the hand shows that move on its target, at every screen shape, stays past
+// the old timer and a press elsewhere, and goes at the first press on the
+// target; never on level 2, never a second time.
+TEST_F(PlayerHelp, EachGamesHandShowsTheFirstMoveOfLevelOneUntilItIsMade) {
+    struct Game {
+        const char* scene;
+        const char* counter;
+        const char* hintKey;
+        const char* target;    // what the first move is made on
+        const char* startTap;  // the start prompt passed first, or null
+        Vec2 elsewhere;        // a press off the target, in fractions of the screen; {} for a hold anywhere
+    } games[] = {
+        {"Game1Level", "levelTruckGame1", "hintGame1", "BuildPoint/level01/Parts/Crates", nullptr, {0.5f, 0.3f}},
+        {"Game2Level", "levelTruckGame2", "hintGame2", "BuildPoint/level01/Parts/RearWheels", nullptr, {0.5f, 0.3f}},
+        {"Game3Level", "levelTruckGame3", "hintGame3", "Canvas/HoldHere", nullptr, {}},
+        {"Game4_petnashki", "Game4Petnashki", "hintRoadTiles", "BuildPoint/level01/Tiles/Tile_0_2", nullptr,
+         {0.85f, 0.5f}},
+        {"Game5_ClearBox", "Game5ClearBox", "hintClearBox", "Box4", nullptr, {0.1f, 0.5f}},
+        {"Game_5_TrafficRun", "Game9TrafficRun", "hintTraffic", "Canvas/TapToStop", "Canvas/TapToPlay/Tap", {}},
+    };
+    const Vec2 screens[] = {Input::defaultScreenSize(), {1080, 2340}, {800, 450}};
+    for (const Game& g : games) {
+        for (const Vec2 screen : screens) {
+            SCOPED_TRACE(std::string(g.scene) + " at " + std::to_string(int(screen.x)) + "x" +
+                         std::to_string(int(screen.y)));
+            h.prefs().deleteAll();
+            h.prefs().setInt(g.counter, 1);
+            Input::setScreenSize(screen);
+            open(g.scene);
+            if (g.startTap) {
+                EXPECT_FALSE(shown("Canvas/Hand")) << "no hand before its target shows";
+                tap(g.startTap);
+            }
+            ASSERT_TRUE(shown("Canvas/Hint"));
+            ASSERT_TRUE(shown("Canvas/Hand"));
+            const FirstPlayHint* hint = h.find("LevelController")->getComponent<FirstPlayHint>();
+            SceneObject* target = h.find(g.target);
+            ASSERT_NE(target, nullptr);
+            const ScreenRect on = hint->targetRect(*target);
+            EXPECT_TRUE(on.contains(hint->handPoint())) << "the fingertip is on the target";
+            if (screen != Input::defaultScreenSize()) continue;
+
+            h.runFor(5);
+            if (g.elsewhere != Vec2{}) {
+                const Vec2 off{g.elsewhere.x * screen.x, g.elsewhere.y * screen.y};
+                ASSERT_FALSE(on.contains(off));
+                Input::pushTap(off);
+                h.step(1);
+            }
+            EXPECT_TRUE(shown("Canvas/Hint")) << "past the old timer and a press elsewhere";
+            EXPECT_TRUE(shown("Canvas/Hand"));
+            Input::pushTap(hint->targetRect(*target).center());
+            h.step(1);
+            EXPECT_FALSE(shown("Canvas/Hint")) << "gone at the first move";
+            EXPECT_FALSE(shown("Canvas/Hand"));
+        }
+        Input::setScreenSize(Input::defaultScreenSize());
+        for (int level : {1, 2}) {
+            SCOPED_TRACE(std::string(g.scene) + (level == 1 ? ": stored once" : ": level 2"));
+            h.prefs().deleteAll();
+            h.prefs().setInt(g.counter, level);
+            h.prefs().setInt(g.hintKey, level == 1 ? 1 : 0);
+            open(g.scene);
+            if (g.startTap) tap(g.startTap);
+            h.runFor(0.5);
+            EXPECT_FALSE(shown("Canvas/Hint"));
+            EXPECT_FALSE(shown("Canvas/Hand"));
+        }
+    }
+}
+
 TEST_F(PlayerHelp, TheLevelEndCardPopsInWithAnOvershootOverADimOfTheWholeScreen) {
     h.prefs().setInt("levelTruckGame1", 2);
     open("Game1Level");
@@ -206,6 +280,28 @@ TEST_F(PlayerHelp, AHintWithoutItsKeyOrLabelSaysSo) {
     const auto& lines = Log::lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_THAT(lines.back(), HasSubstr("FirstPlayHint on 'Help' needs a storedKey and a label"));
+}
+
+TEST_F(PlayerHelp, ATargetPathThatNamesNothingOnceTheLevelStandsSaysSo) {
+    const auto dir = test::freshDir();
+    const std::string scene = test::writeFile(dir / "s.json", test::sceneJson(R"(
+        {"name": "Help", "components": [{"type": "FirstPlayHint", "fields": {"storedKey": "hintGame1",
+            "text": "Tap", "label": {"ref": "Canvas/Hint"}, "hand": {"ref": "Canvas/Hand"},
+            "targetPath": "BuildPoint/level01/Parts/Crates"}}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Hint", "active": false, "components": [{"type": "UiRect"}, {"type": "TextLabel"}]},
+            {"name": "Hand", "active": false, "components": [{"type": "UiRect"}]}]})"));
+    ASSERT_TRUE(h.loadSceneFile(scene));
+    h.runFor(0.5);
+    EXPECT_TRUE(shown("Canvas/Hint")) << "still looking while the level may be building";
+    h.runFor(1);
+    EXPECT_FALSE(shown("Canvas/Hint"));
+    EXPECT_FALSE(shown("Canvas/Hand"));
+    const auto& lines = Log::lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(), HasSubstr("FirstPlayHint on 'Help' in scene '"));
+    EXPECT_THAT(lines.back(), HasSubstr("field 'targetPath' names no object: 'BuildPoint/level01/Parts/Crates'"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("targetPath") != l.npos; }), 1);
 }
 
 TEST_F(PlayerHelp, TheMenusMarkDoneLevelsAndTheCurrentOne) {

@@ -480,6 +480,15 @@ def check_on_screen(level, what, box):
         raise SystemExit("level %d: the %s is off the play area: %s" % (level, what, box))
 
 
+def first_move(variant, cfg):
+    """The hint's target on level 1: the first loose part (the one the bot drags first) and its outline,
+    by their paths once the level is built under the build point."""
+    root = build_level(1, variant, cfg)[0]["root"]
+    first = next(c for c in root["children"] if c["name"] == "Parts")["children"][0]["name"]
+    level = "BuildPoint/" + root["name"]
+    return {"targetPath": "%s/Parts/%s" % (level, first), "dragToPath": "%s/Truck/%sTarget" % (level, first)}
+
+
 def build_scene(variant, cfg):
     table = [{"template": "assembly/%s/level%02d" % (cfg["folder"], i)} for i in range(cfg["levels"] + 1)]
     manager = {"_buildPoint": {"ref": "BuildPoint"}, "_levelGame": table,
@@ -513,7 +522,8 @@ def build_scene(variant, cfg):
         {"name": "LevelController", "components": [
             {"type": cfg["manager"], "fields": manager},
             {"type": "FirstPlayHint", "fields": {"storedKey": cfg["hint"], "levelKey": cfg["counter"], "text": HINT,
-                                                 "label": {"ref": "Canvas/Hint"}}}]},
+                                                 "label": {"ref": "Canvas/Hint"}, "hand": {"ref": "Canvas/Hand"},
+                                                 **first_move(variant, cfg)}}]},
         {"name": "Confetti", "children": [confetti("Left", -2.5, 0.1), confetti("Right", 2.5, 0.6)]},
         # Portrait first; Expand keeps the whole 1080 x 1920 layout on every screen shape.
         KIT.canvas([
@@ -535,6 +545,8 @@ def build_scene(variant, cfg):
             # Between the truck and the tray, shown once by FirstPlayHint.
             ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 60], [980, 110],
                [image([0.1, 0.12, 0.16, 0.75]), text_label("", 50)], active=False),
+            # With it, a hand dragging the first part onto its outline until a part is first pressed.
+            KIT.first_move_hand(),
             # The dim covers the whole screen; the card pops in over it.
             ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
                [image([0.05, 0.08, 0.12, 0.6], raycastTarget=True), {"type": cfg["next"]}],

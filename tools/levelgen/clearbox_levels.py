@@ -492,7 +492,14 @@ def canvas():
                                                  comp("Image", color=[0.12, 0.16, 0.24, 0.82]), text_label("", 50)])
     level_text = obj("LevelText", components=[rect((0.5, 1), (0.5, 1), (0, -180), (480, 120)),
                                               text_label("LEVEL 1", 80, (0.1, 0.12, 0.18, 1))])
-    return KIT.canvas([level_text, bar, back] + hints + [hint, complete, restart])
+    # With it, a hand tapping the first box to clear until that box is first tapped.
+    return KIT.canvas([level_text, bar, back] + hints + [hint, KIT.first_move_hand(), complete, restart])
+
+
+# The hint's target on level 1: the first box of the level's recorded winning order, the one the bot
+# taps first (games/clearbox/clearbox_orders.txt; a test holds the two together). Each box leaves the
+# template for the scene root, so its path is its name.
+FIRST_MOVE = "Box4"
 
 
 def build_scene():
@@ -507,7 +514,8 @@ def build_scene():
         _buildPoint={"ref": "BuildPoint"}, _levelGame=table, levelCauntText={"ref": "Canvas/LevelText"},
         _tapText={"ref": "Canvas/TapText"}, _moveText={"ref": "Canvas/MoveText"}),
         comp("FirstPlayHint", storedKey="hintClearBox", levelKey="Game5ClearBox",
-             text="Tap the crates away and set the loader down on the green pallet", label={"ref": "Canvas/Hint"}),
+             text="Tap the crates away and set the loader down on the green pallet", label={"ref": "Canvas/Hint"},
+             hand={"ref": "Canvas/Hand"}, targetPath=FIRST_MOVE),
         comp("LoaderFall", levelController={"ref": "LevelController"}, fallHeight=FALL_HEIGHT)])
     camera = obj("Main Camera", (CENTRE, 6, -14), components=[
         comp("Camera", fieldOfView=60, minAspect=9 / 16, background=[0.56, 0.8, 0.96, 1], far=300),

@@ -241,14 +241,15 @@ HAND_TIP = 35  # canvas units from the centre of the hand's picture up to its fi
 
 
 def hand():
-    """The tutorial hand: its fingertip presses on the red truck and slides up the lot to its spot, three
-    times there and back, so the drag is seen to start on the truck."""
+    """The tutorial hand: its fingertip presses on the red truck and slides up the lot to its spot, five
+    times there and back (11 s: long enough for a newcomer to look, then try), so the drag is seen to
+    start on the truck."""
     return ui("Hand", [0.5, TUTORIAL_TRUCK_SCREEN_Y], [0.5, TUTORIAL_TRUCK_SCREEN_Y], [0.5, 0.5], [0, -HAND_TIP],
               [120, 120], [
         image([1, 1, 1, 0.85]),
         {"type": "HandMove", "fields": {"_handM": {"ref": "Canvas/Hand"}, "_finishX": 0,
                                         "_finishY": TUTORIAL_TRUCK_TO_SPOT - HAND_TIP,
-                                        "_timeMove": 1.1, "_countTap": 6}},
+                                        "_timeMove": 1.1, "_countTap": 10}},
     ], active=False)
 
 

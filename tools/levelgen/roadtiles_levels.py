@@ -566,6 +566,15 @@ def surroundings():
     return obj("Surroundings", None, None, None, out)
 
 
+def first_move():
+    """The hint's target on level 1, by its path once the level is built: the first bend of the route in
+    scene order, the first tile that always needs a turn (a straight may start the right way round)."""
+    root = build_level(1)[0]["root"]
+    tiles = next(c for c in root["children"] if c["name"] == "Tiles")["children"]
+    first = next(t for t in tiles if t.get("components") and t["components"][0]["type"] == "RoadRotation")
+    return "BuildPoint/%s/Tiles/%s" % (root["name"], first["name"])
+
+
 def build_scene():
     table = [{"template": "%s/level%02d" % (FOLDER, n)} for n in range(LEVELS + 1)]
     hud_text = [0.1, 0.12, 0.16, 1]
@@ -585,9 +594,12 @@ def build_scene():
         label("LevelText", "LEVEL", 72, hud_text, anchor=(0.5, 1), position=(0, -180), size=(480, 120)),
         button("Back", [0, 1], [160, -180], [240, 150], [0.93, 0.36, 0.33, 1], "Hub", 48, "Canvas/Back", "MoveMenu",
                "MenuStart"),
-        # The first play's hint (FirstPlayHint on LevelController): a label, so taps reach the tiles under it.
-        ui("Hint", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [1000, 170],
+        # The first play's hint (FirstPlayHint on LevelController): a label, so taps reach the tiles under it,
+        # and under the grid, where it stays until the first tap without hiding the tile the hand taps.
+        ui("Hint", [0.5, 0], [0.5, 0], [0.5, 0], [0, 90], [1000, 170],
            [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
+        # With it, a hand tapping the first tile to turn until that tile is first tapped.
+        KIT.first_move_hand(),
         panel,
     ])
     canvas["children"][2]["components"].append(comp("MoveMenu", nameMenu="Hub"))
@@ -607,7 +619,7 @@ def build_scene():
             {"type": "FirstPlayHint", "fields": {
                 "storedKey": "hintRoadTiles", "levelKey": "Game4Petnashki",
                 "text": "Tap the tiles to turn them until the road joins the depot to the flag",
-                "label": {"ref": "Canvas/Hint"}}}]),
+                "label": {"ref": "Canvas/Hint"}, "hand": {"ref": "Canvas/Hand"}, "targetPath": first_move()}}]),
         surroundings(),
         obj("BuildPoint"),
         canvas,

@@ -544,7 +544,9 @@ def canvas():
                      "NextLevel", "You made it through the traffic")
     restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
                     "RestartLevels", "Wait for a gap, then let go")
-    return KIT.canvas([progress, coins, speed, tap_stop, tap_play, hub, hint, KIT.flying_coin(), complete, restart])
+    # With it, once the car drives, a hand holding the "Hold to stop" bar until the first hold.
+    return KIT.canvas([progress, coins, speed, tap_stop, tap_play, hub, hint, KIT.first_move_hand(), KIT.flying_coin(),
+                       complete, restart])
 
 
 def build_scene():
@@ -566,7 +568,9 @@ def build_scene():
         "crashEffect": {"ref": "CrashEffect"}}},
         {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
                                              "text": "Hold to stop the car, let go to drive",
-                                             "label": {"ref": "Canvas/Hint"}}}])
+                                             "label": {"ref": "Canvas/Hint"}, "hand": {"ref": "Canvas/Hand"},
+                                             # A hold anywhere stops the car; the hand shows it on the bar.
+                                             "target": {"ref": "Canvas/TapToStop"}, "anywhere": True}}])
     # The camera looks down from 27 units: bigger pieces than a chase camera needs.
     crash = KIT.crash_effect((0.95, 0.55, 0.15, 1), size=3.5)
     return scene_doc([camera, KIT.sound_manager(), hold, generator, build_point, manager, crash, canvas()], PHYSICS,
