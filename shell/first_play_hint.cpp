@@ -141,7 +141,8 @@ ScreenRect FirstPlayHint::targetRect(const SceneObject& o) const {
     if (const BoxCollider2D* c = o.getComponent<BoxCollider2D>()) {
         Vec3 corners[4];
         for (int corner = 0; corner < 4; ++corner) {
-            const Vec2 local = c->offset + Vec2{(corner & 1 ? 0.5f : -0.5f) * c->size.x, (corner & 2 ? 0.5f : -0.5f) * c->size.y};
+            const Vec2 local =
+                c->offset + Vec2{(corner & 1 ? 0.5f : -0.5f) * c->size.x, (corner & 2 ? 0.5f : -0.5f) * c->size.y};
             corners[corner] = o.transform().transformPoint({local.x, local.y, 0});
         }
         return screenBox(*camera, corners, 4);

@@ -185,16 +185,20 @@ TEST_F(PlayerHelp, EachGamesHandShowsTheFirstMoveOfLevelOneUntilItIsMade) {
         const char* counter;
         const char* hintKey;
         const char* target;    // what the first move is made on
+        const char* dragTo;    // where it drags the target, or null for a tap
         const char* startTap;  // the start prompt passed first, or null
         Vec2 elsewhere;        // a press off the target, in fractions of the screen; {} for a hold anywhere
     } games[] = {
-        {"Game1Level", "levelTruckGame1", "hintGame1", "BuildPoint/level01/Parts/Crates", nullptr, {0.5f, 0.3f}},
-        {"Game2Level", "levelTruckGame2", "hintGame2", "BuildPoint/level01/Parts/RearWheels", nullptr, {0.5f, 0.3f}},
-        {"Game3Level", "levelTruckGame3", "hintGame3", "Canvas/HoldHere", nullptr, {}},
+        {"Game1Level", "levelTruckGame1", "hintGame1", "BuildPoint/level01/Parts/Crates",
+         "BuildPoint/level01/Truck/CratesTarget", nullptr, {0.5f, 0.3f}},
+        {"Game2Level", "levelTruckGame2", "hintGame2", "BuildPoint/level01/Parts/RearWheels",
+         "BuildPoint/level01/Truck/RearWheelsTarget", nullptr, {0.5f, 0.3f}},
+        {"Game3Level", "levelTruckGame3", "hintGame3", "Canvas/HoldHere", nullptr, nullptr, {}},
         {"Game4_petnashki", "Game4Petnashki", "hintRoadTiles", "BuildPoint/level01/Tiles/Tile_0_2", nullptr,
-         {0.85f, 0.5f}},
-        {"Game5_ClearBox", "Game5ClearBox", "hintClearBox", "Box4", nullptr, {0.1f, 0.5f}},
-        {"Game_5_TrafficRun", "Game9TrafficRun", "hintTraffic", "Canvas/TapToStop", "Canvas/TapToPlay/Tap", {}},
+         nullptr, {0.85f, 0.5f}},
+        {"Game5_ClearBox", "Game5ClearBox", "hintClearBox", "Box4", nullptr, nullptr, {0.1f, 0.5f}},
+        {"Game_5_TrafficRun", "Game9TrafficRun", "hintTraffic", "Canvas/TapToStop", nullptr, "Canvas/TapToPlay/Tap",
+         {}},
     };
     const Vec2 screens[] = {Input::defaultScreenSize(), {1080, 2340}, {800, 450}};
     for (const Game& g : games) {
@@ -216,6 +220,15 @@ TEST_F(PlayerHelp, EachGamesHandShowsTheFirstMoveOfLevelOneUntilItIsMade) {
             ASSERT_NE(target, nullptr);
             const ScreenRect on = hint->targetRect(*target);
             EXPECT_TRUE(on.contains(hint->handPoint())) << "the fingertip is on the target";
+            if (g.dragTo) {
+                const ScreenRect to = hint->targetRect(*h.find(g.dragTo));
+                bool reached = false;
+                for (double t = 0; t < 1.6 && !reached; t += h.frameTime()) {
+                    h.step(1);
+                    reached = to.contains(hint->handPoint());
+                }
+                EXPECT_TRUE(reached) << "the hand slides to where the part goes";
+            }
             if (screen != Input::defaultScreenSize()) continue;
 
             h.runFor(5);
@@ -301,7 +314,8 @@ TEST_F(PlayerHelp, ATargetPathThatNamesNothingOnceTheLevelStandsSaysSo) {
     ASSERT_FALSE(lines.empty());
     EXPECT_THAT(lines.back(), HasSubstr("FirstPlayHint on 'Help' in scene '"));
     EXPECT_THAT(lines.back(), HasSubstr("field 'targetPath' names no object: 'BuildPoint/level01/Parts/Crates'"));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("targetPath") != l.npos; }), 1);
+    const auto saysPath = [](const std::string& l) { return l.find("targetPath") != l.npos; };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), saysPath), 1) << "said once";
 }
 
 TEST_F(PlayerHelp, TheMenusMarkDoneLevelsAndTheCurrentOne) {
