@@ -206,11 +206,13 @@ TEST_F(LayoutContent, AnOverlappingHubButtonIsNamed) {
     std::stringstream text;
     text << std::ifstream(hub).rdbuf();
     std::string s = text.str();
-    // Game2Menu's button goes where Game1Menu's is.
-    const std::string from = "\"position\": [255, 490]", to = "\"position\": [-200, 490]";
-    const auto at = s.find(from);
-    ASSERT_NE(at, std::string::npos) << "the hub's layout changed; move another button";
-    s.replace(at, from.size(), to);
+    // Game2Menu's button goes where Game1Menu's is, either way up.
+    for (auto [from, to] : {std::pair{"\"position\": [255, 490]", "\"position\": [-200, 490]"},
+                            std::pair{"\"position\": [-408, 300]", "\"position\": [-1100, 300]"}}) {
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << "the hub's layout changed; move another button";
+        s.replace(at, std::string(from).size(), to);
+    }
     std::ofstream(hub, std::ios::binary) << s;
     for (Vec2 screen : {Vec2{450, 975}, Vec2{450, 800}, Vec2{800, 450}})
         EXPECT_THAT(faultsOf("Hub", screen),
