@@ -118,7 +118,7 @@ void checkTitle(const UiWidget& w, const std::vector<FieldPart>& field, const La
         }
     }
     if (covered)
-        out.push_back("title or hint '" + w.path + "' " + describe(w.rect) + " covers the play field ('" + covered->path +
+        out.push_back("title '" + w.path + "' " + describe(w.rect) + " covers the play field ('" + covered->path +
                       "' " + describe(covered->rect) + ")");
 }
 

@@ -2,8 +2,8 @@
 // Whether a screen's UI holds on the screen it is shown on: every rect on the
 // screen, no two live buttons over each other, every button big enough for a
 // finger and clear of the status bar, every label readable (no smaller than
-// the type scale's captions on a phone of that width), and no title or hint
-// over the play field. `minihaul layout` runs it over every scene of the
+// the type scale's captions on a phone of that width), and no title over
+// the play field. `minihaul layout` runs it over every scene of the
 // build at the phone shapes we ship for.
 #include <string>
 #include <vector>
@@ -25,8 +25,8 @@ struct UiWidget {
     // canvas set it, before it shrinks to fit its rect.
     std::string text = {};
     float fontPixels = 0;
-    // A title or a hint: a label of its own (not on a button) set at the
-    // buttons' type step or above, so bigger than the HUD's counters.
+    // A title: a label of its own (not on a button) set at the headings'
+    // type step or above, bigger than the HUD's counters and the hints.
     bool title = false;
 };
 
@@ -36,8 +36,8 @@ struct FieldPart {
     ScreenRect rect;
 };
 
-// Labels from this type step up (canvas units) are titles and hints; the
-// HUD's counters and captions sit below it, in screen corners by design.
+// Labels from this type step up (canvas units), the headings', are titles;
+// the HUD's counters, captions and the first play's hints sit below it.
 constexpr float kTitleTypeStep = 72;
 
 struct LayoutRules {

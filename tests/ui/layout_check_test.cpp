@@ -147,7 +147,8 @@ TEST_F(PlayFieldLayout, OnlyTitlesOverTheSolidDrawnWorldAreFaults) {
         const char* fault;  // the label the fault names; nullptr: none
     } cases[] = {
         {"a title over the floor", text("Title", "[0, 100]", 96), "Canvas/Title"},
-        {"a hint-sized label over the floor", text("Hint", "[0, 100]", 56), nullptr},
+        {"a title asked at 64, which snaps to the headings' 72", text("Title", "[0, 100]", 64), "Canvas/Title"},
+        {"a hint's size (56) over the floor", text("Hint", "[0, 100]", 56), nullptr},
         {"a title above the floor", text("Title", "[0, 330]", 96), nullptr},
         {"a HUD counter over the floor's edge", text("Gems", "[-60, 150]", 44), nullptr},
         {"a button's caption over the floor", button, nullptr},
