@@ -209,7 +209,7 @@ TEST_F(LayoutContent, AnOverlappingHubButtonIsNamed) {
     std::string s = text.str();
     // Game2Menu's button goes where Game1Menu's is, either way up.
     for (auto [from, to] : {std::pair{"\"position\": [255, 490]", "\"position\": [-200, 490]"},
-                            std::pair{"\"position\": [-408, 300]", "\"position\": [-1100, 300]"}}) {
+                            std::pair{"\"position\": [-375, 300]", "\"position\": [-1000, 300]"}}) {
         const auto at = s.find(from);
         ASSERT_NE(at, std::string::npos) << "the hub's layout changed; move another button";
         s.replace(at, std::string(from).size(), to);

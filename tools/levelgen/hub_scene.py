@@ -52,9 +52,9 @@ GAMES = [
 ]
 # Landscape: four columns of three rows, the parking button two cells wide
 # at the end of the last row; (column, row) from the upper left.
-LANDSCAPE_SCALE = 1.6
-LANDSCAPE_CELL = (752, 352)  # BUTTON_SIZE times the scale
-LANDSCAPE_PITCH = (816, 400)
+LANDSCAPE_SCALE = 1.5
+LANDSCAPE_CELL = (705, 330)  # BUTTON_SIZE times the scale
+LANDSCAPE_PITCH = (750, 372)
 LANDSCAPE_TOP_ROW_Y = 300    # the first row's centre above the canvas centre
 LANDSCAPE_CELLS = {
     "Game1Menu": (0, 0), "Game2Menu": (1, 0), "Game3Menu": (2, 0), "Game4_petnashki": (3, 0),
