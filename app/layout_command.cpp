@@ -10,6 +10,7 @@
 #include "app/screen_option.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
+#include "engine/runtime/play_field.h"
 #include "engine/ui/layout_check.h"
 #include "games/register.h"
 
@@ -67,12 +68,14 @@ int checkScene(mh::Harness& h, const std::string& scene, const Shape& shape, dou
     mh::Input::setScreenSize(screen);
     std::string where = scene + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
     if (shape.name.find('x') == std::string::npos) where += " (" + shape.name + ")";
+    // As a new player sees it: the first play's hints are shown at every shape.
+    h.prefs().deleteAll();
     if (!h.loadScene(scene)) {
         std::fprintf(stderr, "%s: the scene did not load\n", where.c_str());
         return 1;
     }
     h.runFor(seconds);
-    const auto faults = mh::checkUiLayout(mh::collectUiWidgets(h.scene()), screen);
+    const auto faults = mh::checkUiLayout(mh::collectUiWidgets(h.scene()), screen, {}, mh::playField(h.scene(), screen));
     for (const auto& f : faults) std::fprintf(stderr, "%s: %s\n", where.c_str(), f.c_str());
     return faults.empty() ? 0 : 1;
 }

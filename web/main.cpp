@@ -28,6 +28,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/harness.h"
+#include "engine/runtime/play_field.h"
 #include "engine/runtime/run_settings.h"
 #include "engine/ui/layout_check.h"
 #include "games/register.h"
@@ -169,9 +170,13 @@ EMSCRIPTEN_KEEPALIVE const char* mh_web_objects(const char* prefix) {
 EMSCRIPTEN_KEEPALIVE const char* mh_web_layout() {
     Page& p = page();
     nlohmann::json j = nlohmann::json::array();
-    if (p.harness)
-        for (const std::string& fault : mh::checkUiLayout(mh::collectUiWidgets(p.harness->scene()), mh::Input::screenSize()))
+    if (p.harness) {
+        const mh::Scene& scene = p.harness->scene();
+        const mh::Vec2 screen = mh::Input::screenSize();
+        for (const std::string& fault :
+             mh::checkUiLayout(mh::collectUiWidgets(scene), screen, {}, mh::playField(scene, screen)))
             j.push_back(fault);
+    }
     return keep(p, j.dump());
 }
 

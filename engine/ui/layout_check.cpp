@@ -31,6 +31,13 @@ float textScaleOf(const SceneObject& o) {
     return 1;
 }
 
+// A button's caption, or anything else drawn on one.
+bool onButton(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->transform().parent())
+        if (p->getComponent<Button>()) return true;
+    return false;
+}
+
 const char* kindOf(const SceneObject& o) {
     auto live = [](const Component* c) { return c && c->isActiveAndEnabled(); };
     if (live(o.getComponent<Button>())) return "button";
@@ -92,6 +99,29 @@ void checkText(const UiWidget& w, Vec2 screen, const LayoutRules& rules, std::ve
     }
 }
 
+float overlapArea(const ScreenRect& a, const ScreenRect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+void checkTitle(const UiWidget& w, const std::vector<FieldPart>& field, const LayoutRules& rules,
+                std::vector<std::string>& out) {
+    if (!w.title || w.text.empty()) return;
+    const FieldPart* covered = nullptr;
+    float most = 0;
+    for (const FieldPart& part : field) {
+        if (!overlap(w.rect, part.rect, rules.slackPixels)) continue;
+        if (const float a = overlapArea(w.rect, part.rect); a > most) {
+            most = a;
+            covered = &part;
+        }
+    }
+    if (covered)
+        out.push_back("title '" + w.path + "' " + describe(w.rect) + " covers the play field ('" + covered->path +
+                      "' " + describe(covered->rect) + ")");
+}
+
 void checkOne(const UiWidget& w, Vec2 screen, const LayoutRules& rules, std::vector<std::string>& out) {
     const ScreenRect& r = w.rect;
     const float s = rules.slackPixels;
@@ -127,15 +157,20 @@ std::vector<UiWidget> collectUiWidgets(const Scene& scene) {
         if (const TextLabel* label = o.getComponent<TextLabel>(); label && std::string(kind) == "label") {
             w.text = label->text();
             w.fontPixels = typeScaleSize(label->fontSize) * textScaleOf(o);
+            w.title = typeScaleSize(label->fontSize) >= kTitleTypeStep && !onButton(o);
         }
         widgets.push_back(std::move(w));
     });
     return widgets;
 }
 
-std::vector<std::string> checkUiLayout(const std::vector<UiWidget>& widgets, Vec2 screen, const LayoutRules& rules) {
+std::vector<std::string> checkUiLayout(const std::vector<UiWidget>& widgets, Vec2 screen, const LayoutRules& rules,
+                                       const std::vector<FieldPart>& field) {
     std::vector<std::string> out;
-    for (const UiWidget& w : widgets) checkOne(w, screen, rules, out);
+    for (const UiWidget& w : widgets) {
+        checkOne(w, screen, rules, out);
+        checkTitle(w, field, rules, out);
+    }
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         if (!widgets[i].interactive) continue;
         for (std::size_t j = i + 1; j < widgets.size(); ++j)

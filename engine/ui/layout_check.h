@@ -2,8 +2,9 @@
 // Whether a screen's UI holds on the screen it is shown on: every rect on the
 // screen, no two live buttons over each other, every button big enough for a
 // finger and clear of the status bar, every label readable (no smaller than
-// the type scale's captions on a phone of that width). `minihaul layout` runs it over every
-// scene of the build at the phone shapes we ship for.
+// the type scale's captions on a phone of that width), and no title over
+// the play field. `minihaul layout` runs it over every scene of the
+// build at the phone shapes we ship for.
 #include <string>
 #include <vector>
 
@@ -24,7 +25,20 @@ struct UiWidget {
     // canvas set it, before it shrinks to fit its rect.
     std::string text = {};
     float fontPixels = 0;
+    // A title: a label of its own (not on a button) set at the headings'
+    // type step or above, bigger than the HUD's counters and the hints.
+    bool title = false;
 };
+
+// A piece of the play field on the screen: a solid object the camera shows.
+struct FieldPart {
+    std::string path;
+    ScreenRect rect;
+};
+
+// Labels from this type step up (canvas units), the headings', are titles;
+// the HUD's counters, captions and the first play's hints sit below it.
+constexpr float kTitleTypeStep = 72;
 
 struct LayoutRules {
     float minTouchFraction = 0.07f;  // of the screen's shorter side
@@ -41,8 +55,9 @@ struct LayoutRules {
 std::vector<UiWidget> collectUiWidgets(const Scene& scene);
 
 // One message per fault, each naming the objects and the rule; empty when
-// the layout holds on a screen of `screen` pixels.
+// the layout holds on a screen of `screen` pixels. A title over any part of
+// `field` is a fault naming the part it covers most.
 std::vector<std::string> checkUiLayout(const std::vector<UiWidget>& widgets, Vec2 screen,
-                                       const LayoutRules& rules = {});
+                                       const LayoutRules& rules = {}, const std::vector<FieldPart>& field = {});
 
 }  // namespace mh

@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/data/content_query.h"
 #include "engine/ui/image.h"
+#include "engine/ui/landscape_rect.h"
 
 namespace mh {
 
@@ -84,6 +85,7 @@ void registerUiTypes() {
     registerEnum<JoystickMode>({{"Fixed", JoystickMode::Fixed}, {"Floating", JoystickMode::Floating}});
     registerType<Canvas>("Canvas");
     registerType<UiRect>("UiRect");
+    registerType<LandscapeRect>("LandscapeRect");
     registerType<TextLabel>("TextLabel");
     registerType<Image>("Image");
     registerType<Button>("Button");

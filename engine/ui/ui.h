@@ -6,13 +6,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/landscape_rect.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace mh {
 
-// Registers Canvas, UiRect, TextLabel, Image, Button and Joystick (once).
+// Registers Canvas, UiRect, LandscapeRect, TextLabel, Image, Button and Joystick (once).
 void registerUiTypes();
 
 }  // namespace mh

@@ -237,6 +237,7 @@ TEST(FieldRules, FieldsNamedAsSizesRefuseNegativeValues) {
     registerGameTypes();
     const std::set<std::string> mayBeNegative = {
         "UiRect.size",       // with anchors apart, added to their span: negative shrinks
+        "LandscapeRect.size",  // the same as UiRect's, for a screen on its side
         "CarObject.height",  // heights above the ground to drive and draw at
         "CarObject.lineHeight",
         "CarObject.brushHeight",

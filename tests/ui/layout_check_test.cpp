@@ -8,9 +8,11 @@
 
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
+#include "engine/runtime/play_field.h"
 #include "engine/ui/layout_check.h"
 #include "games/register.h"
 #include "tests/support/fixture.h"
+#include "tests/support/scene_file_test.h"
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;
@@ -99,6 +101,87 @@ TEST(LayoutCheck, OnlyLiveButtonsMayNotOverlap) {
     EXPECT_THAT(checkUiLayout({button("A", a), greyed}, kPhone), IsEmpty());
 }
 
+// A small level seen from above (80 px a world unit on 450 x 800): a drawn
+// solid floor in the middle, and below it a drawn trigger and an undrawn
+// collider, neither of which is field. The canvas is one unit a pixel.
+class PlayFieldLayout : public test::SceneFileTest {
+protected:
+    std::vector<std::string> faultsWith(const std::string& camera, const std::string& world,
+                                        const std::string& labels) {
+        Input::setScreenSize(kPhone);
+        const std::string canvas = R"({"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [450, 800]}}], "children": [)" +
+                                   labels + "]}";
+        EXPECT_TRUE(load(camera + ", " + world + ", " + canvas));
+        h.runFor(0.1);
+        return checkUiLayout(collectUiWidgets(h.scene()), kPhone, {}, playField(h.scene(), kPhone));
+    }
+    static std::string topDown() {
+        return R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+                   "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 5}}]})";
+    }
+    static std::string level() {
+        return R"({"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"size": [4, 0.1, 4]}},
+                                                   {"type": "Shape", "fields": {"kind": "box", "size": [4, 0.1, 4]}}]},
+                  {"name": "Zone", "position": [0, 0, -4.2],
+                   "components": [{"type": "BoxCollider", "fields": {"size": [4, 0.1, 1], "isTrigger": true}},
+                                  {"type": "Shape", "fields": {"kind": "box", "size": [4, 0.1, 1]}}]},
+                  {"name": "Ceiling", "position": [0, 1, -4.2],
+                   "components": [{"type": "BoxCollider", "fields": {"size": [4, 0.1, 1]}}]})";
+    }
+    // A label of `font` units at `position` from the canvas centre (y up).
+    static std::string text(const std::string& name, const std::string& position, int font,
+                            const std::string& extra = "") {
+        return R"({"name": ")" + name + R"(", )" + extra + R"("components": [{"type": "UiRect", "fields": {"position": )" +
+               position + R"(, "size": [300, 100]}}, {"type": "TextLabel", "fields": {"text": "Arena", "fontSize": )" +
+               std::to_string(font) + "}}]}";
+    }
+};
+
+// The floor spans 65..385 x 240..560 px; a title may sit anywhere else.
+TEST_F(PlayFieldLayout, OnlyTitlesOverTheSolidDrawnWorldAreFaults) {
+    const std::string button = R"({"name": "Go", "components": [{"type": "UiRect", "fields": {"position": [0, 0], "size": [300, 100]}},
+                                   {"type": "Button"}], "children": [)" + text("Text", "[0, 0]", 96) + "]}";
+    struct Case {
+        const char* what;
+        std::string labels;
+        const char* fault;  // the label the fault names; nullptr: none
+    } cases[] = {
+        {"a title over the floor", text("Title", "[0, 100]", 96), "Canvas/Title"},
+        {"a title asked at 64, which snaps to the headings' 72", text("Title", "[0, 100]", 64), "Canvas/Title"},
+        {"a hint's size (56) over the floor", text("Hint", "[0, 100]", 56), nullptr},
+        {"a title above the floor", text("Title", "[0, 330]", 96), nullptr},
+        {"a HUD counter over the floor's edge", text("Gems", "[-60, 150]", 44), nullptr},
+        {"a button's caption over the floor", button, nullptr},
+        {"a title over a trigger and an undrawn collider", text("Title", "[0, -330]", 96), nullptr},
+        {"a panel's title hidden at start", R"({"name": "Panel", "active": false, "components": [{"type": "UiRect"}], "children": [)" +
+                                                text("Title", "[0, 100]", 96) + "]}", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto faults = faultsWith(topDown(), level(), c.labels);
+        if (!c.fault) {
+            EXPECT_THAT(faults, IsEmpty());
+        } else {
+            EXPECT_THAT(faults, ElementsAre(AllOf(HasSubstr(std::string("'") + c.fault + "'"),
+                                                  HasSubstr("covers the play field ('Floor'"))));
+        }
+    }
+}
+
+// A camera low over a long road that starts 5 units behind it: that part is
+// cut at the near plane, not mirrored into the sky, so the road is the lower
+// half of the screen only.
+TEST_F(PlayFieldLayout, AWorldReachingBehindTheCameraIsCutAtItsNearPlane) {
+    const std::string camera = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, 0],
+                                   "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]})";
+    const std::string road = R"({"name": "Road", "position": [0, 0, 45],
+                                 "components": [{"type": "BoxCollider", "fields": {"size": [4, 0.1, 100]}},
+                                                 {"type": "Shape", "fields": {"kind": "box", "size": [4, 0.1, 100]}}]})";
+    EXPECT_THAT(faultsWith(camera, road, text("Title", "[0, 300]", 96)), IsEmpty());
+    EXPECT_THAT(faultsWith(camera, road, text("Title", "[0, -300]", 96)),
+                ElementsAre(AllOf(HasSubstr("'Canvas/Title'"), HasSubstr("('Road'"))));
+}
+
 // A copy of the game's content whose hub has one button moved onto another.
 class LayoutContent : public ::testing::Test {
 protected:
@@ -124,11 +207,13 @@ TEST_F(LayoutContent, AnOverlappingHubButtonIsNamed) {
     std::stringstream text;
     text << std::ifstream(hub).rdbuf();
     std::string s = text.str();
-    // Game2Menu's button goes where Game1Menu's is.
-    const std::string from = "\"position\": [255, 490]", to = "\"position\": [-200, 490]";
-    const auto at = s.find(from);
-    ASSERT_NE(at, std::string::npos) << "the hub's layout changed; move another button";
-    s.replace(at, from.size(), to);
+    // Game2Menu's button goes where Game1Menu's is, either way up.
+    for (auto [from, to] : {std::pair{"\"position\": [255, 490]", "\"position\": [-200, 490]"},
+                            std::pair{"\"position\": [-375, 300]", "\"position\": [-1000, 300]"}}) {
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << "the hub's layout changed; move another button";
+        s.replace(at, std::string(from).size(), to);
+    }
     std::ofstream(hub, std::ios::binary) << s;
     for (Vec2 screen : {Vec2{450, 975}, Vec2{450, 800}, Vec2{800, 450}})
         EXPECT_THAT(faultsOf("Hub", screen),

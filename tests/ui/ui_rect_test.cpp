@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -155,6 +156,33 @@ TEST_F(UiRectTest, AnchoredPositionMovesThePivot) {
     EXPECT_EQ(r->anchoredPosition(), (Vec2{30, -20}));
     // 30 units right and 20 down from the centre, two pixels a unit.
     expectRect(r->rect(), 540 + 60, 310 + 40, 200, 100, "moved");
+}
+
+// A cell that stands elsewhere, twice as wide, while the screen is wider
+// than tall: from the load on, and back and forth as the screen turns.
+TEST_F(UiRectTest, ALandscapeRectPlacesItsObjectWhileTheScreenIsOnItsSide) {
+    ASSERT_TRUE(load(test::canvas(
+        R"({"name": "Cell", "components": [{"type": "UiRect", "fields": {"position": [0, 0], "size": [100, 50]}},
+             {"type": "LandscapeRect", "fields": {"position": [100, 0], "size": [200, 50]}}]})",
+        R"("referenceResolution": [640, 360], "screenMatchMode": "Expand")")));
+    const auto cell = [&] { return get<UiRect>("Canvas/Cell"); };
+    const float unit = cell()->canvasScale();  // 1280 x 720: two pixels a unit
+    expectRect(cell()->rect(), 640, 310, 400, 100, "landscape at load");
+    Input::setScreenSize({720, 1280});
+    h.step();
+    const float tall = cell()->canvasScale();
+    EXPECT_NEAR(cell()->rect().width, 100 * tall, 1e-3f);
+    EXPECT_NEAR(cell()->rect().center().x, 360, 1e-3f) << "portrait: back in the middle";
+    Input::setScreenSize({1280, 720});
+    h.step();
+    expectRect(cell()->rect(), 640, 310, 200 * unit, 50 * unit, "landscape again");
+}
+
+TEST_F(UiRectTest, ALandscapeRectWithoutARectToPlaceIsAnError) {
+    Log::clear();
+    load(test::canvas(R"({"name": "Lone", "components": [{"type": "LandscapeRect"}]})"));
+    ASSERT_FALSE(Log::lines().empty());
+    EXPECT_NE(Log::lines().front().find("LandscapeRect on 'Canvas/Lone'"), std::string::npos) << Log::lines().front();
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ def hud(title, scene, extra, hint_key, hint_text):
                      hand=ref("Canvas/Hand"), target=ref("Canvas/Joystick"))
     counters = [counter("Lives", 0, 190, ""), counter("Time", 1, -190, "")]
     return KIT.canvas([move_button("HubButton", (0, 1), (130, -150), (210, 100), [0.93, 0.36, 0.33, 1], "Hub", "Hub"),
-                       label("Title", title, 64, anchor=(0.5, 1), position=(0, -150), size=(560, 100)),
+                       # Below the field, between the stick and the buttons: at the top a title
+                       # would sit over the arena's far wall in landscape and over the course's far end.
+                       label("Title", title, 64, anchor=(0.5, 0), position=(0, 150), size=(340, 100)),
                        move_button("RestartButton", (1, 1), (-150, -150), (250, 100), [0.35, 0.45, 0.8, 1],
                                    "Restart", scene),
                        stick(), hint(), KIT.first_move_hand()] + counters + extra

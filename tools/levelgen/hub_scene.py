@@ -11,6 +11,12 @@ never under it; a game that stores a level counter or a high score shows it
 on a line below (HubProgress, docs/shell.md) with a NEW mark at its right
 end while it has never been played. A game without such a key (the arena,
 the course) has no progress line: its icon and name sit in the middle.
+
+In landscape the canvas shrinks to keep the portrait column whole while the
+text keeps its portrait size, so the names would crowd their buttons. There
+the buttons stand four to a row instead, each with everything on it drawn
+LANDSCAPE_SCALE times bigger (a LandscapeRect on every rect), which gives
+the names the room they have in portrait.
 """
 import os
 import sys
@@ -44,6 +50,17 @@ GAMES = [
     ("ArenaShooter", "Arena", [0.55, 0.3, 0.68, 1], (-255, -490), "target", None),
     ("ObstacleCourse", "Course", [0.93, 0.5, 0.18, 1], (255, -490), "runner", None),
 ]
+# Landscape: four columns of three rows, the parking button two cells wide
+# at the end of the last row; (column, row) from the upper left.
+LANDSCAPE_SCALE = 1.5
+LANDSCAPE_CELL = (705, 330)  # BUTTON_SIZE times the scale
+LANDSCAPE_PITCH = (750, 372)
+LANDSCAPE_TOP_ROW_Y = 300    # the first row's centre above the canvas centre
+LANDSCAPE_CELLS = {
+    "Game1Menu": (0, 0), "Game2Menu": (1, 0), "Game3Menu": (2, 0), "Game4_petnashki": (3, 0),
+    "Game5_ClearBox": (0, 1), "Game2_SpaceShooter": (1, 1), "Game_5_TrafficRun": (2, 1), "Game6_MovePlanet": (3, 1),
+    "ArenaShooter": (0, 2), "ObstacleCourse": (1, 2), "Game11_DrawDrive": (2, 2),
+}
 HUB_SCENES = {"Game1Menu", "Game2Menu", "Game3Menu", "Game4_petnashki", "Game5_ClearBox", "Game2_SpaceShooter",
               "Game_5_TrafficRun", "Game6_MovePlanet"}
 
@@ -100,6 +117,37 @@ def game_button(row):
                children=children)
 
 
+def scaled(v, k=LANDSCAPE_SCALE):
+    return [int(round(x * k)) for x in v]
+
+
+def landscape_cell(name, span):
+    """The centre of a button's landscape cell(s), from the canvas centre."""
+    column, row = LANDSCAPE_CELLS[name]
+    first = column + (span - 1) / 2 - 1.5  # columns at -1.5 .. 1.5 pitches from the centre
+    return [int(round(first * LANDSCAPE_PITCH[0])), LANDSCAPE_TOP_ROW_Y - row * LANDSCAPE_PITCH[1]]
+
+
+def with_landscape(o, position=None, size=None):
+    """Gives `o` and every rect under it a LandscapeRect: the same rect scaled, or at `position` with `size`."""
+    at = next(i for i, c in enumerate(o["components"]) if c["type"] == "UiRect")
+    fields = dict(o["components"][at].get("fields", {}))
+    fields["position"] = position or scaled(fields.get("position", [0, 0]))
+    fields["size"] = size or scaled(fields.get("size", [100, 100]))
+    o["components"].insert(at + 1, comp("LandscapeRect", **fields))
+    for child in o.get("children", []):
+        with_landscape(child)
+    return o
+
+
+def landscape_button(row):
+    name = row[0]
+    width = (row[6] if len(row) > 6 else BUTTON_SIZE)[0]
+    span = 2 if width > BUTTON_SIZE[0] else 1
+    size = [LANDSCAPE_CELL[0] * span + (LANDSCAPE_PITCH[0] - LANDSCAPE_CELL[0]) * (span - 1), LANDSCAPE_CELL[1]]
+    return with_landscape(game_button(row), landscape_cell(name, span), size)
+
+
 def title(name, text, y, size, font, color):
     return ui(name, (0.5, 1), (0.5, 1), (0.5, 1), (0, y), size, [text_label(text, font, color)])
 
@@ -117,7 +165,7 @@ def build(_args):
     canvas = KIT.canvas([ui("Background", (0, 0), (1, 1), None, None, (0, 0), [image([0.16, 0.63, 0.96, 1])]),
                          title("Title", "MINI HAUL", -90, (560, 200), 120, WHITE),
                          title("Subtitle", "Pick a game", -280, (1000, 80), 48, [1, 1, 1, 0.85]),
-                         sound_button()] + [game_button(row) for row in GAMES])
+                         sound_button()] + [landscape_button(row) for row in GAMES])
     files = Files(dump=lambda doc: dump_compact(doc, 2))
     files.scene("Hub", scene_doc([camera, KIT.sound_manager(), canvas], look={"palette": "hub"}))
     return files
