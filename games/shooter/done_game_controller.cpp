@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/registry.h"
+#include "shell/end_panels.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -22,6 +23,7 @@ void Done_GameController::describe(TypeInfo<Done_GameController>& t) {
     t.field("_tapToStart", &Done_GameController::_tapToStart);
     t.field("_levelComplete", &Done_GameController::_levelComplete);
     t.field("_levelRestart", &Done_GameController::_levelRestart);
+    t.field("destroyedReason", &Done_GameController::destroyedReason);
     t.method("StartGame", &Done_GameController::StartGame);
     t.method("AddScore", &Done_GameController::AddScore);
     t.method("GameOver", &Done_GameController::GameOver);
@@ -111,6 +113,7 @@ void Done_GameController::LevelCompletePause() {
 }
 
 void Done_GameController::LevelRestart() {
+    EndPanels::writeReason(_levelRestart.get(), destroyedReason);
     if (_levelRestart) _levelRestart->setActive(true);
 }
 

@@ -3,6 +3,7 @@
 // prompt, then spawns waves of hazards until the ship is gone; keeps the
 // score and the stored high score and shows the restart panel at the end.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -67,6 +68,7 @@ private:
     Ref<SceneObject> _tapToStart;
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
+    std::string destroyedReason;  // the restart panel's reason: the ship was destroyed
     bool gameOver = false;
     bool restart = false;
     int score = 0;
