@@ -1,0 +1,176 @@
+// The end card every game shows when a level ends, on the shipped scenes:
+// a loss played to its end names its cause in the game's words, the card
+// says which level it was and the coins it won, a win throws confetti over
+// the card, and no tutorial hand keeps moving behind it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/camera.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/runtime/harness.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
+#include "games/register.h"
+#include "shell/end_card.h"
+#include "tests/support/fixture.h"
+
+namespace mh {
+namespace {
+
+class EndCardTest : public ::testing::Test {
+public:  // the table's ways to lose play through these
+    void SetUp() override {
+        registerGameTypes();
+        Input::reset();
+        ASSERT_TRUE(h.ok()) << h.error();
+    }
+    void open(const std::string& scene) {
+        ASSERT_TRUE(h.loadScene(scene));
+        h.step(1);
+    }
+    bool shown(const std::string& path) {
+        SceneObject* o = h.find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string text(const std::string& path) {
+        SceneObject* o = h.find(path);
+        return o && o->getComponent<TextLabel>() ? o->getComponent<TextLabel>()->text() : "(no label at " + path + ")";
+    }
+    // Frames until `path` shows, for at most `seconds`.
+    bool stepUntilShown(const std::string& path, double seconds) {
+        for (double t = 0; t < seconds && !shown(path); t += h.frameTime()) h.step(1);
+        return shown(path);
+    }
+    void tap(const std::string& path) {
+        Input::pushTap(h.find(path)->getComponent<UiRect>()->rect().center());
+        h.step(1);
+    }
+    Harness h;
+};
+
+// Each game that can be lost, played to a loss by what a player (or the
+// game's world) does: the restart card says why, which level, and the coins.
+TEST_F(EndCardTest, EachLossNamesItsCauseOnTheCardWithTheLevelAndTheCoinsWon) {
+    struct Loss {
+        const char* scene;
+        const char* counter;  // empty: the game has no level
+        int level;
+        const char* coinKey;  // empty: no coins on its card
+        std::function<void(EndCardTest&)> lose;
+        const char* reasonPath;
+        const char* reason;
+    } losses[] = {
+        // The car put where a spinning contact box is: the runner's only loss.
+        {"Game3Level", "levelTruckGame3", 4, "CoinGame3",
+         [](EndCardTest& t) {
+             SceneObject* box = t.h.scene().findByTag("ContactBox");
+             ASSERT_NE(box, nullptr);
+             t.h.scene().findByTag("Player")->getComponent<RigidBody>()->setPosition(box->transform().position());
+         },
+         "Canvas/LevelRestart/Reason", "Your car hit an obstacle"},
+        // Tap to play and never hold: the crossing traffic meets the car.
+        {"Game_5_TrafficRun", "Game9TrafficRun", 3, "CoinGame5",
+         [](EndCardTest& t) { t.tap("Canvas/TapToPlay/Tap"); }, "Canvas/LevelRestart/Reason",
+         "Your car hit the crossing traffic"},
+        // Hugging the ground meets a spire, a rock or a wall.
+        {"Game6_MovePlanet", "Game6MovePlanet", 9, "CoinGame6",
+         [](EndCardTest&) { Input::pushJoystick({0, -1}); }, "Canvas/LevelRestart/Reason",
+         "Your flyer crashed into an obstacle"},
+        // Start and sit still: the waves come down on the ship.
+        {"Game2_SpaceShooter", "", 0, "", [](EndCardTest& t) { t.tap("Canvas/TapToStart/Tap"); },
+         "Canvas/LevelRestart/Reason", "Your ship was destroyed"},
+    };
+    for (const Loss& l : losses) {
+        SCOPED_TRACE(l.scene);
+        Random::seed(21);
+        Input::reset();
+        if (*l.counter) h.prefs().setInt(l.counter, l.level);
+        const int coinsBefore = *l.coinKey ? h.prefs().getInt(l.coinKey) : 0;
+        open(l.scene);
+        l.lose(*this);
+        ASSERT_TRUE(stepUntilShown("Canvas/LevelRestart", 90));
+        EXPECT_FALSE(shown("Canvas/LevelComplete"));
+        EXPECT_EQ(text(l.reasonPath), l.reason);
+        if (*l.counter) {
+            EXPECT_EQ(text("Canvas/LevelRestart/Level"), EndCard::levelLine(l.level));
+        }
+        if (*l.coinKey) {
+            EXPECT_EQ(text("Canvas/LevelRestart/Coins"), EndCard::coinsLine(h.prefs().getInt(l.coinKey) - coinsBefore));
+        }
+        EXPECT_EQ(h.find("Canvas/LevelRestart")->transform().find("Confetti"), nullptr) << "no confetti on a loss";
+    }
+}
+
+// The card's lines as the player reads them.
+TEST(EndCardLines, SayTheLevelAndTheCoinsInWords) {
+    EXPECT_EQ(EndCard::levelLine(7), "Level 7");
+    EXPECT_EQ(EndCard::coinsLine(0), "+0 coins");
+    EXPECT_EQ(EndCard::coinsLine(1), "+1 coin");
+    EXPECT_EQ(EndCard::coinsLine(12), "+12 coins");
+}
+
+// Each game's win card, shown as its manager shows it: one burst of confetti,
+// thrown where the camera shows it over the card, and the level just played.
+TEST_F(EndCardTest, EachWinThrowsConfettiOverTheCardAndSaysTheLevel) {
+    struct Win {
+        const char* scene;
+        const char* panel;
+        const char* counter;  // empty: no level line on this card
+        int level;
+    } wins[] = {
+        {"Game3Level", "Canvas/LevelComplete", "levelTruckGame3", 12},
+        {"Game_5_TrafficRun", "Canvas/LevelComplete", "Game9TrafficRun", 5},
+        {"Game6_MovePlanet", "Canvas/LevelComplete", "Game6MovePlanet", 30},
+        {"Game11_DrawDrive", "Canvas/LevelComplete", "Game11DrawDrive", 6},
+        {"Game4_petnashki", "Canvas/LevelComplete", "", 3},
+        {"Game5_ClearBox", "Canvas/LevelComplete", "", 2},
+        {"ArenaShooter", "Canvas/EndPanel", "", 0},
+        {"ObstacleCourse", "Canvas/EndPanel", "", 0},
+    };
+    for (const Win& w : wins) {
+        SCOPED_TRACE(w.scene);
+        if (*w.counter) h.prefs().setInt(w.counter, w.level);
+        open(w.scene);
+        SceneObject* panel = h.find(w.panel);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->activeSelf());
+        panel->setActive(true);
+        h.step(1);
+        SceneObject* confetti = panel->transform().find("Confetti");
+        ASSERT_NE(confetti, nullptr);
+        const ParticleEffect* fx = confetti->getComponent<ParticleEffect>();
+        ASSERT_NE(fx, nullptr);
+        EXPECT_EQ(fx->burstCount(), 1);
+        EXPECT_TRUE(fx->isPlaying());
+        const Vec3 seen = Camera::main()->worldToScreenPoint(confetti->transform().position());
+        const Vec2 screen = Input::screenSize();
+        EXPECT_GT(seen.z, 0) << "in front of the camera";
+        EXPECT_NEAR(seen.x, screen.x / 2, 1);
+        EXPECT_GT(seen.y, 0);
+        EXPECT_LT(seen.y, screen.y / 2) << "over the card's upper half";
+        if (*w.counter) {
+            EXPECT_EQ(text(std::string(w.panel) + "/Level"), EndCard::levelLine(w.level));
+        }
+    }
+}
+
+// Parking's first level shows the tutorial hand; once the level ends, the
+// hand is gone rather than moving on behind the card.
+TEST_F(EndCardTest, TheTutorialHandGoesWhenTheLevelEnds) {
+    h.prefs().setInt("Game11DrawDrive", 1);
+    open("Game11_DrawDrive");
+    h.runFor(0.5);
+    ASSERT_TRUE(shown("Canvas/Hand")) << "level 1 shows the hand";
+    h.find("Canvas/LevelComplete")->setActive(true);
+    h.step(1);
+    EXPECT_EQ(h.find("Canvas/Hand"), nullptr);
+}
+
+}  // namespace
+}  // namespace mh
