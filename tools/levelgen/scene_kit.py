@@ -34,7 +34,8 @@ SOUND_CLIPS = {
 }
 
 
-# The end card every game shows when a level ends (Kit.end_card): canvas units of the 1080 x 1920 layout.
+# The end card every game shows when a level ends (Kit.end_card): canvas units of the 1080 x 1920 layout;
+# its fonts are steps of the type scale (heading, body, button).
 CARD_DIM = (0.05, 0.08, 0.12, 0.6)
 CARD_FACE = (0.98, 0.98, 1.0, 0.96)
 CARD_INK = (0.12, 0.16, 0.22, 1)
@@ -50,9 +51,9 @@ CARD_PAD = 50
 CARD_GAP = 40
 CARD_TITLE_HEIGHT = 150
 CARD_LINE_HEIGHT = 90
-CARD_TITLE_FONT = 76
-CARD_LINE_FONT = 50
-CARD_BUTTON_FONT = 52
+CARD_TITLE_FONT = 72
+CARD_LINE_FONT = 44
+CARD_BUTTON_FONT = 56
 CARD_BUTTON_SIZE = (400, 160)
 
 
