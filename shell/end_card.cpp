@@ -68,8 +68,33 @@ void EndCard::throwConfetti() {
     confetti->emit(confettiPieces);
 }
 
+namespace {
+
+// The card is drawn over the game's own prompts and hints: after it among
+// its parent's children (drawn later, on top) come only other end cards.
+void checkDrawnLast(ContentQuery& query, const FoundComponent& card, std::vector<DataError>& errors) {
+    const std::string& path = card.objectPath;
+    const std::string parent = path.substr(0, path.rfind('/') + 1);  // "Canvas/"; empty at the root
+    bool after = false;
+    for (const FoundObject& o : query.objectsInScene(card.scene)) {
+        if (o.objectPath == path) {
+            after = true;
+            continue;
+        }
+        const bool sibling = o.objectPath.starts_with(parent) &&
+                             o.objectPath.find('/', parent.size()) == std::string::npos;
+        if (after && sibling && !o.has("EndCard"))
+            errors.push_back(card.error("", "expected the end card to be drawn over the rest of the UI, but \"" +
+                                                o.objectPath + "\" comes after it among its parent's children"));
+    }
+}
+
+}  // namespace
+
 void checkEndCards(ContentLibrary& content, std::vector<DataError>& errors) {
-    for (const FoundComponent& c : ContentQuery(content).everywhere("EndCard")) {
+    ContentQuery query(content);
+    for (const FoundComponent& c : query.inScenes("EndCard")) checkDrawnLast(query, c, errors);
+    for (const FoundComponent& c : query.everywhere("EndCard")) {
         const nlohmann::json& level = c.value("levelKey");
         if (!level.is_null() && !isKind(level, KeyKind::LevelCounter))
             errors.push_back(c.error("levelKey", "expected a level counter of the stored keys, got " + level.dump()));

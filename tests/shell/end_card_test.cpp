@@ -2,6 +2,7 @@
 // a loss played to its end names its cause in the game's words, the card
 // says which level it was and the coins it won, a win throws confetti over
 // the card, and no tutorial hand keeps moving behind it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/ui/ui_rect.h"
 #include "games/register.h"
 #include "shell/end_card.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/fixture.h"
 
 namespace mh {
@@ -170,6 +172,41 @@ TEST_F(EndCardTest, TheTutorialHandGoesWhenTheLevelEnds) {
     h.find("Canvas/LevelComplete")->setActive(true);
     h.step(1);
     EXPECT_EQ(h.find("Canvas/Hand"), nullptr);
+}
+
+class EndCardData : public test::ShellTest {};
+
+// A card that would show a wrong line, or lie under the game's prompts, is
+// named by `minihaul validate` with its object, component and field.
+TEST_F(EndCardData, AWrongKeyAMissingLabelOrAPromptDrawnOverTheCardIsNamed) {
+    buildList({"Level"});
+    const auto card = [](const char* name, test::json fields) {
+        return test::Obj(name).with("EndCard", fields).child(test::Obj("Line").with("TextLabel"));
+    };
+    const std::string line = "Canvas/Good/Line";
+    const test::Obj canvas =
+        test::Obj("Canvas")
+            .child(card("CoinsAsLevel", {{"levelKey", "CoinGame3"}, {"levelText", test::objectRef(line)}}))
+            .child(card("LevelAsCoins", {{"coinKey", "Game5ClearBox"}, {"coinsText", test::objectRef(line)}}))
+            .child(card("Unlabelled", {{"levelKey", "Game5ClearBox"}}))
+            .child(test::Obj("Prompt").with("TextLabel"))
+            .child(card("Good", {{"levelKey", "Game9TrafficRun"}, {"levelText", test::objectRef(line)},
+                                 {"coinKey", "CoinGame5"}, {"coinsText", test::objectRef(line)}}));
+    scene("Level", test::soundManager().text() + "," + canvas.text());
+    Harness h(dir.string());
+    ASSERT_TRUE(h.ok()) << h.error();
+    std::string all;
+    for (const auto& e : h.content().validateAll()) all += e.text() + "\n";
+    using ::testing::HasSubstr;
+    EXPECT_THAT(all, HasSubstr("object 'Canvas/CoinsAsLevel', component 'EndCard', field 'levelKey': expected a "
+                               "level counter of the stored keys, got \"CoinGame3\""));
+    EXPECT_THAT(all, HasSubstr("object 'Canvas/LevelAsCoins', component 'EndCard', field 'coinKey': expected a "
+                               "coin total of the stored keys, got \"Game5ClearBox\""));
+    EXPECT_THAT(all, HasSubstr("object 'Canvas/Unlabelled', component 'EndCard', field 'levelText'"));
+    // The three cards before the prompt lie under it; the last is drawn over everything.
+    EXPECT_THAT(all, HasSubstr("object 'Canvas/Unlabelled', component 'EndCard': expected the end card to be drawn "
+                               "over the rest of the UI, but \"Canvas/Prompt\" comes after it"));
+    EXPECT_THAT(all, ::testing::Not(HasSubstr("'Canvas/Good'")));
 }
 
 }  // namespace

@@ -251,7 +251,8 @@ class Kit:
         it from `level_key`), the game's own `lines` ((name, text) or (name, text, colour): labels its code writes), the coins won
         (from `coin_key`), the reason of a loss ("Reason", which the manager writes) and the `buttons`
         (card_button specs) in a row. The panel carries `component` (the next-level or restart button, with
-        `fields`; None for a panel whose buttons carry their own) and, when it has a line to fill or `confetti` to throw, an EndCard. The texts are children of
+        `fields`; None for a panel whose buttons carry their own) and an EndCard, which fills the lines, throws
+        the confetti and takes the tutorial hands away. The texts are children of
         the panel itself, over the card, so the paths a game already uses stay; `nested` puts them inside
         the card instead (they pop with it). Hidden at rest, as the level managers expect."""
         path = "Canvas/" + name
@@ -294,8 +295,7 @@ class Kit:
         panel_components = [image(CARD_DIM, raycastTarget=True)]
         if component:
             panel_components.append(comp(component, **(fields or {})))
-        if card_fields:
-            panel_components.append(comp("EndCard", **card_fields))
+        panel_components.append(comp("EndCard", **card_fields))
         return self.ui(name, (0, 0), (1, 1), CENTRE, (0, 0), (0, 0), panel_components,
                        [card] + ([] if nested else content), active=False)
 
