@@ -52,6 +52,7 @@ private:
     Routine SpawnWaves();
     void SpawnHazard();
     void UpdateScore();
+    std::string scoreLine() const;
     void LevelRestartPause();
     void LevelCompletePause();
     void LevelRestart();
@@ -65,6 +66,7 @@ private:
     float waveWait = 0;
     Ref<TextLabel> scoreText;
     Ref<TextLabel> highScoreText;
+    Ref<TextLabel> runScoreText;  // the end card's line: the run's score beside the record
     Ref<SceneObject> _tapToStart;
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;

@@ -106,6 +106,11 @@ TEST_F(EndCardTest, EachLossNamesItsCauseOnTheCardWithTheLevelAndTheCoinsWon) {
             EXPECT_EQ(text("Canvas/LevelRestart/Coins"), EndCard::coinsLine(h.prefs().getInt(l.coinKey) - coinsBefore));
         }
         EXPECT_EQ(h.find("Canvas/LevelRestart")->transform().find("Confetti"), nullptr) << "no confetti on a loss";
+        if (l.scene == std::string("Game2_SpaceShooter")) {
+            EXPECT_EQ(text("Canvas/LevelRestart/ScoreText"), text("Canvas/ScoreText")) << "the run's score";
+            EXPECT_EQ(text("Canvas/LevelRestart/HighScoreText"),
+                      "High Score: " + std::to_string(h.prefs().getInt("HighScoreGame2")));
+        }
     }
 }
 

@@ -230,7 +230,7 @@ def canvas():
         # The run's end card: why it ended and the best score so far (the controller writes both).
         KIT.end_card("LevelRestart", "RestartGame2SpaceShooter", "Game Over",
                      [card_button("Restart", "Restart", "RestartLevels", CARD_RETRY)],
-                     lines=[("HighScoreText", "")], reason=True),
+                     lines=[("ScoreText", ""), ("HighScoreText", "")], reason=True),
     ])
 
 
@@ -247,6 +247,7 @@ def scene():
                                                startWait=1.0, waveWait=2.5,
                                                scoreText=ref("Canvas/ScoreText"),
                                                highScoreText=ref("Canvas/LevelRestart/HighScoreText"),
+                                               runScoreText=ref("Canvas/LevelRestart/ScoreText"),
                                                _tapToStart=ref("Canvas/TapToStart"), _levelComplete=None,
                                                _levelRestart=ref("Canvas/LevelRestart"),
                                                destroyedReason="Your ship was destroyed"),
