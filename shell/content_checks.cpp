@@ -87,8 +87,8 @@ void checkLossReasons(ContentLibrary& content, std::string_view manager,
         for (std::string_view field : reasonFields) {
             const json& text = c.value(field);
             if (!text.is_string() || text.get<std::string>().empty())
-                errors.push_back(c.error(std::string(field), "expected the text the restart panel shows for this loss, got " +
-                                                                 text.dump()));
+                errors.push_back(c.error(
+                    std::string(field), "expected the text the restart panel shows for this loss, got " + text.dump()));
         }
         const std::string panel = refOf(c.value(panelField));
         if (panel.empty()) continue;  // the loader reports a missing panel

@@ -81,8 +81,8 @@ void checkDrawnLast(ContentQuery& query, const FoundComponent& card, std::vector
             after = true;
             continue;
         }
-        const bool sibling = o.objectPath.starts_with(parent) &&
-                             o.objectPath.find('/', parent.size()) == std::string::npos;
+        const bool sibling =
+            o.objectPath.starts_with(parent) && o.objectPath.find('/', parent.size()) == std::string::npos;
         if (after && sibling && !o.has("EndCard"))
             errors.push_back(card.error("", "expected the end card to be drawn over the rest of the UI, but \"" +
                                                 o.objectPath + "\" comes after it among its parent's children"));

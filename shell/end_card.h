@@ -31,9 +31,9 @@ private:
     void onEnable() override;
     void throwConfetti();
 
-    std::string levelKey;   // a level counter of the stored keys; empty: no level line
+    std::string levelKey;  // a level counter of the stored keys; empty: no level line
     Ref<TextLabel> levelText;
-    std::string coinKey;    // a coin total of the stored keys; empty: no coins line
+    std::string coinKey;  // a coin total of the stored keys; empty: no coins line
     Ref<TextLabel> coinsText;
     Ref<ParticleEffect> confetti;  // thrown over the card when it shows; none on a loss
     int confettiPieces = 90;

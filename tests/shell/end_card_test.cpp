@@ -2,6 +2,8 @@
 // a loss played to its end names its cause in the game's words, the card
 // says which level it was and the coins it won, a win throws confetti over
 // the card, and no tutorial hand keeps moving behind it.
+#include "shell/end_card.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,42 +20,33 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "games/register.h"
-#include "shell/end_card.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_scene_test.h"
 
 namespace mh {
 namespace {
 
-class EndCardTest : public ::testing::Test {
+class EndCardTest : public test::GameSceneTest {
 public:  // the table's ways to lose play through these
-    void SetUp() override {
-        registerGameTypes();
-        Input::reset();
-        ASSERT_TRUE(h.ok()) << h.error();
-    }
     void open(const std::string& scene) {
-        ASSERT_TRUE(h.loadScene(scene));
-        h.step(1);
-    }
-    bool shown(const std::string& path) {
-        SceneObject* o = h.find(path);
-        return o && o->activeInHierarchy();
-    }
-    std::string text(const std::string& path) {
-        SceneObject* o = h.find(path);
-        return o && o->getComponent<TextLabel>() ? o->getComponent<TextLabel>()->text() : "(no label at " + path + ")";
+        ASSERT_TRUE(h->loadScene(scene));
+        h->step(1);
     }
     // Frames until `path` shows, for at most `seconds`.
     bool stepUntilShown(const std::string& path, double seconds) {
-        for (double t = 0; t < seconds && !shown(path); t += h.frameTime()) h.step(1);
-        return shown(path);
+        for (double t = 0; t < seconds && !active(path); t += h->frameTime()) h->step(1);
+        return active(path);
     }
     void tap(const std::string& path) {
-        Input::pushTap(h.find(path)->getComponent<UiRect>()->rect().center());
-        h.step(1);
+        Input::pushTap(get<UiRect>(path).rect().center());
+        h->step(1);
     }
-    Harness h;
+    void putTheCarOnAContactBox() {
+        SceneObject* box = h->scene().findByTag("ContactBox");
+        ASSERT_NE(box, nullptr);
+        h->scene().findByTag("Player")->getComponent<RigidBody>()->setPosition(box->transform().position());
+    }
 };
 
 // Each game that can be lost, played to a loss by what a player (or the
@@ -69,21 +62,17 @@ TEST_F(EndCardTest, EachLossNamesItsCauseOnTheCardWithTheLevelAndTheCoinsWon) {
         const char* reason;
     } losses[] = {
         // The car put where a spinning contact box is: the runner's only loss.
-        {"Game3Level", "levelTruckGame3", 4, "CoinGame3",
-         [](EndCardTest& t) {
-             SceneObject* box = t.h.scene().findByTag("ContactBox");
-             ASSERT_NE(box, nullptr);
-             t.h.scene().findByTag("Player")->getComponent<RigidBody>()->setPosition(box->transform().position());
-         },
+        {"Game3Level", "levelTruckGame3", 4, "CoinGame3", [](EndCardTest& t) { t.putTheCarOnAContactBox(); },
          "Canvas/LevelRestart/Reason", "Your car hit an obstacle"},
         // Tap to play and never hold: the crossing traffic meets the car.
-        {"Game_5_TrafficRun", "Game9TrafficRun", 3, "CoinGame5",
-         [](EndCardTest& t) { t.tap("Canvas/TapToPlay/Tap"); }, "Canvas/LevelRestart/Reason",
-         "Your car hit the crossing traffic"},
+        {"Game_5_TrafficRun", "Game9TrafficRun", 3, "CoinGame5", [](EndCardTest& t) { t.tap("Canvas/TapToPlay/Tap"); },
+         "Canvas/LevelRestart/Reason", "Your car hit the crossing traffic"},
         // Hugging the ground meets a spire, a rock or a wall.
         {"Game6_MovePlanet", "Game6MovePlanet", 9, "CoinGame6",
-         [](EndCardTest&) { Input::pushJoystick({0, -1}); }, "Canvas/LevelRestart/Reason",
-         "Your flyer crashed into an obstacle"},
+         [](EndCardTest&) {
+             Input::pushJoystick({0, -1});
+         },
+         "Canvas/LevelRestart/Reason", "Your flyer crashed into an obstacle"},
         // Start and sit still: the waves come down on the ship.
         {"Game2_SpaceShooter", "", 0, "", [](EndCardTest& t) { t.tap("Canvas/TapToStart/Tap"); },
          "Canvas/LevelRestart/Reason", "Your ship was destroyed"},
@@ -92,24 +81,26 @@ TEST_F(EndCardTest, EachLossNamesItsCauseOnTheCardWithTheLevelAndTheCoinsWon) {
         SCOPED_TRACE(l.scene);
         Random::seed(21);
         Input::reset();
-        if (*l.counter) h.prefs().setInt(l.counter, l.level);
-        const int coinsBefore = *l.coinKey ? h.prefs().getInt(l.coinKey) : 0;
+        if (*l.counter) h->prefs().setInt(l.counter, l.level);
+        const int coinsBefore = *l.coinKey ? h->prefs().getInt(l.coinKey) : 0;
         open(l.scene);
         l.lose(*this);
         ASSERT_TRUE(stepUntilShown("Canvas/LevelRestart", 90));
-        EXPECT_FALSE(shown("Canvas/LevelComplete"));
+        const SceneObject* won = h->find("Canvas/LevelComplete");  // the shooter has none
+        EXPECT_TRUE(!won || !won->activeInHierarchy());
         EXPECT_EQ(text(l.reasonPath), l.reason);
         if (*l.counter) {
             EXPECT_EQ(text("Canvas/LevelRestart/Level"), EndCard::levelLine(l.level));
         }
         if (*l.coinKey) {
-            EXPECT_EQ(text("Canvas/LevelRestart/Coins"), EndCard::coinsLine(h.prefs().getInt(l.coinKey) - coinsBefore));
+            EXPECT_EQ(text("Canvas/LevelRestart/Coins"),
+                      EndCard::coinsLine(h->prefs().getInt(l.coinKey) - coinsBefore));
         }
-        EXPECT_EQ(h.find("Canvas/LevelRestart")->transform().find("Confetti"), nullptr) << "no confetti on a loss";
+        EXPECT_EQ(h->find("Canvas/LevelRestart")->transform().find("Confetti"), nullptr) << "no confetti on a loss";
         if (l.scene == std::string("Game2_SpaceShooter")) {
             EXPECT_EQ(text("Canvas/LevelRestart/ScoreText"), text("Canvas/ScoreText")) << "the run's score";
             EXPECT_EQ(text("Canvas/LevelRestart/HighScoreText"),
-                      "High Score: " + std::to_string(h.prefs().getInt("HighScoreGame2")));
+                      "High Score: " + std::to_string(h->prefs().getInt("HighScoreGame2")));
         }
     }
 }
@@ -142,13 +133,13 @@ TEST_F(EndCardTest, EachWinThrowsConfettiOverTheCardAndSaysTheLevel) {
     };
     for (const Win& w : wins) {
         SCOPED_TRACE(w.scene);
-        if (*w.counter) h.prefs().setInt(w.counter, w.level);
+        if (*w.counter) h->prefs().setInt(w.counter, w.level);
         open(w.scene);
-        SceneObject* panel = h.find(w.panel);
+        SceneObject* panel = h->find(w.panel);
         ASSERT_NE(panel, nullptr);
         ASSERT_FALSE(panel->activeSelf());
         panel->setActive(true);
-        h.step(1);
+        h->step(1);
         SceneObject* confetti = panel->transform().find("Confetti");
         ASSERT_NE(confetti, nullptr);
         const ParticleEffect* fx = confetti->getComponent<ParticleEffect>();
@@ -170,13 +161,13 @@ TEST_F(EndCardTest, EachWinThrowsConfettiOverTheCardAndSaysTheLevel) {
 // Parking's first level shows the tutorial hand; once the level ends, the
 // hand is gone rather than moving on behind the card.
 TEST_F(EndCardTest, TheTutorialHandGoesWhenTheLevelEnds) {
-    h.prefs().setInt("Game11DrawDrive", 1);
+    h->prefs().setInt("Game11DrawDrive", 1);
     open("Game11_DrawDrive");
-    h.runFor(0.5);
-    ASSERT_TRUE(shown("Canvas/Hand")) << "level 1 shows the hand";
-    h.find("Canvas/LevelComplete")->setActive(true);
-    h.step(1);
-    EXPECT_EQ(h.find("Canvas/Hand"), nullptr);
+    h->runFor(0.5);
+    ASSERT_TRUE(active("Canvas/Hand")) << "level 1 shows the hand";
+    h->find("Canvas/LevelComplete")->setActive(true);
+    h->step(1);
+    EXPECT_EQ(h->find("Canvas/Hand"), nullptr);
 }
 
 class EndCardData : public test::ShellTest {};
@@ -195,8 +186,10 @@ TEST_F(EndCardData, AWrongKeyAMissingLabelOrAPromptDrawnOverTheCardIsNamed) {
             .child(card("LevelAsCoins", {{"coinKey", "Game5ClearBox"}, {"coinsText", test::objectRef(line)}}))
             .child(card("Unlabelled", {{"levelKey", "Game5ClearBox"}}))
             .child(test::Obj("Prompt").with("TextLabel"))
-            .child(card("Good", {{"levelKey", "Game9TrafficRun"}, {"levelText", test::objectRef(line)},
-                                 {"coinKey", "CoinGame5"}, {"coinsText", test::objectRef(line)}}));
+            .child(card("Good", {{"levelKey", "Game9TrafficRun"},
+                                 {"levelText", test::objectRef(line)},
+                                 {"coinKey", "CoinGame5"},
+                                 {"coinsText", test::objectRef(line)}}));
     scene("Level", test::soundManager().text() + "," + canvas.text());
     Harness h(dir.string());
     ASSERT_TRUE(h.ok()) << h.error();
