@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/random.h"
@@ -17,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/runtime/harness.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "games/register.h"
@@ -168,6 +170,41 @@ TEST_F(EndCardTest, TheTutorialHandGoesWhenTheLevelEnds) {
     h->find("Canvas/LevelComplete")->setActive(true);
     h->step(1);
     EXPECT_EQ(h->find("Canvas/Hand"), nullptr);
+}
+
+// Every card of the build, shown as its level ends, holds on each phone shape
+// we ship for: on the screen, buttons big enough and apart, text readable.
+TEST_F(EndCardTest, EveryCardHoldsOnEveryScreenShape) {
+    const Vec2 shapes[] = {{450, 975}, {450, 800}, {800, 450}};
+    int cards = 0;
+    for (const std::string& scene : h->content().buildScenes()) {
+        ASSERT_TRUE(h->loadScene(scene));
+        std::vector<std::string> panels;
+        int named = 0;
+        h->scene().forEachObject([&](SceneObject& o) {
+            if (o.getComponent<EndCard>()) panels.push_back(o.path());
+            named += o.name() == "LevelComplete" || o.name() == "LevelRestart" || o.name() == "EndPanel";
+        });
+        EXPECT_EQ(int(panels.size()), named) << scene << ": every level-end panel is a card";
+        for (const std::string& panel : panels)
+            for (const Vec2 screen : shapes) {
+                SCOPED_TRACE(panel + " in " + scene + " at " + std::to_string(int(screen.x)) + "x" +
+                             std::to_string(int(screen.y)));
+                Input::setScreenSize(screen);
+                ASSERT_TRUE(h->loadScene(scene));
+                h->step(1);
+                h->find(panel)->setActive(true);
+                h->runFor(0.5);  // the card has popped in
+                std::vector<UiWidget> card;
+                for (const UiWidget& w : collectUiWidgets(h->scene()))
+                    if (w.path.starts_with(panel + "/")) card.push_back(w);
+                EXPECT_GE(card.size(), 3u) << "a card, its title and a button";
+                EXPECT_EQ(checkUiLayout(card, screen), std::vector<std::string>{});
+                ++cards;
+            }
+    }
+    Input::setScreenSize(Input::defaultScreenSize());
+    EXPECT_GE(cards, 3 * 11) << "at least one card a game";
 }
 
 class EndCardData : public test::ShellTest {};
