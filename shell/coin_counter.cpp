@@ -1,5 +1,6 @@
 #include "shell/coin_counter.h"
 
+#include <map>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -9,9 +10,26 @@
 
 namespace mh {
 
+namespace {
+
+// Each coin total as its level started.
+std::map<std::string, int, std::less<>>& levelStartTotals() {
+    static std::map<std::string, int, std::less<>> totals;
+    return totals;
+}
+
+}  // namespace
+
 void CoinCounter::showStored() {
     total_ = readKey(key_);
+    levelStartTotals()[std::string(key_)] = total_;
     showTotal();
+}
+
+int CoinCounter::wonThisLevel(std::string_view key) {
+    const auto& totals = levelStartTotals();
+    const auto it = totals.find(key);
+    return it == totals.end() ? 0 : readKey(key) - it->second;
 }
 
 void CoinCounter::addCoin() {

@@ -30,6 +30,11 @@ public:
     // it flies from there; with no such object it is counted all the same.
     void addCoinTakenBy(std::string_view tag);
 
+    // The coins of `key` won since its level started (showStored), for the
+    // end card; 0 for a key no level has shown this run. Process-wide, as the
+    // stored total is: each level start sets it afresh.
+    static int wonThisLevel(std::string_view key);
+
 private:
     void showTotal() const;
 

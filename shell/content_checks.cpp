@@ -79,4 +79,28 @@ void checkLevelTable(const FoundComponent& holder, const std::string& field, int
     }
 }
 
+void checkLossReasons(ContentLibrary& content, std::string_view manager,
+                      std::initializer_list<std::string_view> reasonFields, std::vector<DataError>& errors,
+                      std::string_view panelField) {
+    ContentQuery query(content);
+    for (const FoundComponent& c : query.inScenes(manager)) {
+        for (std::string_view field : reasonFields) {
+            const json& text = c.value(field);
+            if (!text.is_string() || text.get<std::string>().empty())
+                errors.push_back(c.error(
+                    std::string(field), "expected the text the restart panel shows for this loss, got " + text.dump()));
+        }
+        const std::string panel = refOf(c.value(panelField));
+        if (panel.empty()) continue;  // the loader reports a missing panel
+        const std::vector<FoundObject> objects = query.objectsInScene(c.scene);
+        const bool shown = std::any_of(objects.begin(), objects.end(), [&](const FoundObject& o) {
+            return o.objectPath == panel + "/Reason" && o.has("TextLabel");
+        });
+        if (!shown)
+            errors.push_back(c.error(std::string(panelField),
+                                     "expected a child \"Reason\" with a TextLabel on the restart panel \"" + panel +
+                                         "\", for the loss's text"));
+    }
+}
+
 }  // namespace mh

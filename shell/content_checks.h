@@ -3,7 +3,9 @@
 // scene loader checks each field on its own; these check what the fields
 // point at, which only the whole content shows.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mh {
@@ -32,5 +34,12 @@ void checkLevelButtons(ContentQuery& query, const LevelMenuRow& menu, int lastLe
 using LevelCheck = std::function<void(std::size_t index, const std::string& path)>;
 void checkLevelTable(const FoundComponent& holder, const std::string& field, int lastLevel,
                      std::vector<DataError>& errors, const LevelCheck& level);
+
+// Every `manager` of the build's scenes says why each of its losses happened:
+// each of `reasonFields` is a text of its own, and the restart panel it names
+// (`panelField`) has the child "Reason" with a TextLabel that shows it.
+void checkLossReasons(ContentLibrary& content, std::string_view manager,
+                      std::initializer_list<std::string_view> reasonFields, std::vector<DataError>& errors,
+                      std::string_view panelField = "_levelRestart");
 
 }  // namespace mh

@@ -29,8 +29,12 @@ void EndPanels::lose(std::string_view reason) {
 }
 
 void EndPanels::setReason(std::string_view reason) const {
-    if (!restart_) return;
-    SceneObject* child = restart_->transform().find("Reason");
+    writeReason(restart_.get(), reason);
+}
+
+void EndPanels::writeReason(const SceneObject* panel, std::string_view reason) {
+    if (!panel) return;
+    SceneObject* child = panel->transform().find("Reason");
     if (TextLabel* label = child ? child->getComponent<TextLabel>() : nullptr) label->setText(std::string(reason));
 }
 

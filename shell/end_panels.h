@@ -44,6 +44,9 @@ public:
     void setReason(std::string_view reason) const;
 
     Outcome outcome() const { return outcome_; }
+    // The reason writer itself, for a manager that shows its restart panel
+    // on its own: the TextLabel of `panel`'s child "Reason", if it has one.
+    static void writeReason(const SceneObject* panel, std::string_view reason);
     bool open() const { return outcome_ == Outcome::Open; }
 
 private:

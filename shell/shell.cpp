@@ -6,6 +6,7 @@
 #include "shell/button_manager.h"
 #include "shell/coin_flight.h"
 #include "shell/crash_effect.h"
+#include "shell/end_card.h"
 #include "shell/first_play_hint.h"
 #include "shell/hub_progress.h"
 #include "shell/level_end.h"
@@ -51,8 +52,10 @@ void registerShellTypes() {
     registerCoinFlight();
     registerMuteButton();
     registerHubProgress();
+    registerEndCard();
     ContentValidators::add("scene names", checkSceneNames);
     ContentValidators::add("hub progress", checkHubProgress);
+    ContentValidators::add("end cards", checkEndCards);
 }
 
 }  // namespace mh

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/data/registry.h"
 
@@ -44,6 +45,14 @@ void HandMove::MoveUI(UiRect& _transform, Vec2 position, float moveTime, float d
 
 void HandMove::KillHand() {
     destroy(&object());
+}
+
+void HandMove::removeAll(const Scene& scene) {
+    std::vector<Ref<HandMove>> hands;
+    for (Component* c : scene.liveComponents())
+        if (auto* hand = dynamic_cast<HandMove*>(c)) hands.emplace_back(hand);
+    for (const Ref<HandMove>& hand : hands)
+        if (hand) hand->KillHand();
 }
 
 namespace {

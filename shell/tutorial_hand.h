@@ -58,6 +58,10 @@ class HandMove final : public Component {
 public:
     static void describe(TypeInfo<HandMove>& t);
 
+    // The level has ended: every hand of the scene goes at once, so none
+    // keeps moving behind the end card.
+    static void removeAll(const Scene& scene);
+
 private:
     void onStart() override;
     void MoveUI(UiRect& _transform, Vec2 position, float moveTime, float delayTime, Ease ease);

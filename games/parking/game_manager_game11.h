@@ -39,10 +39,6 @@ public:
     int finished() const { return _movefinishTruck; }
     int coins() const { return _numberCoin; }
     Outcome outcome() const { return endPanels_.outcome(); }
-    // The restart panel's texts for the two ways to lose (scene data).
-    const std::string& crashText() const { return crashReason; }
-    const std::string& missedText() const { return missedReason; }
-    const SceneObject* restartPanel() const { return _levelRestart.get(); }
 
 private:
     void onEnable() override;

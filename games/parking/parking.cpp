@@ -10,7 +10,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/harness.h"
-#include "engine/ui/text_label.h"
 #include "games/parking/camera_orbit.h"
 #include "games/parking/car_object.h"
 #include "games/parking/game_manager_game11.h"
@@ -18,6 +17,7 @@
 #include "games/parking/input_manager.h"
 #include "games/parking/level_generator_game11.h"
 #include "games/parking/park_truck.h"
+#include "shell/content_checks.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -46,23 +46,6 @@ bool checkTable(const LevelGeneratorGame11DrawDrive& generator, const std::strin
             ok = false;
         }
     return ok;
-}
-
-// The restart panel says why the level was lost: both texts are the scene's,
-// and the panel has the label they go to.
-void checkReasons(const GameManagerGame11DrawDrive& manager, const std::string& file, std::vector<DataError>& errors) {
-    const std::string object = manager.object().path();
-    const std::pair<const char*, const std::string*> reasons[] = {{"crashReason", &manager.crashText()},
-                                                                  {"missedReason", &manager.missedText()}};
-    for (const auto& [field, text] : reasons)
-        if (text->empty())
-            errors.push_back({file, object, "GameManagerGame11DrawDrive", field,
-                              "expected the text the restart panel shows for this loss"});
-    const SceneObject* panel = manager.restartPanel();
-    const SceneObject* label = panel ? panel->transform().find("Reason") : nullptr;
-    if (panel && !(label && label->getComponent<TextLabel>()))
-        errors.push_back({file, object, "GameManagerGame11DrawDrive", "_levelRestart",
-                          "expected a child \"Reason\" with a TextLabel on the restart panel, for the loss's text"});
 }
 
 // Each truck has exactly one spot of its own; no two trucks share a name,
@@ -203,8 +186,8 @@ void validateParkingContent(ContentLibrary& content, std::vector<DataError>& err
         errors.push_back({file, "", kGenerator, "", "expected the level generator in the scene"});
         return;
     }
-    if (const GameManagerGame11DrawDrive* m = h.scene().findComponent<GameManagerGame11DrawDrive>())
-        checkReasons(*m, file, errors);
+    // The restart panel says why the level was lost: both texts, and the label they go to.
+    checkLossReasons(content, "GameManagerGame11DrawDrive", {"crashReason", "missedReason"}, errors);
     if (!checkTable(*generator, file, errors)) return;
     const std::vector<Template> table = generator->levelTable();
     for (int level = 0; level <= kParkingLastLevel; ++level) {

@@ -15,7 +15,7 @@ MH_DECLARE_GAME(planet) {
         Planeta_PlayerController::OnGameRestart.clear();
         Planeta_PlayerController::OnCoin.clear();
     };
-    game.generators = {"tools/levelgen/planet_tiles.py"};
+    game.generators = {"tools/levelgen/planet_tiles.py", "tools/levelgen/end_cards.py"};
     game.screenshots.push_back({.name = "planet",
                                 .scene = "Game6_MovePlanet",
                                 .seconds = 1.6,

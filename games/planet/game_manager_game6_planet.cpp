@@ -13,6 +13,7 @@ void GameManagerGame6Planet::describe(TypeInfo<GameManagerGame6Planet>& t) {
     t.field("coinText", &GameManagerGame6Planet::coinText);
     t.field("levelText", &GameManagerGame6Planet::levelText);
     t.field("crashEffect", &GameManagerGame6Planet::crashEffect);
+    t.field("crashReason", &GameManagerGame6Planet::crashReason);
     t.field("_numberCoin", &GameManagerGame6Planet::_numberCoin);
     t.method("CoinСount", &GameManagerGame6Planet::CoinСount);
     t.method("LevelComplete", &GameManagerGame6Planet::LevelComplete);
@@ -54,7 +55,7 @@ void GameManagerGame6Planet::LevelComplete() {
 
 void GameManagerGame6Planet::LevelRestart() {
     if (crashEffect && endPanels_.open()) crashEffect->playOn("Player");
-    endPanels_.end(EndPanels::Outcome::Lost);
+    endPanels_.lose(crashReason);
 }
 
 }  // namespace mh

@@ -3,6 +3,8 @@
 // tutorial hand on for level 1, shows the level caption and the coin total,
 // stores each coin as it comes, and shows the level-complete or restart
 // panel when the flyer reaches the finish box or hits an obstacle.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/ui/text_label.h"
 #include "shell/coin_counter.h"
@@ -34,6 +36,7 @@ private:
     Ref<TextLabel> coinText;
     Ref<TextLabel> levelText;
     Ref<CrashEffect> crashEffect;  // debris and a shake where the flyer hit
+    std::string crashReason;       // the restart panel's reason: the flyer hit an obstacle
     Ref<EducationGame6MovePlanet> educationGame;
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};

@@ -6,6 +6,7 @@
 #include "games/planet/game_manager_game6_planet.h"
 #include "games/planet/planet_content_check.h"
 #include "games/planet/planeta_player_controller.h"
+#include "shell/content_checks.h"
 
 namespace mh {
 
@@ -18,6 +19,9 @@ void registerPlanetTypes() {
     registerType<GameManagerGame6Planet>("GameManagerGame6Planet");
     registerType<CameraFollowPlanet>("CameraFollowPlanet");
     ContentValidators::add("planet content", validatePlanetContent);
+    ContentValidators::add("planet loss reasons", [](ContentLibrary& content, std::vector<DataError>& errors) {
+        checkLossReasons(content, "GameManagerGame6Planet", {"crashReason"}, errors);
+    });
 }
 
 }  // namespace mh

@@ -11,6 +11,7 @@ MH_DECLARE_GAME(runner) {
     GameModule& game = registry.game("runner");
     game.about = "the car runner: hold to drive the track; the showroom and free drive";
     game.registerTypes = registerRunnerTypes;
+    game.generators = {"tools/levelgen/end_cards.py"};
     game.resetForTests = [] {
         TouchHoldAccelerate::OnGameOver.clear();
         TouchHoldAccelerate::OnGameRestart.clear();

@@ -17,6 +17,7 @@ void GameManagerGame3::describe(TypeInfo<GameManagerGame3>& t) {
     t.field("speedCaunt", &GameManagerGame3::speedCaunt);
     t.field("respawnFade", &GameManagerGame3::respawnFade);
     t.field("crashEffect", &GameManagerGame3::crashEffect);
+    t.field("crashReason", &GameManagerGame3::crashReason);
     t.method("SpeedСount", &GameManagerGame3::SpeedСount);
     t.method("CoinСount", &GameManagerGame3::CoinСount);
     t.method("LevelComplete", &GameManagerGame3::LevelComplete);
@@ -71,7 +72,7 @@ void GameManagerGame3::LevelComplete() {
 
 void GameManagerGame3::LevelRestart() {
     if (crashEffect && endPanels_.open()) crashEffect->playOn("Player");
-    endPanels_.end(EndPanels::Outcome::Lost);
+    endPanels_.lose(crashReason);
 }
 
 }  // namespace mh

@@ -2,6 +2,8 @@
 // The runner's level manager: the rider's events become the level-complete
 // and restart panels and the coin count; the vehicle controller's event
 // becomes the speed read-out.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/data/type_info_fwd.h"
 #include "engine/ui/image.h"
@@ -35,6 +37,7 @@ private:
     Ref<TextLabel> speedCaunt;     // plain spelling: speedCount
     Ref<Image> respawnFade;        // a full-screen image, clear; flashes when the car is put back
     Ref<CrashEffect> crashEffect;  // debris and a shake where the car hit the contact box
+    std::string crashReason;       // the restart panel's reason: the car hit a contact box
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};
     CoinCounter coins_{keys::CoinGame3, coinText, _numberCoin};

@@ -26,6 +26,7 @@
 #include "games/runner/touch_hold_accelerate.h"
 #include "games/runner/trap.h"
 #include "games/runner/trek_obstr_contakt.h"
+#include "shell/content_checks.h"
 
 namespace mh {
 
@@ -111,6 +112,9 @@ void registerRunnerTypes() {
     registerType<FollowedCarSwitch>("FollowedCarSwitch");
     registerType<RunnerEngineSound>("RunnerEngineSound");
     ContentValidators::add("runner content", validateRunnerContent);
+    ContentValidators::add("runner loss reasons", [](ContentLibrary& content, std::vector<DataError>& errors) {
+        checkLossReasons(content, "GameManagerGame3", {"crashReason"}, errors);
+    });
 }
 
 }  // namespace mh

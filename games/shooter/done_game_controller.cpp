@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/registry.h"
+#include "shell/end_panels.h"
 #include "shell/level_store.h"
 
 namespace mh {
@@ -19,9 +20,11 @@ void Done_GameController::describe(TypeInfo<Done_GameController>& t) {
     t.field("waveWait", &Done_GameController::waveWait);
     t.field("scoreText", &Done_GameController::scoreText);
     t.field("highScoreText", &Done_GameController::highScoreText);
+    t.field("runScoreText", &Done_GameController::runScoreText);
     t.field("_tapToStart", &Done_GameController::_tapToStart);
     t.field("_levelComplete", &Done_GameController::_levelComplete);
     t.field("_levelRestart", &Done_GameController::_levelRestart);
+    t.field("destroyedReason", &Done_GameController::destroyedReason);
     t.method("StartGame", &Done_GameController::StartGame);
     t.method("AddScore", &Done_GameController::AddScore);
     t.method("GameOver", &Done_GameController::GameOver);
@@ -97,13 +100,18 @@ void Done_GameController::GameOver() {
     gameOver = true;
 }
 
+std::string Done_GameController::scoreLine() const {
+    return "Score: " + std::to_string(score);
+}
+
 void Done_GameController::UpdateScore() {
-    if (scoreText) scoreText->setText("Score: " + std::to_string(score));
+    if (scoreText) scoreText->setText(scoreLine());
 }
 
 void Done_GameController::LevelRestartPause() {
     invokeLater(this, "LevelRestart", 0.1f);
     if (highScoreText) highScoreText->setText("High Score: " + std::to_string(readKey(keys::HighScoreGame2)));
+    if (runScoreText) runScoreText->setText(scoreLine());
 }
 
 void Done_GameController::LevelCompletePause() {
@@ -111,6 +119,7 @@ void Done_GameController::LevelCompletePause() {
 }
 
 void Done_GameController::LevelRestart() {
+    EndPanels::writeReason(_levelRestart.get(), destroyedReason);
     if (_levelRestart) _levelRestart->setActive(true);
 }
 

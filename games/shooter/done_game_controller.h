@@ -3,6 +3,7 @@
 // prompt, then spawns waves of hazards until the ship is gone; keeps the
 // score and the stored high score and shows the restart panel at the end.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -51,6 +52,7 @@ private:
     Routine SpawnWaves();
     void SpawnHazard();
     void UpdateScore();
+    std::string scoreLine() const;
     void LevelRestartPause();
     void LevelCompletePause();
     void LevelRestart();
@@ -64,9 +66,11 @@ private:
     float waveWait = 0;
     Ref<TextLabel> scoreText;
     Ref<TextLabel> highScoreText;
+    Ref<TextLabel> runScoreText;  // the end card's line: the run's score beside the record
     Ref<SceneObject> _tapToStart;
     Ref<SceneObject> _levelComplete;
     Ref<SceneObject> _levelRestart;
+    std::string destroyedReason;  // the restart panel's reason: the ship was destroyed
     bool gameOver = false;
     bool restart = false;
     int score = 0;

@@ -13,6 +13,7 @@
 #include "games/shooter/done_weapon_controller.h"
 #include "games/shooter/shooter_content_check.h"
 #include "games/shooter/wave_hardener.h"
+#include "shell/content_checks.h"
 
 namespace mh {
 
@@ -32,6 +33,9 @@ void registerShooterTypes() {
     registerType<Done_DestroyByContact>("Done_DestroyByContact");
     registerType<WaveHardener>("WaveHardener");
     ContentValidators::add("shooter content", validateShooterContent);
+    ContentValidators::add("shooter loss reasons", [](ContentLibrary& content, std::vector<DataError>& errors) {
+        checkLossReasons(content, "Done_GameController", {"destroyedReason"}, errors);
+    });
 }
 
 }  // namespace mh

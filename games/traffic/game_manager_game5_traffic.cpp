@@ -16,6 +16,7 @@ void GameManagerGame5Traffic::describe(TypeInfo<GameManagerGame5Traffic>& t) {
     t.field("coinText", &GameManagerGame5Traffic::coinText);
     t.field("speedCaunt", &GameManagerGame5Traffic::speedCaunt);
     t.field("crashEffect", &GameManagerGame5Traffic::crashEffect);
+    t.field("crashReason", &GameManagerGame5Traffic::crashReason);
     t.field("_numberCoin", &GameManagerGame5Traffic::_numberCoin);
     t.method("StartGameTraffic", &GameManagerGame5Traffic::StartGameTraffic);
     t.method("LevelCompletePause", &GameManagerGame5Traffic::LevelCompletePause);
@@ -80,7 +81,7 @@ void GameManagerGame5Traffic::LevelComplete() {
 
 void GameManagerGame5Traffic::LevelRestart() {
     if (crashEffect && endPanels_.open()) crashEffect->playOn("Player");
-    endPanels_.end(Outcome::Lost);
+    endPanels_.lose(crashReason);
 }
 
 }  // namespace mh

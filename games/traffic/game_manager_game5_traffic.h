@@ -2,6 +2,8 @@
 // The traffic run's level manager: waits for the tap that starts the run,
 // keeps the coin total and the speed read-out, and shows the level-end
 // panel when the car crashes or reaches the finish.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/ui/text_label.h"
@@ -49,6 +51,7 @@ private:
     Ref<TextLabel> coinText;
     Ref<TextLabel> speedCaunt;     // plain spelling: speedCount
     Ref<CrashEffect> crashEffect;  // debris and a shake where the car was hit
+    std::string crashReason;       // the restart panel's reason: the car touched an obstacle
     int _numberCoin = 0;
     EndPanels endPanels_{_levelComplete, _levelRestart};
     CoinCounter coins_{keys::CoinGame5, coinText, _numberCoin};

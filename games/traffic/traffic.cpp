@@ -16,6 +16,7 @@
 #include "games/traffic/traffic_content_check.h"
 #include "games/traffic/waypoints.h"
 #include "games/traffic/waypoints_player.h"
+#include "shell/content_checks.h"
 
 namespace mh {
 
@@ -38,6 +39,9 @@ void registerTrafficTypes() {
     registerType<RotationCenter>("RotationCenter");
     registerType<RotatorObjectGame5Traffic>("RotatorObjectGame5Traffic");
     ContentValidators::add("traffic levels", validateTrafficContent);
+    ContentValidators::add("traffic loss reasons", [](ContentLibrary& content, std::vector<DataError>& errors) {
+        checkLossReasons(content, "GameManagerGame5Traffic", {"crashReason"}, errors);
+    });
 }
 
 }  // namespace mh

@@ -266,7 +266,7 @@ TEST_F(PlayerHelp, TheLevelEndCardPopsInWithAnOvershootOverADimOfTheWholeScreen)
     ASSERT_TRUE(h.call("LevelController", "GameManagerGame1", "LevelComplete"));
     h.step(1);
     const UiRect* card = h.find("Canvas/LevelComplete/Card")->getComponent<UiRect>();
-    const Vec2 full{860, 520};
+    const Vec2 full{900, 540};  // the card's size in the scene: the title, the level line, the button
     float least = full.x, most = 0;
     for (int f = 0; f < 40; ++f) {
         least = std::min(least, card->size.x);

@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (CENTRE, FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, model, rect, ref,  # noqa: E402
-                       scene_doc, template, text_label)
+from scene_kit import (CARD_HUB, CARD_LOSS_INK, CARD_WIN, CENTRE, FILL_CENTRED, PHYSICS, Files, Kit,  # noqa: E402
+                       card_button, comp, image, main, model, rect, ref, scene_doc, template, text_label)
 
 KIT = Kit(floats=False, empty_components=True, fill=FILL_CENTRED)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -44,27 +44,24 @@ def stick():
               tag="Joystick")
 
 
-def end_panel(title, scene, color):
-    p = "Canvas/EndPanel"
-    return ui("EndPanel", (0, 0), (1, 1), CENTRE, (0, 0), (0, 0), [image([0.03, 0.04, 0.08, 0.75])],
-              [label("Title", title, 96, color, (0.5, 0.5), (0, 260), (980, 170)),
-               move_button("PlayAgain", (0.5, 0.5), (0, 40), (560, 150), [0.25, 0.72, 0.45, 1], "Play again", scene,
-                           p, 60),
-               move_button("Hub", (0.5, 0.5), (0, -160), (560, 150), [0.93, 0.36, 0.33, 1], "Hub", "Hub", p, 60)],
-              active=False)
+def hub_card_button():
+    return card_button("Hub", "Hub", "MenuStart", CARD_HUB, "MoveMenu", [comp("MoveMenu", nameMenu="Hub")])
+
+
+def end_panel(title, scene):
+    """The won level's card: play the scene again, or the hub (no level counter here)."""
+    return KIT.end_card("EndPanel", None, title,
+                        [card_button("PlayAgain", "Play again", "MenuStart", CARD_WIN, "MoveMenu",
+                                     [comp("MoveMenu", nameMenu=scene)]),
+                         hub_card_button()],
+                        confetti=True)
 
 
 def restart_panel():
-    """The lost level's panel: why it was lost (CourseLevel writes "Reason"), try again, or the hub."""
-    p = "Canvas/LevelRestart"
-    return ui("LevelRestart", (0, 0), (1, 1), CENTRE, (0, 0), (0, 0),
-              [image([0.09, 0.03, 0.04, 0.78]), comp("RestartLevel")],
-              [label("Title", "Try again!", 96, [1, 0.55, 0.5, 1], (0.5, 0.5), (0, 300), (980, 170)),
-               label("Reason", "", 56, anchor=(0.5, 0.5), position=(0, 170), size=(980, 110)),
-               button("TryAgain", (0.5, 0.5), (0, 0), (560, 150), [0.25, 0.72, 0.45, 1], "Try again", 60,
-                      p, "RestartLevel", "RestartLevels"),
-               move_button("Hub", (0.5, 0.5), (0, -200), (560, 150), [0.93, 0.36, 0.33, 1], "Hub", "Hub", p, 60)],
-              active=False)
+    """The lost level's card: why it was lost (CourseLevel writes "Reason"), try again, or the hub."""
+    return KIT.end_card("LevelRestart", "RestartLevel", "Try again!",
+                        [card_button("TryAgain", "Try again", "RestartLevels"), hub_card_button()],
+                        reason=True, title_color=CARD_LOSS_INK)
 
 
 def hint():
@@ -94,7 +91,7 @@ def hud(title, scene, extra, hint_key, hint_text):
                        move_button("RestartButton", (1, 1), (-150, -150), (250, 100), [0.35, 0.45, 0.8, 1],
                                    "Restart", scene),
                        stick(), hint(), KIT.first_move_hand()] + counters + extra
-                      + [end_panel(title + " cleared!", scene, [0.45, 0.95, 0.7, 1]), restart_panel()],
+                      + [end_panel(title + " cleared!", scene), restart_panel()],
                       [hint_comp], match=0.5)
 
 

@@ -30,8 +30,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (FILL_CENTRED, Files, Kit, button_component, dump_compact, image, main, r3,  # noqa: E402
-                       scene_doc, template, text_label)
+from scene_kit import (FILL_CENTRED, Files, Kit, button_component, card_button, dump_compact, image, main,  # noqa: E402
+                       r3, scene_doc, template, text_label)
 from truck_look import GRASS, SILHOUETTE, dress, model_bounds, model_objects  # noqa: E402
 
 KIT = Kit(fill=FILL_CENTRED)
@@ -547,18 +547,9 @@ def build_scene(variant, cfg):
                [image([0.1, 0.12, 0.16, 0.75]), text_label("", 50)], active=False),
             # With it, a hand dragging the first part onto its outline until a part is first pressed.
             KIT.first_move_hand(),
-            # The dim covers the whole screen; the card pops in over it.
-            ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0],
-               [image([0.05, 0.08, 0.12, 0.6], raycastTarget=True), {"type": cfg["next"]}],
-               [ui("Card", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [860, 520],
-                   [image([0.98, 0.98, 1.0, 0.96]), {"type": "PopIn"}],
-                   [ui("Title", [0.5, 1], [0.5, 1], [0.5, 1], [0, -50], [760, 160],
-                       [text_label("Truck complete!", 76, (0.12, 0.16, 0.22, 1))]),
-                    ui("Next", [0.5, 0], [0.5, 0], [0.5, 0], [0, 60], [480, 170],
-                       [image([0.25, 0.75, 0.35, 1.0]),
-                        button_component("Canvas/LevelComplete", cfg["next"], "NextLevel")],
-                       [label("Label", "Next level", 56)])])],
-               active=False)]),
+            # The dim covers the whole screen; the card pops in over it (the manager throws the confetti).
+            KIT.end_card("LevelComplete", cfg["next"], "Truck complete!",
+                         [card_button("Next", "Next level", "NextLevel")], level_key=cfg["counter"], nested=True)]),
     ]
     return scene_doc(objects, look={"palette": cfg["palette"]})
 

@@ -26,8 +26,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (FILL_PLACED, PHYSICS, Files, Kit, comp, main, r3, rect, scene_doc, template,  # noqa: E402
-                       text_label, vec)
+from scene_kit import (CARD_LOSS_INK, CARD_RETRY, FILL_PLACED, PHYSICS, Files, Kit, card_button, comp, main,  # noqa: E402
+                       r3, rect, scene_doc, template, text_label, vec)
 
 KIT = Kit(empty_components=True, positions=True, fill=FILL_PLACED)
 obj, shape, button = KIT.obj, KIT.shape, KIT.button
@@ -387,17 +387,6 @@ def build_burst():
 # The scene.
 
 
-def panel(name, next_type, title, title_text, button_obj):
-    return obj(name, active=False, components=[
-        rect((0.5, 0.5), (0.5, 0.5), (0, 260), (860, 520)),
-        comp("Image", color=[0.12, 0.16, 0.24, 0.92]),
-        comp(next_type),
-    ], children=[
-        obj("Title", components=[rect((0.5, 1), (0.5, 1), (0, -130), (800, 140)), text_label(title_text, 76)]),
-        button_obj,
-    ] + ([title] if title else []))
-
-
 def scenery():
     sky = [0.56, 0.8, 0.96, 1]
     kids = [
@@ -470,16 +459,13 @@ def canvas():
         obj("MoveText", components=[rect((0.5, 0), (0.5, 0), (0, 110), (1000, 90)),
                                     text_label("Set the loader down on the green pallet", 48, (1, 0.96, 0.85, 1))]),
     ]
-    complete = panel("LevelComplete", "NextLevelGame5", None, "Well done!",
-                     button("Next", (0.5, 0), (0, 110), (440, 150), [0.25, 0.72, 0.35, 1], "Next level", 48,
-                            "Canvas/LevelComplete", "NextLevelGame5", "NextLevevel", pivot=None))
-    complete["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
-                                                             text_label("Level 1 Complete", 60, (1, 0.9, 0.5, 1))]))
-    restart = panel("LevelRestart", "RestartLevelGame5", None, "Oops! Try again",
-                    button("Restart", (0.5, 0), (0, 110), (440, 150), [0.93, 0.36, 0.33, 1], "Restart", 48,
-                           "Canvas/LevelRestart", "RestartLevelGame5", "RestartLev", pivot=None))
-    restart["children"].insert(1, obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (800, 100)),
-                                                            text_label("The loader must not touch the road", 44)]))
+    complete = KIT.end_card("LevelComplete", "NextLevelGame5", "Well done!",
+                            [card_button("Next", "Next level", "NextLevevel")],
+                            lines=[("Text", "Level 1 Complete")], confetti=True)
+    # Its "Text" is the loss's reason (LossReasonText writes it), kept where the game's code finds it.
+    restart = KIT.end_card("LevelRestart", "RestartLevelGame5", "Oops! Try again",
+                           [card_button("Restart", "Restart", "RestartLev", CARD_RETRY)],
+                           lines=[("Text", "The loader must not touch the road", CARD_LOSS_INK)])
     # Why this loss: written when the panel shows.
     restart["components"].append(comp("LossReasonText", loaderFall={"ref": "LevelController"},
                                       label={"ref": "Canvas/LevelRestart/Text"},

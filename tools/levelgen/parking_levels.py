@@ -32,7 +32,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, model, scene_doc,  # noqa: E402
+from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, card_button, comp, image, main, model, scene_doc,  # noqa: E402
                        template, text_label)
 
 KIT = Kit(fill=FILL_CENTRED)
@@ -217,18 +217,10 @@ def build_level(n):
 # ---------------------------------------------------------------------------
 # The scene.
 
-def end_panel(name, title, component, method, button_text, color, reason=False):
-    """A level-end panel; the restart panel also says why the level was lost, in its "Reason" label."""
-    why = [label("Reason", "", 52, anchor=(0.5, 0.5), position=(0, 90), size=(1000, 100))] if reason else []
-    return ui(name, [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
-        image([0.04, 0.07, 0.1, 0.62], raycastTarget=True),
-        comp(component),
-    ], [
-        label("Title", title, 96, anchor=(0.5, 0.5), position=(0, 220), size=(1000, 160)),
-    ] + why + [
-        button("Press", [0.5, 0.5], [0, -60], [560, 170], color, button_text, 64, "Canvas/" + name, component,
-               method),
-    ], active=False)
+def end_panel(name, title, component, method, button_text, color, won):
+    """A level-end card; the restart card also says why the level was lost, in its "Reason" label."""
+    return KIT.end_card(name, component, title, [card_button("Press", button_text, method, color)],
+                        level_key="Game11DrawDrive", coin_key="CoinGame11", reason=not won, confetti=won)
 
 
 # Where level 1's red truck and its spot are seen as the level opens: the
@@ -299,9 +291,9 @@ def build_scene():
         hand(),
         KIT.flying_coin(),
         end_panel("LevelComplete", "Parked!", "NextLevelGame11DrawDrive", "NextLevel", "Next level",
-                  [0.25, 0.75, 0.35, 1]),
+                  [0.25, 0.75, 0.35, 1], True),
         end_panel("LevelRestart", "Try again!", "RestartLevelGame11DrawDrive", "RestartLevels", "Restart",
-                  [0.93, 0.36, 0.33, 1], reason=True),
+                  [0.93, 0.36, 0.33, 1], False),
     ])
     pivot, snaps = camera()
     objects = [

@@ -41,8 +41,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, scene_doc, template,  # noqa: E402
-                       text_label)
+from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, card_button, comp, image, main, scene_doc,  # noqa: E402
+                       template, text_label)
 
 KIT = Kit(fill=FILL_CENTRED)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -578,14 +578,10 @@ def first_move():
 def build_scene():
     table = [{"template": "%s/level%02d" % (FOLDER, n)} for n in range(LEVELS + 1)]
     hud_text = [0.1, 0.12, 0.16, 1]
-    panel = ui("LevelComplete", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], [
-        image([0.04, 0.07, 0.1, 0.62], raycastTarget=True),
-        {"type": "NextLevelGame4", "fields": {"levelCauntText": {"ref": "Canvas/LevelComplete/Title"}}},
-    ], [
-        label("Title", "Level Complete", 96, anchor=(0.5, 0.5), position=(0, 220), size=(1000, 160)),
-        button("Next", [0.5, 0.5], [0, -60], [560, 170], [0.25, 0.75, 0.35, 1], "Next level", 64,
-               "Canvas/LevelComplete", "NextLevelGame4", "NextLevevel"),
-    ], active=False)
+    # Road tiles cannot be lost: only the win card. Its title says the level (NextLevelGame4 writes it).
+    panel = KIT.end_card("LevelComplete", "NextLevelGame4", "Level Complete",
+                         [card_button("Next", "Next level", "NextLevevel")],
+                         fields={"levelCauntText": {"ref": "Canvas/LevelComplete/Title"}}, confetti=True)
     # The top bar holds the Hub button below the status bar; the tallest
     # level's flag starts just under it (TOP_BAR is checked against the view).
     canvas = KIT.canvas([

@@ -34,6 +34,41 @@ SOUND_CLIPS = {
 }
 
 
+# The end card every game shows when a level ends (Kit.end_card): canvas units of the 1080 x 1920 layout;
+# its fonts are steps of the type scale (heading, body, button).
+CARD_DIM = (0.05, 0.08, 0.12, 0.6)
+CARD_FACE = (0.98, 0.98, 1.0, 0.96)
+CARD_INK = (0.12, 0.16, 0.22, 1)
+CARD_SOFT_INK = (0.3, 0.34, 0.42, 1)
+CARD_COIN_INK = (0.78, 0.55, 0.05, 1)
+CARD_LOSS_INK = (0.78, 0.2, 0.18, 1)
+CARD_WIN = (0.25, 0.75, 0.35, 1)
+CARD_RETRY = (0.93, 0.36, 0.33, 1)
+CARD_HUB = (0.3, 0.45, 0.8, 1)
+CONFETTI = (1.0, 0.75, 0.3, 1)
+CARD_SIZE_X = 900
+CARD_PAD = 50
+CARD_GAP = 40
+CARD_TITLE_HEIGHT = 150
+CARD_LINE_HEIGHT = 90
+CARD_TITLE_FONT = 72
+CARD_LINE_FONT = 44
+CARD_BUTTON_FONT = 56
+CARD_BUTTON_SIZE = (400, 160)
+
+
+def whole(v):
+    """A canvas coordinate as an int when it is one (190, not 190.0)."""
+    return int(v) if float(v).is_integer() else r3(v)
+
+
+def card_button(name, text, method, color=CARD_WIN, component=None, extra=()):
+    """A button of an end card: `method` of `component` (the panel's own when None) on the panel; with
+    `extra` components (a MoveMenu) the button carries its own and its click calls them on itself."""
+    return {"name": name, "text": text, "method": method, "color": color, "component": component,
+            "extra": list(extra), "on_self": bool(extra)}
+
+
 def r3(v):
     """Three places, as a float (adding 0.0 turns -0.0 into 0.0)."""
     return round(v + 0.0, 3)
@@ -208,6 +243,61 @@ class Kit:
         return self.ui("FlyingCoin", (0, 0), (0, 0), (0.5, 0.5), (0, 0), (size, size),
                        [comp("Image", sprite="images/coin.png")],
                        active=False)
+
+    def end_card(self, name, component, title, buttons, fields=None, lines=(), level_key=None, coin_key=None,
+                 reason=False, confetti=False, nested=False, title_color=CARD_INK):
+        """A level-end panel as every game shows it: a dim over the whole screen that takes every press, and
+        a white card on it that pops in, holding, top to bottom, the title, the "Level N" line (EndCard fills
+        it from `level_key`), the game's own `lines` ((name, text) or (name, text, colour): labels its code writes), the coins won
+        (from `coin_key`), the reason of a loss ("Reason", which the manager writes) and the `buttons`
+        (card_button specs) in a row. The panel carries `component` (the next-level or restart button, with
+        `fields`; None for a panel whose buttons carry their own) and an EndCard, which fills the lines, throws
+        the confetti and takes the tutorial hands away. The texts are children of
+        the panel itself, over the card, so the paths a game already uses stay; `nested` puts them inside
+        the card instead (they pop with it). Hidden at rest, as the level managers expect."""
+        path = "Canvas/" + name
+        rows = [("Title", title, CARD_TITLE_FONT, title_color, CARD_TITLE_HEIGHT)]
+        if level_key:
+            rows.append(("Level", "Level", CARD_LINE_FONT, CARD_SOFT_INK, CARD_LINE_HEIGHT))
+        rows += [(line[0], line[1], CARD_LINE_FONT, line[2] if len(line) > 2 else CARD_SOFT_INK, CARD_LINE_HEIGHT)
+                 for line in lines]
+        if coin_key:
+            rows.append(("Coins", "", CARD_LINE_FONT, CARD_COIN_INK, CARD_LINE_HEIGHT))
+        if reason:
+            rows.append(("Reason", "", CARD_LINE_FONT, CARD_LOSS_INK, CARD_LINE_HEIGHT))
+        height = 2 * CARD_PAD + sum(r[4] for r in rows) + CARD_GAP + CARD_BUTTON_SIZE[1]
+        top = height / 2 - CARD_PAD
+        content = []
+        for row_name, text, font, colour, row_height in rows:
+            content.append(self.label(row_name, text, font, colour, anchor=CENTRE,
+                                      position=(0, whole(top - row_height / 2)), size=(CARD_SIZE_X - 60, row_height)))
+            top -= row_height
+        parent = path + "/Card" if nested else path
+        step = CARD_BUTTON_SIZE[0] + CARD_GAP
+        for i, b in enumerate(buttons):
+            x = whole((i - (len(buttons) - 1) / 2) * step)
+            target = parent + "/" + b["name"] if b["on_self"] else path
+            content.append(self.button(b["name"], CENTRE, (x, whole(-height / 2 + CARD_PAD + CARD_BUTTON_SIZE[1] / 2)),
+                                       CARD_BUTTON_SIZE, b["color"], b["text"], CARD_BUTTON_FONT, target,
+                                       b["component"] or component, b["method"], b["extra"]))
+        card_fields = {}
+        if level_key:
+            card_fields.update(levelKey=level_key, levelText=ref(parent + "/Level"))
+        if coin_key:
+            card_fields.update(coinKey=coin_key, coinsText=ref(parent + "/Coins"))
+        if confetti:
+            card_fields["confetti"] = ref(path + "/Confetti")
+            # Over the card (overUi), thrown by EndCard where the camera shows it.
+            content.append(self.obj("Confetti", components=[comp("ParticleEffect", lifetime=2.5, color=list(CONFETTI),
+                                                                 overUi=True)]))
+        card = self.ui("Card", CENTRE, CENTRE, CENTRE, (0, 0), (CARD_SIZE_X, height),
+                       [image(CARD_FACE), comp("PopIn")], content if nested else ())
+        panel_components = [image(CARD_DIM, raycastTarget=True)]
+        if component:
+            panel_components.append(comp(component, **(fields or {})))
+        panel_components.append(comp("EndCard", **card_fields))
+        return self.ui(name, (0, 0), (1, 1), CENTRE, (0, 0), (0, 0), panel_components,
+                       [card] + ([] if nested else content), active=False)
 
     def sound_manager(self):
         clips = {field: {"clip": clip} for field, clip in SOUND_CLIPS.items()}

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (Files, Kit, button_component, comp, image, inset, main, model, ref, scene_doc,  # noqa: E402
+from scene_kit import (CARD_RETRY, Files, Kit, button_component, card_button, comp, image, inset, main, model, ref, scene_doc,  # noqa: E402
                        template, text_label)
 
 KIT = Kit(floats=False)
@@ -227,13 +227,10 @@ def canvas():
            [image([0.1, 0.12, 0.2, 0.8]), text_label("", 46)], active=False),
         # With it, a hand on the stick until the stick is first touched (past the tap to start).
         KIT.first_move_hand(),
-        ui("LevelRestart", [0, 0], [1, 1], None, None, [0, 0],
-           [image([0.02, 0.03, 0.1, 0.75]), comp("RestartGame2SpaceShooter")], [
-            label("Title", "Game Over", 110, anchor=[0.5, 0.5], position=[0, 240], size=[1000, 150], pivot=None),
-            label("HighScoreText", "", 64, anchor=[0.5, 0.5], position=[0, 90], size=[1000, 110], pivot=None),
-            button("Restart", [0.5, 0.5], [0, -90], [420, 150], [0.93, 0.36, 0.33, 1], "Restart", 60,
-                   "Canvas/LevelRestart", "RestartGame2SpaceShooter", "RestartLevels", pivot=None),
-        ], active=False),
+        # The run's end card: why it ended and the best score so far (the controller writes both).
+        KIT.end_card("LevelRestart", "RestartGame2SpaceShooter", "Game Over",
+                     [card_button("Restart", "Restart", "RestartLevels", CARD_RETRY)],
+                     lines=[("ScoreText", ""), ("HighScoreText", "")], reason=True),
     ])
 
 
@@ -250,8 +247,10 @@ def scene():
                                                startWait=1.0, waveWait=2.5,
                                                scoreText=ref("Canvas/ScoreText"),
                                                highScoreText=ref("Canvas/LevelRestart/HighScoreText"),
+                                               runScoreText=ref("Canvas/LevelRestart/ScoreText"),
                                                _tapToStart=ref("Canvas/TapToStart"), _levelComplete=None,
-                                               _levelRestart=ref("Canvas/LevelRestart")),
+                                               _levelRestart=ref("Canvas/LevelRestart"),
+                                               destroyedReason="Your ship was destroyed"),
                                 comp("WaveHardener", **HARDENING),
                                 comp("FirstPlayHint", storedKey="hintShooter",
                                      text="Steer with the stick, hold FIRE to shoot", label=ref("Canvas/Hint"),

@@ -5,6 +5,7 @@
 
 import contextlib
 import hashlib
+import importlib
 import io
 import os
 import shutil
@@ -25,6 +26,15 @@ def generators():
         with open(os.path.join(HERE, name)) as f:
             return 'if __name__ == "__main__":' in f.read()
     return sorted(n[:-3] for n in os.listdir(HERE) if n.endswith(".py") and not n.startswith("test_") and runs(n))
+
+
+def edited_files(generator):
+    """The hand-written files `generator` edits in place (its EDITS list), from the repository root."""
+    with open(os.path.join(HERE, generator + ".py")) as f:
+        source = f.read()
+    if "\nEDITS = " not in source:
+        return []
+    return importlib.import_module(generator).EDITS
 
 
 def tree(root):
@@ -101,6 +111,11 @@ class Generators(unittest.TestCase):
         root = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, root)
         shutil.copytree(TOOLS, os.path.join(root, "tools"), ignore=shutil.ignore_patterns("__pycache__"))
+        # A generator that edits hand-written files in place (its EDITS) gets them beside it.
+        for g in generators():
+            for path in edited_files(g):
+                os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                shutil.copy(os.path.join(scene_kit.ROOT, path), os.path.join(root, path))
         scripts = {g: os.path.join(root, "tools", "levelgen", g + ".py") for g in generators()}
         self.assertTrue(scripts, "no generator found")
 

@@ -42,7 +42,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (CENTRE, PHYSICS, WHITE, Files, Kit, button_component, comp, dump_compact,  # noqa: E402
+from scene_kit import (CENTRE, PHYSICS, WHITE, Files, Kit, button_component, card_button, comp, dump_compact,  # noqa: E402
                        image, inset, main, r3, rect, scene_doc, template, text_label, vec)
 
 KIT = Kit()
@@ -494,12 +494,10 @@ DARK = [0.1, 0.1, 0.12, 1]
 SHADE = [0.05, 0.08, 0.12, 0.45]
 
 
-def panel(name, component, title, text, colour, method, sub):
-    return ui(name, (0, 0), (1, 1), None, None, (0, 0), [image([0.05, 0.08, 0.12, 0.62]), comp(component)],
-              [label("Title", title, 88, anchor=CENTRE, position=(0, 200), size=(900, 120)),
-               label("Sub", sub, 44, [1, 1, 1, 0.85], anchor=CENTRE, position=(0, 90), size=(900, 120)),
-               button("Button", CENTRE, (0, -80), (420, 150), colour, text, 48, "Canvas/" + name, component, method)],
-              active=False)
+def panel(name, component, title, text, colour, method, sub, won):
+    """An end card: the level, the coins of this run, a tip, and on a crash its reason."""
+    return KIT.end_card(name, component, title, [card_button("Button", text, method, colour)], lines=[("Sub", sub)],
+                        level_key="Game9TrafficRun", coin_key="CoinGame5", reason=not won, confetti=won)
 
 
 CAMERA_OFFSET = (0, 27, -5)
@@ -541,9 +539,9 @@ def canvas():
     tap_stop = ui("TapToStop", (0.5, 0), (0.5, 0), CENTRE, (0, 100), (640, 96), [image([0.05, 0.08, 0.12, 0.4])],
                   [label("Label", "Hold to stop", 50)], active=False)
     complete = panel("LevelComplete", "NextLevelGame5Traffic", "Level complete!", "Next level", [0.25, 0.72, 0.35, 1],
-                     "NextLevel", "You made it through the traffic")
+                     "NextLevel", "You made it through the traffic", True)
     restart = panel("LevelRestart", "RestartLevelGame5Traffic", "Crash!", "Try again", [0.93, 0.36, 0.33, 1],
-                    "RestartLevels", "Wait for a gap, then let go")
+                    "RestartLevels", "Wait for a gap, then let go", False)
     # With it, once the car drives, a hand holding the "Hold to stop" bar until the first hold.
     return KIT.canvas([progress, coins, speed, tap_stop, tap_play, hub, hint, KIT.first_move_hand(), KIT.flying_coin(),
                        complete, restart])
@@ -565,7 +563,7 @@ def build_scene():
         "_levelComplete": {"ref": "Canvas/LevelComplete"}, "_levelRestart": {"ref": "Canvas/LevelRestart"},
         "_taptoPlay": {"ref": "Canvas/TapToPlay"}, "_taptoStopCar": {"ref": "Canvas/TapToStop"},
         "coinText": {"ref": "Canvas/Coins/CoinText"}, "speedCaunt": {"ref": "Canvas/Speed/SpeedText"},
-        "crashEffect": {"ref": "CrashEffect"}}},
+        "crashEffect": {"ref": "CrashEffect"}, "crashReason": "Your car hit the crossing traffic"}},
         {"type": "FirstPlayHint", "fields": {"storedKey": "hintTraffic", "levelKey": "Game9TrafficRun",
                                              "text": "Hold to stop the car, let go to drive",
                                              "label": {"ref": "Canvas/Hint"}, "hand": {"ref": "Canvas/Hand"},
