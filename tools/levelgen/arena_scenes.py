@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (CENTRE, FILL_CENTRED, PHYSICS, Files, Kit, comp, image, main, model, rect, ref,  # noqa: E402
-                       scene_doc, template, text_label)
+from scene_kit import (CENTRE, FILL_CENTRED, PHYSICS, Files, Kit, comp, image, landscape_rect, main, model,  # noqa: E402
+                       rect, ref, scene_doc, template, text_label)
 
 KIT = Kit(floats=False, empty_components=True, fill=FILL_CENTRED)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -79,11 +79,8 @@ HINT_LANDSCAPE = ((0, 1), (0, 1), (25, -330), (660, 250))
 def hint(portrait):
     """The first play's hint: a label (no button), so the first press still reaches the stick under it."""
     anchor, pivot, position, size = portrait
-    l_anchor, l_pivot, l_position, l_size = HINT_LANDSCAPE
     return ui("Hint", anchor, anchor, pivot, position, size,
-              [comp("LandscapeRect", anchorMin=list(l_anchor), anchorMax=list(l_anchor), pivot=list(l_pivot),
-                    position=list(l_position), size=list(l_size)),
-               image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False)
+              [landscape_rect(*HINT_LANDSCAPE), image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False)
 
 
 # The counters' row under the top bar: lives at the left, the time at the right, the game's own in between.

@@ -90,6 +90,17 @@ def rect(anchor_min, anchor_max, position=None, size=(0, 0), pivot=None):
     return comp("UiRect", **fields)
 
 
+def landscape_rect(anchor, pivot, position, size):
+    """A LandscapeRect: where a canvas rect goes while the screen is wider than tall. The portrait
+    layout shrinks to stay whole there while its text keeps its size, so a line may need more room."""
+    fields = {"anchorMin": list(anchor), "anchorMax": list(anchor)}
+    if pivot is not None:
+        fields["pivot"] = list(pivot)
+    fields["position"] = list(position)
+    fields["size"] = list(size)
+    return comp("LandscapeRect", **fields)
+
+
 def inset(bottom, top):
     """The whole width, between `bottom` and `top` canvas units off the screen's edges."""
     return rect((0, 0), (1, 1), (0, (bottom - top) / 2), (0, -(bottom + top)))
