@@ -13,6 +13,7 @@
 #include "engine/runtime/play_field.h"
 #include "engine/ui/layout_check.h"
 #include "games/register.h"
+#include "shell/first_play_hint.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ int checkScene(mh::Harness& h, const std::string& scene, const Shape& shape, dou
         return 1;
     }
     h.runFor(seconds);
-    const auto faults = mh::checkUiLayout(mh::collectUiWidgets(h.scene()), screen, {}, mh::playField(h.scene(), screen));
+    auto widgets = mh::collectUiWidgets(h.scene());
+    mh::markHintLabels(h.scene(), widgets);
+    const auto faults = mh::checkUiLayout(widgets, screen, {}, mh::playField(h.scene(), screen));
     for (const auto& f : faults) std::fprintf(stderr, "%s: %s\n", where.c_str(), f.c_str());
     return faults.empty() ? 0 : 1;
 }

@@ -182,6 +182,16 @@ void FirstPlayHint::moveHand() {
     hand->setAnchoredPosition(canvas->canvasPoint(at));
 }
 
+void markHintLabels(const Scene& scene, std::vector<UiWidget>& widgets) {
+    scene.forEachObject([&](SceneObject& o) {
+        const FirstPlayHint* hint = o.getComponent<FirstPlayHint>();
+        if (!hint || !hint->hintLabel()) return;
+        const std::string path = hint->hintLabel()->object().path();
+        for (UiWidget& w : widgets)
+            if (w.path == path && w.kind == "label") w.hint = true;
+    });
+}
+
 void registerFirstPlayHint() {
     registerType<FirstPlayHint>("FirstPlayHint");
 }

@@ -19,9 +19,11 @@
 // could already see. With `anywhere` (a hold game) a press anywhere is the
 // move; the target only says where the hand shows it.
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/data/type_info_fwd.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 
@@ -41,6 +43,8 @@ public:
     ScreenRect targetRect(const SceneObject& o) const;
     // What the first move is made on, once found (empty before).
     const SceneObject* moveTarget() const { return target.get(); }
+    // The label the hint's text is shown on (empty when the data names none).
+    const TextLabel* hintLabel() const { return label.get(); }
 
 private:
     void onStart() override;
@@ -74,6 +78,10 @@ private:
     double shownAt_ = 0;
     Vec2 handPoint_;
 };
+
+// Marks the labels the scene's first-play hints show as hints, which the
+// layout check keeps off the play field.
+void markHintLabels(const Scene& scene, std::vector<UiWidget>& widgets);
 
 void registerFirstPlayHint();
 

@@ -58,31 +58,59 @@ bool overlap(const ScreenRect& a, const ScreenRect& b, float slack) {
            b.y + slack < a.y + a.height;
 }
 
-// The size a label's text is drawn at, as the font would shrink it to fit
-// its rect, estimated without the font: a line is 1.15 em high and a glyph
-// about 0.55 em wide (DejaVu Sans Bold), lines break at spaces, and the
-// font stops shrinking at a third of the asked size.
-float fittedPixels(const UiWidget& w) {
-    std::vector<std::size_t> words;
-    std::size_t longest = 0, letters = 0, n = 0;
-    for (char c : w.text + " ") {
-        if (c == ' ' || c == '\n') {
-            longest = std::max(longest, n);
-            n = 0;
+// The lines `text` breaks into in a box `width` wide when a glyph or a
+// space is `glyph` wide, as the font breaks them: at spaces, a word that
+// does not fit going to the next line (a space at a line's end is not
+// drawn), and at every newline. A word longer than a line stays whole.
+struct Wrapped {
+    int lines = 1;
+    std::size_t longest = 0;  // glyphs of the longest word
+};
+
+Wrapped wrapLines(const std::string& text, float width, float glyph) {
+    Wrapped out;
+    const float room = std::max(1.0f, std::floor((width + 0.5f) / glyph));  // glyphs a line holds
+    std::size_t line = 0, word = 0;  // glyphs on the line so far, and in the word being read
+    auto endWord = [&] {
+        if (word == 0) return;
+        out.longest = std::max(out.longest, word);
+        const std::size_t withSpace = line == 0 ? word : line + 1 + word;
+        if (line > 0 && static_cast<float>(withSpace) > room) {
+            ++out.lines;
+            line = word;
+        } else {
+            line = withSpace;
+        }
+        word = 0;
+    };
+    for (char c : text) {
+        if (c == ' ') {
+            endWord();
+        } else if (c == '\n') {
+            endWord();
+            ++out.lines;
+            line = 0;
         } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // a UTF-8 lead byte: one glyph
-            ++n;
-            ++letters;
+            ++word;
         }
     }
-    if (letters == 0) return w.fontPixels;
+    endWord();
+    return out;
+}
+
+// The size a label's text is drawn at, as the font would shrink it to fit
+// its rect, estimated without the font: a line is 1.15 em high and a glyph
+// or a space about 0.55 em wide (DejaVu Sans Bold), lines break as the font
+// breaks them, and the font stops shrinking at a third of the asked size.
+float fittedPixels(const UiWidget& w) {
+    if (w.text.find_first_not_of(" \n") == std::string::npos) return w.fontPixels;
     float size = w.fontPixels;
     const float least = w.fontPixels / 3;
     for (; size > least; size *= 0.9f) {
         const float glyph = 0.55f * size, line = 1.15f * size;
-        if (static_cast<float>(longest) * glyph > w.rect.width + 0.5f) continue;
-        const float perLine = std::max(1.0f, std::floor(w.rect.width / glyph));
-        const float lines = std::ceil(static_cast<float>(letters) / perLine);
-        if (lines * line <= w.rect.height + 0.5f) break;
+        const Wrapped wrapped = wrapLines(w.text, w.rect.width, glyph);
+        if (static_cast<float>(wrapped.longest) * glyph > w.rect.width + 0.5f) continue;
+        if (static_cast<float>(wrapped.lines) * line <= w.rect.height + 0.5f) break;
     }
     return std::max(size, least);
 }
@@ -105,9 +133,10 @@ float overlapArea(const ScreenRect& a, const ScreenRect& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-void checkTitle(const UiWidget& w, const std::vector<FieldPart>& field, const LayoutRules& rules,
-                std::vector<std::string>& out) {
-    if (!w.title || w.text.empty()) return;
+// A title or a hint over the field hides what the player looks at.
+void checkOverField(const UiWidget& w, const std::vector<FieldPart>& field, const LayoutRules& rules,
+                    std::vector<std::string>& out) {
+    if (!(w.title || w.hint) || w.text.empty()) return;
     const FieldPart* covered = nullptr;
     float most = 0;
     for (const FieldPart& part : field) {
@@ -118,7 +147,7 @@ void checkTitle(const UiWidget& w, const std::vector<FieldPart>& field, const La
         }
     }
     if (covered)
-        out.push_back("title '" + w.path + "' " + describe(w.rect) + " covers the play field ('" + covered->path +
+        out.push_back(std::string(w.hint ? "hint '" : "title '") + w.path + "' " + describe(w.rect) + " covers the play field ('" + covered->path +
                       "' " + describe(covered->rect) + ")");
 }
 
@@ -169,7 +198,7 @@ std::vector<std::string> checkUiLayout(const std::vector<UiWidget>& widgets, Vec
     std::vector<std::string> out;
     for (const UiWidget& w : widgets) {
         checkOne(w, screen, rules, out);
-        checkTitle(w, field, rules, out);
+        checkOverField(w, field, rules, out);
     }
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         if (!widgets[i].interactive) continue;

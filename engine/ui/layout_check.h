@@ -28,6 +28,10 @@ struct UiWidget {
     // A title: a label of its own (not on a button) set at the headings'
     // type step or above, bigger than the HUD's counters and the hints.
     bool title = false;
+    // A hint: a label that tells the player what to do while they play
+    // (marked by whoever shows it). Like a title it may not hide the field
+    // it talks about, whatever its size.
+    bool hint = false;
 };
 
 // A piece of the play field on the screen: a solid object the camera shows.
@@ -37,7 +41,8 @@ struct FieldPart {
 };
 
 // Labels from this type step up (canvas units), the headings', are titles;
-// the HUD's counters, captions and the first play's hints sit below it.
+// the HUD's counters, captions and the first play's hints sit below it
+// (hints are kept off the field by their `hint` mark, not by size).
 constexpr float kTitleTypeStep = 72;
 
 struct LayoutRules {
@@ -56,7 +61,7 @@ std::vector<UiWidget> collectUiWidgets(const Scene& scene);
 
 // One message per fault, each naming the objects and the rule; empty when
 // the layout holds on a screen of `screen` pixels. A title over any part of
-// `field` is a fault naming the part it covers most.
+// `field` is a fault naming the part it covers most, and so is a hint.
 std::vector<std::string> checkUiLayout(const std::vector<UiWidget>& widgets, Vec2 screen,
                                        const LayoutRules& rules = {}, const std::vector<FieldPart>& field = {});
 

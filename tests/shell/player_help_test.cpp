@@ -92,7 +92,7 @@ TEST_F(PlayerHelp, EachHubGamesHintShowsOnItsFirstEntryFromTheHubAndNotOnTheNext
         {"Game_5_TrafficRun", "hintTraffic", "Hold to stop the car, let go to drive"},
         {"Game6_MovePlanet", "hintPlanet", "Push the stick up or down to fly"},
         {"Game11_DrawDrive", "hintParking", "Press on a truck and drag to its coloured spot"},
-        {"ArenaShooter", "hintArena", "Walk into a portal, then slip past the sentries to the exit"},
+        {"ArenaShooter", "hintArena", "Take a portal, slip past the sentries to the exit"},
         {"ObstacleCourse", "hintCourse", "Steer with the stick; wait out the blade, keep right of the sweeper"},
     };
     for (const Game& g : games) {

@@ -11,6 +11,7 @@
 #include "engine/runtime/play_field.h"
 #include "engine/ui/layout_check.h"
 #include "games/register.h"
+#include "shell/first_play_hint.h"
 #include "tests/support/fixture.h"
 #include "tests/support/scene_file_test.h"
 
@@ -75,6 +76,9 @@ TEST(LayoutCheck, TextIsNeverDrawnUnderTheSmallestTypeSize) {
         {"a rect too low for the line", text("C", {10, 100, 200, 9}, "0", 13), kPhone, true},
         {"a rect too narrow for the word", text("D", {10, 100, 15, 40}, "mph", 13), kPhone, true},
         {"wrapped onto lines that fit", text("E", {10, 100, 120, 60}, "tap and drag", 14), kPhone, false},
+        // Eight letters fit the line, but with the spaces the words need two.
+        {"spaces count when the words wrap", text("H", {10, 100, 60, 16}, "tap a tile", 13), kPhone, true},
+        {"a newline starts a line", text("I", {10, 100, 200, 16}, "Level\n1", 13), kPhone, true},
         {"landscape keeps the portrait floor", text("F", {10, 100, 200, 40}, "Level 1", 12), {800, 450}, false},
         {"an empty label", text("G", {10, 100, 2, 2}, "", 13), kPhone, false},
     };
@@ -106,14 +110,21 @@ TEST(LayoutCheck, OnlyLiveButtonsMayNotOverlap) {
 // collider, neither of which is field. The canvas is one unit a pixel.
 class PlayFieldLayout : public test::SceneFileTest {
 protected:
+    void SetUp() override {
+        SceneFileTest::SetUp();
+        registerGameTypes();
+    }
     std::vector<std::string> faultsWith(const std::string& camera, const std::string& world,
                                         const std::string& labels) {
         Input::setScreenSize(kPhone);
         const std::string canvas = R"({"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [450, 800]}}], "children": [)" +
                                    labels + "]}";
+        h.prefs().deleteAll();  // a new player: every first-play hint shows
         EXPECT_TRUE(load(camera + ", " + world + ", " + canvas));
         h.runFor(0.1);
-        return checkUiLayout(collectUiWidgets(h.scene()), kPhone, {}, playField(h.scene(), kPhone));
+        auto widgets = collectUiWidgets(h.scene());
+        markHintLabels(h.scene(), widgets);
+        return checkUiLayout(widgets, kPhone, {}, playField(h.scene(), kPhone));
     }
     static std::string topDown() {
         return R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
@@ -135,20 +146,29 @@ protected:
                position + R"(, "size": [300, 100]}}, {"type": "TextLabel", "fields": {"text": "Arena", "fontSize": )" +
                std::to_string(font) + "}}]}";
     }
+    // A first play's hint shown on a label of `font` units at `position`.
+    static std::string hint(const std::string& position, int font) {
+        return text("Hint", position, font, R"("active": false, )") +
+               R"(, {"name": "Help", "components": [{"type": "FirstPlayHint", "fields": {"storedKey": "hintTest",
+                      "text": "Tap a box to clear it", "label": {"ref": "Canvas/Hint"}}}]})";
+    }
 };
 
-// The floor spans 65..385 x 240..560 px; a title may sit anywhere else.
-TEST_F(PlayFieldLayout, OnlyTitlesOverTheSolidDrawnWorldAreFaults) {
+// The floor spans 65..385 x 240..560 px; a title or a hint may sit anywhere
+// else.
+TEST_F(PlayFieldLayout, OnlyTitlesAndHintsOverTheSolidDrawnWorldAreFaults) {
     const std::string button = R"({"name": "Go", "components": [{"type": "UiRect", "fields": {"position": [0, 0], "size": [300, 100]}},
                                    {"type": "Button"}], "children": [)" + text("Text", "[0, 0]", 96) + "]}";
     struct Case {
         const char* what;
         std::string labels;
-        const char* fault;  // the label the fault names; nullptr: none
+        const char* fault;  // what the fault names; nullptr: none
     } cases[] = {
-        {"a title over the floor", text("Title", "[0, 100]", 96), "Canvas/Title"},
-        {"a title asked at 64, which snaps to the headings' 72", text("Title", "[0, 100]", 64), "Canvas/Title"},
-        {"a hint's size (56) over the floor", text("Hint", "[0, 100]", 56), nullptr},
+        {"a title over the floor", text("Title", "[0, 100]", 96), "title 'Canvas/Title'"},
+        {"a title asked at 64, which snaps to the headings' 72", text("Title", "[0, 100]", 64), "title 'Canvas/Title'"},
+        {"a label at a hint's size (56) over the floor", text("Hint", "[0, 100]", 56), nullptr},
+        {"a first play's hint over the floor", hint("[0, 100]", 44), "hint 'Canvas/Hint'"},
+        {"a first play's hint above the floor", hint("[0, 330]", 44), nullptr},
         {"a title above the floor", text("Title", "[0, 330]", 96), nullptr},
         {"a HUD counter over the floor's edge", text("Gems", "[-60, 150]", 44), nullptr},
         {"a button's caption over the floor", button, nullptr},
@@ -162,8 +182,7 @@ TEST_F(PlayFieldLayout, OnlyTitlesOverTheSolidDrawnWorldAreFaults) {
         if (!c.fault) {
             EXPECT_THAT(faults, IsEmpty());
         } else {
-            EXPECT_THAT(faults, ElementsAre(AllOf(HasSubstr(std::string("'") + c.fault + "'"),
-                                                  HasSubstr("covers the play field ('Floor'"))));
+            EXPECT_THAT(faults, ElementsAre(AllOf(HasSubstr(c.fault), HasSubstr("covers the play field ('Floor'"))));
         }
     }
 }

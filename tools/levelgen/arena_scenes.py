@@ -14,7 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_kit import (CARD_HUB, CARD_LOSS_INK, CARD_WIN, CENTRE, FILL_CENTRED, PHYSICS, Files, Kit,  # noqa: E402
-                       card_button, comp, image, main, model, rect, ref, scene_doc, template, text_label)
+                       card_button, comp, image, landscape_rect, main, model, rect, ref, scene_doc, template,
+                       text_label)
 
 KIT = Kit(floats=False, empty_components=True, fill=FILL_CENTRED)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -64,10 +65,20 @@ def restart_panel():
                         reason=True, title_color=CARD_LOSS_INK)
 
 
-def hint():
+# Where the first play's hint may sit, off the field it talks about: the arena's fills the
+# portrait screen from the counters to the buttons, so its hint takes the top bar between Hub
+# and Restart; the course's far end runs up under that bar, so its hint sits beside the stick.
+# In landscape both fields are a column in the middle: the hint goes left of it, under the lives.
+HINT_IN_TOP_BAR = ((0.5, 1), CENTRE, (-20, -150), (440, 100))
+HINT_BESIDE_STICK = ((1, 0), (1, 0), (-30, 210), (440, 260))
+HINT_LANDSCAPE = ((0, 1), (0, 1), (25, -330), (660, 250))
+
+
+def hint(portrait):
     """The first play's hint: a label (no button), so the first press still reaches the stick under it."""
-    return ui("Hint", (0.5, 1), (0.5, 1), CENTRE, (0, -420), (900, 150),
-              [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False)
+    anchor, pivot, position, size = portrait
+    return ui("Hint", anchor, anchor, pivot, position, size,
+              [landscape_rect(*HINT_LANDSCAPE), image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False)
 
 
 # The counters' row under the top bar: lives at the left, the time at the right, the game's own in between.
@@ -79,7 +90,7 @@ def counter(name, x_anchor, x, text):
               [image([0.04, 0.07, 0.1, 0.55])], [label("Text", text, 46)])
 
 
-def hud(title, scene, extra, hint_key, hint_text):
+def hud(title, scene, extra, hint_key, hint_text, hint_at):
     # The hint stays, with a hand tapping the stick, until the stick is first touched.
     hint_comp = comp("FirstPlayHint", storedKey=hint_key, text=hint_text, label=ref("Canvas/Hint"),
                      hand=ref("Canvas/Hand"), target=ref("Canvas/Joystick"))
@@ -90,7 +101,7 @@ def hud(title, scene, extra, hint_key, hint_text):
                        label("Title", title, 64, anchor=(0.5, 0), position=(0, 150), size=(340, 100)),
                        move_button("RestartButton", (1, 1), (-150, -150), (250, 100), [0.35, 0.45, 0.8, 1],
                                    "Restart", scene),
-                       stick(), hint(), KIT.first_move_hand()] + counters + extra
+                       stick(), hint(hint_at), KIT.first_move_hand()] + counters + extra
                       + [end_panel(title + " cleared!", scene), restart_panel()],
                       [hint_comp], match=0.5)
 
@@ -258,7 +269,7 @@ def arena_scene():
                   hero, "Tovrik.Shooter", "Kick")
     gems = counter("Gems", 0.5, 0, "")
     world.append(hud("Arena", ARENA, [fire, kick, gems], "hintArena",
-                     "Walk into a portal, then slip past the sentries to the exit"))
+                     "Take a portal, slip past the sentries to the exit", HINT_IN_TOP_BAR))
     return scene_doc(world, PHYSICS, look={"palette": "arena"})
 
 
@@ -400,7 +411,7 @@ def course_scene():
         level_controller("Man2Runner", COURSE_TIME, False, "Out of lives: too many falls", "Out of time",
                          STOP_AT_END),
         hud("Course", COURSE, [course_progress()], "hintCourse",
-            "Steer with the stick; wait out the blade, keep right of the sweeper"),
+            "Steer with the stick; wait out the blade, keep right of the sweeper", HINT_BESIDE_STICK),
     ]
     return scene_doc(world, PHYSICS, look={"palette": "obstacles"})
 

@@ -28,6 +28,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_kit import (CARD_LOSS_INK, CARD_RETRY, FILL_PLACED, PHYSICS, Files, Kit, card_button, comp, main,  # noqa: E402
                        r3, rect, scene_doc, template, text_label, vec)
+from scene_kit import landscape_rect  # noqa: E402
 
 KIT = Kit(empty_components=True, positions=True, fill=FILL_PLACED)
 obj, shape, button = KIT.obj, KIT.shape, KIT.button
@@ -453,10 +454,13 @@ def canvas():
         obj("Count", components=[rect((1, 0.5), (1, 0.5), (70, 0), (120, 80)), text_label("0", 52)]),
         obj("EndText", components=[rect((0, 0.5), (0, 0.5), (-70, 0), (120, 80)), text_label("", 52)]),
     ])
+    # In landscape the layout shrinks but the text does not: each hint gets a line as wide as it needs.
     hints = [
         obj("TapText", components=[rect((0.5, 0), (0.5, 0), (0, 200), (1000, 90)),
+                                   landscape_rect((0.5, 0), None, (0, 200), (2400, 90)),
                                    text_label("Tap a box to clear it", 60, (1, 0.96, 0.85, 1))]),
         obj("MoveText", components=[rect((0.5, 0), (0.5, 0), (0, 110), (1000, 90)),
+                                    landscape_rect((0.5, 0), None, (0, 110), (2400, 90)),
                                     text_label("Set the loader down on the green pallet", 48, (1, 0.96, 0.85, 1))]),
     ]
     complete = KIT.end_card("LevelComplete", "NextLevelGame5", "Well done!",
@@ -475,6 +479,7 @@ def canvas():
                   "MenuStart", [comp("MoveMenu", nameMenu="Hub")], pivot=None)
     # The first play's hint (FirstPlayHint on LevelController), under the box bar: a label, so taps reach the boxes.
     hint = obj("Hint", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -460), (1000, 160)),
+                                                 landscape_rect((0.5, 1), None, (0, -460), (2400, 200)),
                                                  comp("Image", color=[0.12, 0.16, 0.24, 0.82]), text_label("", 50)])
     level_text = obj("LevelText", components=[rect((0.5, 1), (0.5, 1), (0, -180), (480, 120)),
                                               text_label("LEVEL 1", 80, (0.1, 0.12, 0.18, 1))])

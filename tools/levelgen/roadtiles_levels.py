@@ -43,6 +43,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_kit import (FILL_CENTRED, PHYSICS, Files, Kit, card_button, comp, image, main, scene_doc,  # noqa: E402
                        template, text_label)
+from scene_kit import landscape_rect  # noqa: E402
 
 KIT = Kit(fill=FILL_CENTRED)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -592,8 +593,10 @@ def build_scene():
                "MenuStart"),
         # The first play's hint (FirstPlayHint on LevelController): a label, so taps reach the tiles under it,
         # and under the grid, where it stays until the first tap without hiding the tile the hand taps.
+        # In landscape the grid is a column in the middle: the hint spreads out under it, on two lines.
         ui("Hint", [0.5, 0], [0.5, 0], [0.5, 0], [0, 90], [1000, 170],
-           [image([0.04, 0.07, 0.1, 0.78]), text_label("", 50)], active=False),
+           [landscape_rect([0.5, 0], [0.5, 0], [0, 90], [2000, 200]), image([0.04, 0.07, 0.1, 0.78]),
+            text_label("", 50)], active=False),
         # With it, a hand tapping the first tile to turn until that tile is first tapped.
         KIT.first_move_hand(),
         panel,

@@ -47,6 +47,8 @@ CARD_RETRY = (0.93, 0.36, 0.33, 1)
 CARD_HUB = (0.3, 0.45, 0.8, 1)
 CONFETTI = (1.0, 0.75, 0.3, 1)
 CARD_SIZE_X = 900
+# Turned on its side the layout shrinks while its text keeps its size: the card widens so a line stays one line.
+CARD_LANDSCAPE_X = 1500
 CARD_PAD = 50
 CARD_GAP = 40
 CARD_TITLE_HEIGHT = 150
@@ -123,6 +125,17 @@ def rect(anchor_min, anchor_max, position=None, size=(0, 0), pivot=None):
         fields["position"] = list(position)
     fields["size"] = list(size)
     return comp("UiRect", **fields)
+
+
+def landscape_rect(anchor, pivot, position, size):
+    """A LandscapeRect: where a canvas rect goes while the screen is wider than tall. The portrait
+    layout shrinks to stay whole there while its text keeps its size, so a line may need more room."""
+    fields = {"anchorMin": list(anchor), "anchorMax": list(anchor)}
+    if pivot is not None:
+        fields["pivot"] = list(pivot)
+    fields["position"] = list(position)
+    fields["size"] = list(size)
+    return comp("LandscapeRect", **fields)
 
 
 def inset(bottom, top):
@@ -269,8 +282,10 @@ class Kit:
         top = height / 2 - CARD_PAD
         content = []
         for row_name, text, font, colour, row_height in rows:
-            content.append(self.label(row_name, text, font, colour, anchor=CENTRE,
-                                      position=(0, whole(top - row_height / 2)), size=(CARD_SIZE_X - 60, row_height)))
+            at = (0, whole(top - row_height / 2))
+            row = self.label(row_name, text, font, colour, anchor=CENTRE, position=at, size=(CARD_SIZE_X - 60, row_height))
+            row["components"].insert(1, landscape_rect(CENTRE, CENTRE, at, (CARD_LANDSCAPE_X - 60, row_height)))
+            content.append(row)
             top -= row_height
         parent = path + "/Card" if nested else path
         step = CARD_BUTTON_SIZE[0] + CARD_GAP
@@ -291,7 +306,8 @@ class Kit:
             content.append(self.obj("Confetti", components=[comp("ParticleEffect", lifetime=2.5, color=list(CONFETTI),
                                                                  overUi=True)]))
         card = self.ui("Card", CENTRE, CENTRE, CENTRE, (0, 0), (CARD_SIZE_X, height),
-                       [image(CARD_FACE), comp("PopIn")], content if nested else ())
+                       [landscape_rect(CENTRE, CENTRE, (0, 0), (CARD_LANDSCAPE_X, height)), image(CARD_FACE),
+                        comp("PopIn")], content if nested else ())
         panel_components = [image(CARD_DIM, raycastTarget=True)]
         if component:
             panel_components.append(comp(component, **(fields or {})))

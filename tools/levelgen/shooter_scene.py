@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_kit import (CARD_RETRY, Files, Kit, button_component, card_button, comp, image, inset, main, model, ref, scene_doc,  # noqa: E402
                        template, text_label)
+from scene_kit import landscape_rect  # noqa: E402
 
 KIT = Kit(floats=False)
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -223,8 +224,10 @@ def canvas():
         button("Back", [1, 1], [-160, -180], [240, 150], [0.25, 0.3, 0.45, 0.9], "Hub", 48, "Canvas/Back", "MoveMenu",
                "MenuStart", [comp("MoveMenu", nameMenu="Hub")], pivot=None),
         # The first run's hint, where the prompt's help line would be (FirstPlayHint on GameController).
+        # In landscape the layout shrinks but the text does not: a line as wide as the text needs.
         ui("Hint", [0.5, 0.5], [0.5, 0.5], None, [0, -110], [1000, 110],
-           [image([0.1, 0.12, 0.2, 0.8]), text_label("", 46)], active=False),
+           [landscape_rect([0.5, 0.5], None, [0, -110], [2000, 110]), image([0.1, 0.12, 0.2, 0.8]),
+            text_label("", 46)], active=False),
         # With it, a hand on the stick until the stick is first touched (past the tap to start).
         KIT.first_move_hand(),
         # The run's end card: why it ended and the best score so far (the controller writes both).

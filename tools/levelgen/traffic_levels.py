@@ -44,6 +44,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_kit import (CENTRE, PHYSICS, WHITE, Files, Kit, button_component, card_button, comp, dump_compact,  # noqa: E402
                        image, inset, main, r3, rect, scene_doc, template, text_label, vec)
+from scene_kit import landscape_rect  # noqa: E402
 
 KIT = Kit()
 obj, shape, ui, label, button = KIT.obj, KIT.shape, KIT.ui, KIT.label, KIT.button
@@ -533,9 +534,11 @@ def canvas():
                                                        "StartGameTraffic")])
     tap_play = ui("TapToPlay", (0, 0), (1, 1), None, None, (0, 0), [image([0.05, 0.08, 0.12, 0.28])],
                   [tap_band, label("Prompt", "Tap to play", 104, anchor=CENTRE, position=(0, -120), size=(1000, 160))])
-    # The first play's hint (FirstPlayHint on LevelController), under the prompt.
+    # The first play's hint (FirstPlayHint on LevelController), under the prompt; in landscape the
+    # layout shrinks but the text does not, so there its line is as wide as the text needs.
     hint = ui("Hint", CENTRE, CENTRE, CENTRE, (0, -250), (1000, 110),
-              [image([0.05, 0.08, 0.12, 0.75]), text_label("", 46)], active=False)
+              [landscape_rect(CENTRE, CENTRE, (0, -250), (2000, 110)), image([0.05, 0.08, 0.12, 0.75]),
+               text_label("", 46)], active=False)
     tap_stop = ui("TapToStop", (0.5, 0), (0.5, 0), CENTRE, (0, 100), (640, 96), [image([0.05, 0.08, 0.12, 0.4])],
                   [label("Label", "Hold to stop", 50)], active=False)
     complete = panel("LevelComplete", "NextLevelGame5Traffic", "Level complete!", "Next level", [0.25, 0.72, 0.35, 1],
