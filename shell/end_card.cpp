@@ -6,6 +6,7 @@
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "shell/coin_counter.h"
+#include "shell/first_play_hint.h"
 #include "shell/level_store.h"
 #include "shell/tutorial_hand.h"
 
@@ -52,6 +53,7 @@ void EndCard::onEnable() {
     if (!levelKey.empty() && levelText) levelText->setText(levelLine(readKey(levelKey)));
     if (!coinKey.empty() && coinsText) coinsText->setText(coinsLine(CoinCounter::wonThisLevel(coinKey)));
     HandMove::removeAll(object().scene());
+    FirstPlayHint::hideAll(object().scene());
     throwConfetti();
 }
 

@@ -105,6 +105,11 @@ void FirstPlayHint::followTarget() {
     if (shown) moveHand();
 }
 
+void FirstPlayHint::hideAll(const Scene& scene) {
+    for (Component* c : scene.liveComponents())
+        if (auto* hint = dynamic_cast<FirstPlayHint*>(c); hint && hint->showing_) hint->HideHint();
+}
+
 void FirstPlayHint::HideHint() {
     showing_ = false;
     if (label) label->object().setActive(false);

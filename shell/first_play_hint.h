@@ -35,6 +35,8 @@ public:
 
     // Hides the hint now (also what a press or the timer does).
     void HideHint();
+    // Hides every hint of `scene`: a level that ended has no first move left to show.
+    static void hideAll(const Scene& scene);
     bool showing() const { return showing_; }
     // Where the hand points now, in screen pixels (its fingertip).
     Vec2 handPoint() const { return handPoint_; }

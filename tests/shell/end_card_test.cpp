@@ -172,6 +172,22 @@ TEST_F(EndCardTest, TheTutorialHandGoesWhenTheLevelEnds) {
     EXPECT_EQ(h->find("Canvas/Hand"), nullptr);
 }
 
+// Traffic's first level shows the first move until the player holds; a
+// newcomer who never holds crashes, and the hint and its hand go with the
+// level rather than waiting on under the card.
+TEST_F(EndCardTest, TheFirstMoveHintGoesWhenTheLevelEnds) {
+    h->prefs().setInt("Game9TrafficRun", 1);
+    open("Game_5_TrafficRun");
+    tap("Canvas/TapToPlay/Tap");
+    h->runFor(1);
+    ASSERT_TRUE(active("Canvas/Hint")) << "level 1 shows the hint";
+    ASSERT_TRUE(active("Canvas/Hand")) << "and the hand on the hold bar";
+    ASSERT_TRUE(stepUntilShown("Canvas/LevelRestart", 90));
+    h->step(1);
+    EXPECT_FALSE(active("Canvas/Hint"));
+    EXPECT_FALSE(active("Canvas/Hand"));
+}
+
 // Every card of the build, shown as its level ends, holds on each phone shape
 // we ship for: on the screen, buttons big enough and apart, text readable.
 TEST_F(EndCardTest, EveryCardHoldsOnEveryScreenShape) {
