@@ -536,8 +536,9 @@ def canvas():
                   [tap_band, label("Prompt", "Tap to play", 104, anchor=CENTRE, position=(0, -120), size=(1000, 160))])
     # The first play's hint (FirstPlayHint on LevelController), under the prompt; in landscape the
     # layout shrinks but the text does not, so there its line is as wide as the text needs.
-    hint = ui("Hint", CENTRE, CENTRE, CENTRE, (0, -250), (1000, 110),
-              [landscape_rect(CENTRE, CENTRE, (0, -250), (2000, 110)), image([0.05, 0.08, 0.12, 0.75]),
+    # Under the progress bar, over the far road: the car and the crossing just ahead of it stay clear.
+    hint = ui("Hint", (0.5, 1), (0.5, 1), CENTRE, (0, -400), (1000, 100),
+              [landscape_rect((0.5, 1), CENTRE, (0, -440), (2000, 100)), image([0.05, 0.08, 0.12, 0.75]),
                text_label("", 46)], active=False)
     tap_stop = ui("TapToStop", (0.5, 0), (0.5, 0), CENTRE, (0, 100), (640, 96), [image([0.05, 0.08, 0.12, 0.4])],
                   [label("Label", "Hold to stop", 50)], active=False)
