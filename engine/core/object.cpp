@@ -21,13 +21,24 @@ std::uint64_t Transform::lastChange() const {
     return latest;
 }
 
-// World values are composed on demand: hierarchies are shallow, and caching
-// would have to be invalidated on every local change below a moved parent.
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    const Transform& p = parent_->transform();
-    return p.position() + p.rotation() * scale(p.lossyScale(), localPosition_);
+// A stamp on the way to the root moves on every write there (and on every
+// change of parent), so an unchanged lastChange() means the parents' world
+// values, and so these, would be composed again exactly as they were.
+const Transform::World& Transform::world() const {
+    const std::uint64_t stamp = lastChange();
+    if (stamp != worldSeen_) {
+        const Transform& p = parent_->transform();
+        const Vec3 parentScale = p.lossyScale();
+        const Quat parentRotation = p.rotation();
+        world_.position = p.position() + parentRotation * scale(parentScale, localPosition_);
+        world_.rotation = parentRotation * localRotation_;
+        world_.scale = scale(parentScale, localScale_);
+        worldSeen_ = stamp;
+    }
+    return world_;
 }
+
+Vec3 Transform::position() const { return parent_ ? world().position : localPosition_; }
 
 void Transform::setPosition(Vec3 world) {
     touch();
@@ -38,10 +49,7 @@ void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_->transform().inverseTransformPoint(world);
 }
 
-Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->transform().rotation() * localRotation_;
-}
+Quat Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void Transform::setRotation(Quat world) {
     touch();
@@ -52,10 +60,7 @@ void Transform::setRotation(Quat world) {
     localRotation_ = (parent_->transform().rotation().inverse() * world).normalized();
 }
 
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return scale(parent_->transform().lossyScale(), localScale_);
-}
+Vec3 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     return position() + rotation() * scale(lossyScale(), local);

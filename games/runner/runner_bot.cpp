@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "bots/level_loop.h"
@@ -117,14 +118,12 @@ bool meets(const std::vector<Hazard>& hazards, ZAt zAt) {
             const float z = zAt(t);
             if (z + kHalfLength < hz.pivot.z - hz.reach || z - kHalfLength > hz.pivot.z + hz.reach) continue;
             const float along = std::fabs(hz.pivot.z - z);
-            bool turned = false;
-            Quat turn;
+            std::optional<QuatTurn> turn;
             for (std::size_t i = 0; i < hz.points.size(); ++i) {
                 if (along - farthest(hz.radius[i]) >= kHalfLength) continue;  // too far ahead or behind, however it turns
-                if (!turned) turn = hz.spin * Quat::fromEuler(hz.rate * t) * hz.spin.inverse();
-                turned = true;
+                if (!turn) turn.emplace(hz.spin * Quat::fromEuler(hz.rate * t) * hz.spin.inverse());
                 const Vec3& p = hz.points[i];
-                const Vec3 q = hz.pivot + turn * (p - hz.pivot);
+                const Vec3 q = hz.pivot + (*turn)(p - hz.pivot);
                 if (std::fabs(q.x) < kHalfWidth && q.y < kTop && std::fabs(q.z - z) < kHalfLength) return true;
             }
         }
