@@ -53,6 +53,9 @@ struct Ship {
 
 std::vector<Threat> lookAtThreats() {
     std::vector<Threat> out;
+    // The first box read brings the world up to date; reading changes
+    // nothing, so the rest are read as they stand.
+    bool synced = false;
     for (SceneObject* o : findAllByTag("Enemy")) {
         const auto* contact = o->getComponent<Done_DestroyByContact>();
         const RigidBody* body = o->getComponent<RigidBody>();
@@ -61,7 +64,8 @@ std::vector<Threat> lookAtThreats() {
         Threat t;
         const Vec3 p = o->transform().position();
         const Vec3 v = body->velocity();
-        const Bounds b = collider->bounds();
+        const Bounds b = synced ? collider->boundsAsSynced() : collider->bounds();
+        synced = true;
         t.x = p.x;
         t.z = p.z;
         t.vx = v.x;

@@ -75,6 +75,50 @@ TEST(Transform, LastChangeMovesWithEveryWriteToItOrAParentAndWithNothingElse) {
     EXPECT_EQ(parent->transform().lastChange(), parentBefore);
 }
 
+// World values are kept between reads: after any write up the chain (or a
+// new parent) a grandchild reads what its locals compose to right now.
+TEST(Transform, KeptWorldValuesFollowEveryWriteUpTheChain) {
+    Engine engine;
+    Scene& s = engine.scene();
+    SceneObject* top = s.createObject("T");
+    SceneObject* mid = s.createObject("M", top);
+    SceneObject* leaf = s.createObject("L", mid);
+    SceneObject* other = s.createObject("O");
+    leaf->transform().setLocalPosition({1, 2, 3});
+    struct World {
+        Vec3 position, scale;
+        Quat rotation;
+    };
+    // The chain composed from the locals, root first.
+    const std::function<World(const Transform&)> composed = [&](const Transform& t) -> World {
+        if (!t.parent()) return {t.localPosition(), t.localScale(), t.localRotation()};
+        const World p = composed(t.parent()->transform());
+        return {p.position + p.rotation * scale(p.scale, t.localPosition()), scale(p.scale, t.localScale()),
+                p.rotation * t.localRotation()};
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"top's position", [&] { top->transform().setPosition({5, 0, 0}); }},
+        {"top's rotation", [&] { top->transform().setEulerAngles({0, 30, 0}); }},
+        {"top's scale", [&] { top->transform().setLocalScale({2, 1, 3}); }},
+        {"middle's local rotation", [&] { mid->transform().setLocalRotation(Quat::fromEuler({10, 0, 0})); }},
+        {"middle's translate", [&] { mid->transform().translate({0, 0, 1}); }},
+        {"leaf's own write", [&] { leaf->transform().rotate({0, 0, 15}); }},
+        {"middle under another", [&] { mid->transform().setParent(other, false); }},
+        {"the other's position", [&] { other->transform().setPosition({-4, 1, 0}); }},
+        {"middle to the root", [&] { mid->transform().setParent(nullptr, false); }},
+    };
+    for (const auto& [what, write] : writes) {
+        (void)leaf->transform().position();  // kept from here
+        write();
+        const World want = composed(leaf->transform());
+        EXPECT_EQ(leaf->transform().position(), want.position) << what;
+        EXPECT_EQ(leaf->transform().lossyScale(), want.scale) << what;
+        const Quat r = leaf->transform().rotation();
+        EXPECT_TRUE(r.x == want.rotation.x && r.y == want.rotation.y && r.z == want.rotation.z && r.w == want.rotation.w)
+            << what;
+    }
+}
+
 TEST(Transform, ChildByIndexFollowsSceneOrder) {
     Engine engine;
     Scene& s = engine.scene();
