@@ -151,10 +151,11 @@ private:
             return a;
         }
         const Quat rotation = m->rotation * hz.relRotation;
+        const QuatTurn turn(rotation);
         a.position = m->position + m->rotation * hz.relPosition;
         a.back = QuatTurn(rotation.inverse());
-        a.middle = a.position + rotation * hz.center;
-        a.up = (rotation * Vec3::up()).normalized();
+        a.middle = a.position + turn(hz.center);
+        a.up = turn(Vec3::up()).normalized();
         return a;
     }
 
