@@ -86,14 +86,14 @@ std::vector<Hazard> lookAtHazards(Scene& scene) {
         }
         // transformPoint's own sum, its three parts read once for all the points.
         const Vec3 at = o->transform().position();
-        const Quat turned = o->transform().rotation();
+        const QuatTurn turned(o->transform().rotation());
         const Vec3 scaled = o->transform().lossyScale();
         for (int i = 0; i <= 2; ++i)
             for (int j = 0; j <= 8; ++j)
                 for (int k = 0; k <= 2; ++k) {
                     const Vec3 f{i / 2.0f - 0.5f, j / 8.0f - 0.5f, k / 2.0f - 0.5f};
                     const Vec3 local = box->center + scale(box->size, f);
-                    const Vec3 world = at + turned * scale(scaled, local);
+                    const Vec3 world = at + turned(scale(scaled, local));
                     const float r = distance(world, hz.pivot);
                     hz.reach = std::max(hz.reach, r);
                     // However it turns, it stays within r of the pivot: one
