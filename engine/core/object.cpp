@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
@@ -8,12 +9,13 @@
 namespace mh {
 
 namespace {
-// One clock for every transform, so stamps compare across a hierarchy. The
-// engine runs on one thread; a thread of its own gets its own clock.
-thread_local std::uint64_t changeClock = 0;
+// One clock for every transform of the process, so stamps compare across a
+// hierarchy, and still do when a scene built on one thread is played on
+// another (the desktop loads its first scene beside the window's start).
+std::atomic<std::uint64_t> changeClock{0};
 }  // namespace
 
-void Transform::touch() { changed_ = ++changeClock; }
+void Transform::touch() { changed_ = changeClock.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 std::uint64_t Transform::lastChange() const {
     std::uint64_t latest = changed_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,27 @@ TEST(Transform, KeptWorldValuesFollowEveryWriteUpTheChain) {
         EXPECT_TRUE(r.x == want.rotation.x && r.y == want.rotation.y && r.z == want.rotation.z && r.w == want.rotation.w)
             << what;
     }
+}
+
+// The desktop builds its first scene on a thread of its own and plays it on
+// the main one: a write there must still read as a change.
+TEST(Transform, AWriteOnAnotherThreadThanTheBuildStillMovesTheWorldValues) {
+    Engine engine;
+    Scene& s = engine.scene();
+    SceneObject* parent = nullptr;
+    SceneObject* child = nullptr;
+    std::thread builder([&] {
+        parent = s.createObject("P");
+        child = s.createObject("C", parent);
+        for (int i = 0; i < 1000; ++i) parent->transform().setLocalPosition({1, 0, 0});
+        (void)child->transform().position();
+    });
+    builder.join();
+    std::thread player([&] {
+        child->transform().setLocalPosition({0, 2, 0});
+        EXPECT_EQ(child->transform().position(), (Vec3{1, 2, 0}));
+    });
+    player.join();
 }
 
 TEST(Transform, ChildByIndexFollowsSceneOrder) {
