@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
@@ -8,12 +9,13 @@
 namespace mh {
 
 namespace {
-// One clock for every transform, so stamps compare across a hierarchy. The
-// engine runs on one thread; a thread of its own gets its own clock.
-thread_local std::uint64_t changeClock = 0;
+// One clock for every transform of the process, so stamps compare across a
+// hierarchy, and still do when a scene built on one thread is played on
+// another (the desktop loads its first scene beside the window's start).
+std::atomic<std::uint64_t> changeClock{0};
 }  // namespace
 
-void Transform::touch() { changed_ = ++changeClock; }
+void Transform::touch() { changed_ = changeClock.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 std::uint64_t Transform::lastChange() const {
     std::uint64_t latest = changed_;
@@ -21,13 +23,24 @@ std::uint64_t Transform::lastChange() const {
     return latest;
 }
 
-// World values are composed on demand: hierarchies are shallow, and caching
-// would have to be invalidated on every local change below a moved parent.
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    const Transform& p = parent_->transform();
-    return p.position() + p.rotation() * scale(p.lossyScale(), localPosition_);
+// A stamp on the way to the root moves on every write there (and on every
+// change of parent), so an unchanged lastChange() means the parents' world
+// values, and so these, would be composed again exactly as they were.
+const Transform::World& Transform::world() const {
+    const std::uint64_t stamp = lastChange();
+    if (stamp != worldSeen_) {
+        const Transform& p = parent_->transform();
+        const Vec3 parentScale = p.lossyScale();
+        const Quat parentRotation = p.rotation();
+        world_.position = p.position() + parentRotation * scale(parentScale, localPosition_);
+        world_.rotation = parentRotation * localRotation_;
+        world_.scale = scale(parentScale, localScale_);
+        worldSeen_ = stamp;
+    }
+    return world_;
 }
+
+Vec3 Transform::position() const { return parent_ ? world().position : localPosition_; }
 
 void Transform::setPosition(Vec3 world) {
     touch();
@@ -38,10 +51,7 @@ void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_->transform().inverseTransformPoint(world);
 }
 
-Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->transform().rotation() * localRotation_;
-}
+Quat Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void Transform::setRotation(Quat world) {
     touch();
@@ -52,10 +62,7 @@ void Transform::setRotation(Quat world) {
     localRotation_ = (parent_->transform().rotation().inverse() * world).normalized();
 }
 
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return scale(parent_->transform().lossyScale(), localScale_);
-}
+Vec3 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     return position() + rotation() * scale(lossyScale(), local);

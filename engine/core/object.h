@@ -86,8 +86,18 @@ public:
 private:
     friend class Scene;
     void touch();
+    // The world values of a transform with a parent, composed from the
+    // parent's and kept while lastChange() reads as when they were composed.
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const World& world() const;
     SceneObject& owner_;
     std::uint64_t changed_ = 0;  // this transform's own stamp
+    mutable std::uint64_t worldSeen_ = 0;  // lastChange() when world_ was composed; 0: never
+    mutable World world_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;

@@ -298,18 +298,7 @@ Quat Quat::normalized() const { return toQuat(normalizedD(toD(*this))); }
 
 Quat Quat::operator*(Quat o) const { return toQuat(mulD(toD(*this), toD(o))); }
 
-Vec3 Quat::operator*(Vec3 v) const {
-    const D4 q = toD(*this);
-    const double n2 = dotD(q, q);
-    if (!(n2 > 0.0)) return v;
-    // q v q^-1 written out: ((w^2 - u.u) v + 2 (u.v) u + 2 w (u x v)) / |q|^2.
-    const D3 u{q.x, q.y, q.z}, p = toD(v);
-    const double a = q.w * q.w - dotD(u, u), b = 2.0 * dotD(u, p), c = 2.0 * q.w;
-    const D3 uxp = crossD(u, p);
-    return {static_cast<float>((a * p.x + b * u.x + c * uxp.x) / n2),
-            static_cast<float>((a * p.y + b * u.y + c * uxp.y) / n2),
-            static_cast<float>((a * p.z + b * u.z + c * uxp.z) / n2)};
-}
+Vec3 Quat::operator*(Vec3 v) const { return QuatTurn(*this)(v); }
 
 bool Quat::operator==(const Quat& o) const {
     const D4 a = normalizedD(toD(*this)), b = normalizedD(toD(o));

@@ -143,6 +143,31 @@ struct Quat {
     bool operator==(const Quat& o) const;
 };
 
+// A turn made ready for many vectors: what depends on the quaternion alone
+// is worked out once. It turns every vector exactly as Quat * Vec3 does,
+// which is written with it.
+class QuatTurn {
+public:
+    explicit QuatTurn(Quat q)
+        : x_(q.x), y_(q.y), z_(q.z), w_(q.w), n2_(x_ * x_ + y_ * y_ + z_ * z_ + w_ * w_),
+          a_(w_ * w_ - (x_ * x_ + y_ * y_ + z_ * z_)), c_(2.0 * w_) {}
+    // In double, rounded to float once: q v q^-1 written out,
+    // ((w^2 - u.u) v + 2 (u.v) u + 2 w (u x v)) / |q|^2.
+    Vec3 operator()(Vec3 v) const {
+        if (!(n2_ > 0.0)) return v;
+        const double px = v.x, py = v.y, pz = v.z;
+        const double b = 2.0 * (x_ * px + y_ * py + z_ * pz);
+        const double cx = y_ * pz - z_ * py, cy = z_ * px - x_ * pz, cz = x_ * py - y_ * px;
+        return {static_cast<float>((a_ * px + b * x_ + c_ * cx) / n2_),
+                static_cast<float>((a_ * py + b * y_ + c_ * cy) / n2_),
+                static_cast<float>((a_ * pz + b * z_ + c_ * cz) / n2_)};
+    }
+
+private:
+    double x_, y_, z_, w_;
+    double n2_, a_, c_;
+};
+
 float dot(Quat a, Quat b);
 float angle(Quat a, Quat b);  // degrees of the turn between them, 0..180
 // Spherical interpolation along the shortest path; t clamped to [0, 1].

@@ -42,16 +42,27 @@ Bounds Collider::bounds() const {
     Bounds b;
     b.center = transform().transformPoint(center);
     if (world_) world_->syncForQuery();
-    if (!state_ || !state_->shape) return b;
+    return shapeBounds(b);
+}
+
+Bounds Collider::boundsAsSynced() const {
+    Bounds b;
+    b.center = transform().transformPoint(center);
+    return shapeBounds(b);
+}
+
+Bounds Collider::shapeBounds(Bounds unbuilt) const {
+    if (!state_ || !state_->shape) return unbuilt;
     btTransform at;
     if (state_->object)
         at = state_->object->getWorldTransform();
     else if (state_->bodyState)
         at = state_->bodyState->body->getWorldTransform() * state_->localInBody;
     else
-        return b;
+        return unbuilt;
     btVector3 lo, hi;
     state_->shape->getAabb(at, lo, hi);
+    Bounds b;
     b.center = toVec((lo + hi) * 0.5f);
     b.size = toVec(hi - lo);
     return b;

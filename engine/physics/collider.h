@@ -45,6 +45,10 @@ public:
     RigidBody* attachedRigidbody() const;
     // World-space box around the shape (as of the last physics step or ray cast).
     Bounds bounds() const;
+    // The same without bringing the world up to date first: what bounds()
+    // gives while nothing has been written since the last step, ray cast or
+    // bounds() of any collider. For reading many colliders in a row.
+    Bounds boundsAsSynced() const;
     virtual ColliderShape shape() const = 0;
 
 protected:
@@ -53,6 +57,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // The box of the built shape where Bullet holds it; `unbuilt` before it is built.
+    Bounds shapeBounds(Bounds unbuilt) const;
     PhysicsWorld* world_ = nullptr;
     ColliderState* state_ = nullptr;
 };

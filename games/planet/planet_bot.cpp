@@ -66,10 +66,31 @@ Course lookAtTrack(float radius) {
     return c;
 }
 
-// How far (y, z) is from the nearest obstacle, in the y-z plane.
-float clearance(const Course& c, float y, float z) {
-    float best = std::numeric_limits<float>::infinity();
+// The blocks as one slice of the track at `z` sees them, each with its
+// distance in z alone, nearest first. A block's distance from any (y, z)
+// never falls below that: the square root of a larger sum is no smaller.
+struct NearBlock {
+    float alongZ;
+    const Block* block;
+};
+std::vector<NearBlock> blocksByDistance(const Course& c, float z) {
+    std::vector<NearBlock> near;
+    near.reserve(c.blocks.size());
     for (const Block& b : c.blocks) {
+        const float dz = std::max({0.0f, b.z0 - z, z - b.z1});
+        near.push_back({std::sqrt(dz * dz), &b});
+    }
+    std::sort(near.begin(), near.end(), [](const NearBlock& a, const NearBlock& b) { return a.alongZ < b.alongZ; });
+    return near;
+}
+
+// How far (y, z) is from the nearest obstacle, in the y-z plane: the blocks
+// of blocksByDistance(z) are looked at until none left can be nearer.
+float clearance(const std::vector<NearBlock>& near, float y, float z) {
+    float best = std::numeric_limits<float>::infinity();
+    for (const NearBlock& n : near) {
+        if (n.alongZ >= best) break;
+        const Block& b = *n.block;
         const float dy = std::max({0.0f, b.y0 - y, y - b.y1});
         const float dz = std::max({0.0f, b.z0 - z, z - b.z1});
         best = std::min(best, std::sqrt(dy * dy + dz * dz));
@@ -91,9 +112,14 @@ std::vector<float> planLine(const Course& c, float z0, float y0, float dz, float
     cost[static_cast<std::size_t>(start)] = 0;
     for (int s = 1; s < slices; ++s) {
         const float z = z0 + s * dz;
+        const std::vector<NearBlock> near = blocksByDistance(c, z);
+        // The heights of the coins within this slice, in the course's order.
+        std::vector<float> coinsHere;
+        for (const Vec2& coin : c.coins)
+            if (std::fabs(coin.y - z) < dz) coinsHere.push_back(coin.x);
         for (int i = 0; i < cells; ++i) {
             const float y = yMin + i * kCell;
-            const float room = clearance(c, y, z) - radius;
+            const float room = clearance(near, y, z) - radius;
             float best = inf;
             if (room > kClearance) {
                 int arg = -1;
@@ -102,8 +128,8 @@ std::vector<float> planLine(const Course& c, float z0, float y0, float dz, float
                 from[static_cast<std::size_t>(s * cells + i)] = arg;
                 // Keep well away from rock; pick up coins on the way.
                 float here = room < 1.2f ? (1.2f - room) * (1.2f - room) * 10 : 0;
-                for (const Vec2& coin : c.coins)
-                    if (std::fabs(coin.y - z) < dz && std::fabs(coin.x - y) < 0.4f) here -= 2;
+                for (const float coinY : coinsHere)
+                    if (std::fabs(coinY - y) < 0.4f) here -= 2;
                 best += here + 0.001f * std::abs(i - (arg < 0 ? i : arg));
             }
             next[static_cast<std::size_t>(i)] = best;

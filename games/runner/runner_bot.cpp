@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "bots/level_loop.h"
@@ -85,14 +86,14 @@ std::vector<Hazard> lookAtHazards(Scene& scene) {
         }
         // transformPoint's own sum, its three parts read once for all the points.
         const Vec3 at = o->transform().position();
-        const Quat turned = o->transform().rotation();
+        const QuatTurn turned(o->transform().rotation());
         const Vec3 scaled = o->transform().lossyScale();
         for (int i = 0; i <= 2; ++i)
             for (int j = 0; j <= 8; ++j)
                 for (int k = 0; k <= 2; ++k) {
                     const Vec3 f{i / 2.0f - 0.5f, j / 8.0f - 0.5f, k / 2.0f - 0.5f};
                     const Vec3 local = box->center + scale(box->size, f);
-                    const Vec3 world = at + turned * scale(scaled, local);
+                    const Vec3 world = at + turned(scale(scaled, local));
                     const float r = distance(world, hz.pivot);
                     hz.reach = std::max(hz.reach, r);
                     // However it turns, it stays within r of the pivot: one
@@ -117,14 +118,12 @@ bool meets(const std::vector<Hazard>& hazards, ZAt zAt) {
             const float z = zAt(t);
             if (z + kHalfLength < hz.pivot.z - hz.reach || z - kHalfLength > hz.pivot.z + hz.reach) continue;
             const float along = std::fabs(hz.pivot.z - z);
-            bool turned = false;
-            Quat turn;
+            std::optional<QuatTurn> turn;
             for (std::size_t i = 0; i < hz.points.size(); ++i) {
                 if (along - farthest(hz.radius[i]) >= kHalfLength) continue;  // too far ahead or behind, however it turns
-                if (!turned) turn = hz.spin * Quat::fromEuler(hz.rate * t) * hz.spin.inverse();
-                turned = true;
+                if (!turn) turn.emplace(hz.spin * Quat::fromEuler(hz.rate * t) * hz.spin.inverse());
                 const Vec3& p = hz.points[i];
-                const Vec3 q = hz.pivot + turn * (p - hz.pivot);
+                const Vec3 q = hz.pivot + (*turn)(p - hz.pivot);
                 if (std::fabs(q.x) < kHalfWidth && q.y < kTop && std::fabs(q.z - z) < kHalfLength) return true;
             }
         }

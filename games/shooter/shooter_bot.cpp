@@ -53,6 +53,9 @@ struct Ship {
 
 std::vector<Threat> lookAtThreats() {
     std::vector<Threat> out;
+    // The first box read brings the world up to date; reading changes
+    // nothing, so the rest are read as they stand.
+    bool synced = false;
     for (SceneObject* o : findAllByTag("Enemy")) {
         const auto* contact = o->getComponent<Done_DestroyByContact>();
         const RigidBody* body = o->getComponent<RigidBody>();
@@ -61,7 +64,8 @@ std::vector<Threat> lookAtThreats() {
         Threat t;
         const Vec3 p = o->transform().position();
         const Vec3 v = body->velocity();
-        const Bounds b = collider->bounds();
+        const Bounds b = synced ? collider->boundsAsSynced() : collider->bounds();
+        synced = true;
         t.x = p.x;
         t.z = p.z;
         t.vx = v.x;
@@ -81,10 +85,18 @@ float shipAt(const Ship& ship, float goal, float t) {
     return ship.x + std::clamp(goal - ship.x, -reach, reach);
 }
 
-// How badly heading for `goal` runs into the hazards: a hit weighs ten times
-// a close pass, and the sooner either comes the more it weighs.
-float danger(const Ship& ship, const std::vector<Threat>& threats, float goal) {
-    float total = 0;
+// A hazard's pass by the ship's line over the horizon, sampled: what every
+// goal weighs against, worked out once a frame.
+struct Pass {
+    struct Sample {
+        float t, air, hx;
+    };
+    float halfX;
+    std::vector<Sample> samples;
+};
+
+std::vector<Pass> passesOf(const Ship& ship, const std::vector<Threat>& threats) {
+    std::vector<Pass> passes;
     for (const Threat& th : threats) {
         const float reachZ = th.halfZ + ship.halfZ + kMargin;
         if (th.vz > -0.1f && std::fabs(th.z - ship.z) > reachZ) continue;
@@ -92,14 +104,27 @@ float danger(const Ship& ship, const std::vector<Threat>& threats, float goal) {
         const float tIn = std::max(0.0f, (th.z - ship.z - reachZ) / closing);
         const float tOut = (th.z - ship.z + reachZ) / closing;
         if (tOut < 0 || tIn > kHorizon) continue;
-        float worst = 0;
+        Pass pass{th.halfX, {}};
         for (float t = tIn; t <= tOut; t += kSample) {
             // A swerving ship can be anywhere its swerve takes it; keep wider.
             const float air = kMargin + (th.swerves ? std::min(2.0f, 1.5f * t) : 0);
-            const float hx = std::clamp(th.x + th.vx * t, ship.xMin - 1, ship.xMax + 1);
-            const float gap = std::fabs(shipAt(ship, goal, t) - hx) - th.halfX - ship.halfX;
-            const float weight = gap < 0 ? 10.0f : gap < air ? 1 - gap / air : 0;
-            worst = std::max(worst, weight / (t + 0.2f));
+            pass.samples.push_back({t, air, std::clamp(th.x + th.vx * t, ship.xMin - 1, ship.xMax + 1)});
+        }
+        passes.push_back(std::move(pass));
+    }
+    return passes;
+}
+
+// How badly heading for `goal` runs into the hazards: a hit weighs ten times
+// a close pass, and the sooner either comes the more it weighs.
+float danger(const Ship& ship, const std::vector<Pass>& passes, float goal) {
+    float total = 0;
+    for (const Pass& pass : passes) {
+        float worst = 0;
+        for (const Pass::Sample& at : pass.samples) {
+            const float gap = std::fabs(shipAt(ship, goal, at.t) - at.hx) - pass.halfX - ship.halfX;
+            const float weight = gap < 0 ? 10.0f : gap < at.air ? 1 - gap / at.air : 0;
+            worst = std::max(worst, weight / (at.t + 0.2f));
         }
         total += worst;
     }
@@ -124,9 +149,10 @@ bool aimPoint(const Ship& ship, const std::vector<Threat>& threats, float& aim) 
 float dodgeAndAim(const Ship& ship, const std::vector<Threat>& threats) {
     float aim = 0;
     const bool hasAim = aimPoint(ship, threats, aim);
+    const std::vector<Pass> passes = passesOf(ship, threats);
     float best = ship.x, bestCost = std::numeric_limits<float>::max();
     for (float goal = ship.xMin; goal <= ship.xMax + 1e-3f; goal += 0.15f) {
-        float cost = danger(ship, threats, goal) * 100 + 0.05f * std::fabs(goal - ship.x);
+        float cost = danger(ship, passes, goal) * 100 + 0.05f * std::fabs(goal - ship.x);
         // Near a wall there is only one way out of aimed fire: keep room on both sides.
         cost += kWallCost * std::max(0.0f, std::fabs(goal) - (ship.xMax - kWallRoom));
         if (hasAim) cost += 0.3f * std::max(0.0f, std::fabs(goal - aim) - 0.3f);

@@ -103,7 +103,7 @@ struct HazardAt {
     bool known = false;
     bool gone = false;  // a ship past its lane's end
     Vec3 position;      // the collider's object
-    Quat back;          // from the world into its frame
+    QuatTurn back{Quat::identity()};  // from the world into its frame
     Vec3 middle;        // the box's centre in the world
     Vec3 up;            // its frame's up, along which the test below ignores height
 };
@@ -151,10 +151,11 @@ private:
             return a;
         }
         const Quat rotation = m->rotation * hz.relRotation;
+        const QuatTurn turn(rotation);
         a.position = m->position + m->rotation * hz.relPosition;
-        a.back = rotation.inverse();
-        a.middle = a.position + rotation * hz.center;
-        a.up = (rotation * Vec3::up()).normalized();
+        a.back = QuatTurn(rotation.inverse());
+        a.middle = a.position + turn(hz.center);
+        a.up = turn(Vec3::up()).normalized();
         return a;
     }
 
@@ -169,7 +170,7 @@ private:
         const float reach = Vec3{hz.half.x + kMargin, 0, hz.half.z + kMargin}.length() + kCarReach + kSlack;
         if (across.sqrLength() > reach * reach) return false;
         for (const Vec3& p : carPoints) {
-            const Vec3 local = a.back * (p - a.position) - hz.center;
+            const Vec3 local = a.back(p - a.position) - hz.center;
             if (std::fabs(local.x) <= hz.half.x + kMargin && std::fabs(local.z) <= hz.half.z + kMargin) return true;
         }
         return false;
@@ -180,7 +181,7 @@ private:
         bool known = false;
         Vec3 ahead;   // the mover's forward
         Vec3 offset;  // from the mover to the collider's object
-        Quat back;
+        QuatTurn back{Quat::identity()};
         Vec3 centre;  // from the collider's object to the box's centre
         Vec3 up;
     };
@@ -192,7 +193,7 @@ private:
         const Quat rotation = hz.mover.rotation * hz.relRotation;
         f.ahead = hz.mover.rotation * Vec3::forward();
         f.offset = hz.mover.rotation * hz.relPosition;
-        f.back = rotation.inverse();
+        f.back = QuatTurn(rotation.inverse());
         f.centre = rotation * hz.center;
         f.up = (rotation * Vec3::up()).normalized();
         return f;

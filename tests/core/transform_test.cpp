@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,71 @@ TEST(Transform, LastChangeMovesWithEveryWriteToItOrAParentAndWithNothingElse) {
     const std::uint64_t parentBefore = parent->transform().lastChange();
     kid->transform().setLocalPosition({0, 2, 0});
     EXPECT_EQ(parent->transform().lastChange(), parentBefore);
+}
+
+// World values are kept between reads: after any write up the chain (or a
+// new parent) a grandchild reads what its locals compose to right now.
+TEST(Transform, KeptWorldValuesFollowEveryWriteUpTheChain) {
+    Engine engine;
+    Scene& s = engine.scene();
+    SceneObject* top = s.createObject("T");
+    SceneObject* mid = s.createObject("M", top);
+    SceneObject* leaf = s.createObject("L", mid);
+    SceneObject* other = s.createObject("O");
+    leaf->transform().setLocalPosition({1, 2, 3});
+    struct World {
+        Vec3 position, scale;
+        Quat rotation;
+    };
+    // The chain composed from the locals, root first.
+    const std::function<World(const Transform&)> composed = [&](const Transform& t) -> World {
+        if (!t.parent()) return {t.localPosition(), t.localScale(), t.localRotation()};
+        const World p = composed(t.parent()->transform());
+        return {p.position + p.rotation * scale(p.scale, t.localPosition()), scale(p.scale, t.localScale()),
+                p.rotation * t.localRotation()};
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"top's position", [&] { top->transform().setPosition({5, 0, 0}); }},
+        {"top's rotation", [&] { top->transform().setEulerAngles({0, 30, 0}); }},
+        {"top's scale", [&] { top->transform().setLocalScale({2, 1, 3}); }},
+        {"middle's local rotation", [&] { mid->transform().setLocalRotation(Quat::fromEuler({10, 0, 0})); }},
+        {"middle's translate", [&] { mid->transform().translate({0, 0, 1}); }},
+        {"leaf's own write", [&] { leaf->transform().rotate({0, 0, 15}); }},
+        {"middle under another", [&] { mid->transform().setParent(other, false); }},
+        {"the other's position", [&] { other->transform().setPosition({-4, 1, 0}); }},
+        {"middle to the root", [&] { mid->transform().setParent(nullptr, false); }},
+    };
+    for (const auto& [what, write] : writes) {
+        (void)leaf->transform().position();  // kept from here
+        write();
+        const World want = composed(leaf->transform());
+        EXPECT_EQ(leaf->transform().position(), want.position) << what;
+        EXPECT_EQ(leaf->transform().lossyScale(), want.scale) << what;
+        const Quat r = leaf->transform().rotation();
+        EXPECT_TRUE(r.x == want.rotation.x && r.y == want.rotation.y && r.z == want.rotation.z && r.w == want.rotation.w)
+            << what;
+    }
+}
+
+// The desktop builds its first scene on a thread of its own and plays it on
+// the main one: a write there must still read as a change.
+TEST(Transform, AWriteOnAnotherThreadThanTheBuildStillMovesTheWorldValues) {
+    Engine engine;
+    Scene& s = engine.scene();
+    SceneObject* parent = nullptr;
+    SceneObject* child = nullptr;
+    std::thread builder([&] {
+        parent = s.createObject("P");
+        child = s.createObject("C", parent);
+        for (int i = 0; i < 1000; ++i) parent->transform().setLocalPosition({1, 0, 0});
+        (void)child->transform().position();
+    });
+    builder.join();
+    std::thread player([&] {
+        child->transform().setLocalPosition({0, 2, 0});
+        EXPECT_EQ(child->transform().position(), (Vec3{1, 2, 0}));
+    });
+    player.join();
 }
 
 TEST(Transform, ChildByIndexFollowsSceneOrder) {

@@ -221,5 +221,21 @@ TEST_F(RigidBodyTest, ChildCollidersMakeOneCompoundBody) {
     EXPECT_NEAR(b.size.y, 1, 1e-3f);
 }
 
+// boundsAsSynced reads the box as the world last had it: the same as
+// bounds() until something moves, the old box after a write that nothing
+// has synced yet, the new one once any bounds() has synced it.
+TEST_F(RigidBodyTest, BoundsAsSyncedReadsTheBoxAsTheWorldLastHadIt) {
+    ASSERT_TRUE(load(box("A", {0, 5, 0}, R"({"useGravity": false})") + "," + box("B", {3, 5, 0}, R"({"useGravity": false})")));
+    h.step(1);
+    const Collider* a = get<BoxCollider>("A");
+    const Collider* b = get<BoxCollider>("B");
+    EXPECT_EQ(a->boundsAsSynced().center, a->bounds().center);
+    EXPECT_EQ(a->boundsAsSynced().size, a->bounds().size);
+    h.find("A")->transform().setPosition({0, 8, 0});
+    EXPECT_NEAR(a->boundsAsSynced().center.y, 5, 1e-4f) << "not synced yet";
+    EXPECT_NEAR(b->bounds().center.x, 3, 1e-4f);  // any bounds() brings the whole world up to date
+    EXPECT_NEAR(a->boundsAsSynced().center.y, 8, 1e-4f);
+}
+
 }  // namespace
 }  // namespace mh::test
