@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/data/content.h"
 #include "engine/input/input.h"
 #include "engine/runtime/harness.h"
@@ -231,7 +232,9 @@ TEST_F(PlayerHelp, EachGamesHandShowsTheFirstMoveOfLevelOneUntilItIsMade) {
             }
             if (screen != Input::defaultScreenSize()) continue;
 
-            h.runFor(5);
+            // Just past the old 4 s timer: traffic's idle car meets its first crossing soon after,
+            // and a level that ends takes the hint with it.
+            h.runFor(4.05 - Time::timeSinceSceneLoad());
             if (g.elsewhere != Vec2{}) {
                 const Vec2 off{g.elsewhere.x * screen.x, g.elsewhere.y * screen.y};
                 ASSERT_FALSE(on.contains(off));
