@@ -47,6 +47,11 @@ public:
     };
     std::vector<Rule> rules;  // between fields (TypeInfo::rule)
     bool onePerObject = false;  // a second one on an object is refused
+    struct Exclusion {
+        std::string type;  // the component it may not share an object with
+        std::string why;
+    };
+    std::vector<Exclusion> notWith;  // refused on one object with these (TypeInfo::notWith)
 
     const FieldDesc* field(std::string_view n) const;
     const MethodDesc* method(std::string_view n) const;
@@ -120,6 +125,9 @@ public:
     // An object carries at most one: a second body on an object would fight
     // the first for its transform.
     void onePerObject() { d_.onePerObject = true; }
+    // An object carrying this may not carry `type` as well; `why` ends the
+    // error ("a Model and a Shape on one object: <why>").
+    void notWith(std::string type, std::string why) { d_.notWith.push_back({std::move(type), std::move(why)}); }
     template <class B>
     void base() {
         d_.bases.emplace_back(typeid(B));

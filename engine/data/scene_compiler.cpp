@@ -3,6 +3,8 @@
 // descriptions turned into live objects.
 #include "engine/data/scene_compiler.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -256,6 +258,13 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
                         ctx.field.clear();
                         ok = ctx.error("a second " + ctx.component + " on one object (it takes one)");
                         break;
+                    }
+            for (const ComponentDesc& c : out.components)
+                for (const TypeDesc::Exclusion& x : c.type->notWith)
+                    if (std::ranges::any_of(out.components, [&](const ComponentDesc& o) { return o.type->name == x.type; })) {
+                        ctx.component = c.type->name;
+                        ctx.field.clear();
+                        ok = ctx.error("a " + c.type->name + " and a " + x.type + " on one object: " + x.why);
                     }
         } else if (key == "children") {
             if (!it->is_array()) {

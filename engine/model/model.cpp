@@ -124,6 +124,8 @@ void Model::describe(TypeInfo<Model>& t) {
     t.field("model", &Model::model);
     t.field("color", &Model::color);
     t.field("castShadows", &Model::castShadows);
+    // Both would draw: the primitive is a placeholder the model was meant to replace.
+    t.notWith("Shape", "the Shape would draw a placeholder inside the model");
 }
 
 void Model::dumpState(nlohmann::json& out) const {

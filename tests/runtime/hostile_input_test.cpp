@@ -314,6 +314,8 @@ TEST(HostileInput, ValuesThatWouldBreakTheEngineAreRefused) {
         {"nul", test::sceneJson(R"({"name": "A\u0000B"})"), "with no \"/\" and no NUL"},
         {"two bodies", test::sceneJson(R"({"name": "A", "components": [{"type": "RigidBody"}, {"type": "RigidBody"}]})"),
          "object 'A', component 'RigidBody': a second RigidBody on one object (it takes one)"},
+        {"model and shape", test::sceneJson(R"({"name": "A", "components": [{"type": "Shape"}, {"type": "Model"}]})"),
+         "object 'A', component 'Model': a Model and a Shape on one object: the Shape would draw a placeholder"},
         {"raw nul", std::string(R"({"format": 1, "objects": []})") + '\0', "line 1: a NUL byte, which JSON text cannot hold"},
     };
     for (const Case& c : cases) {
