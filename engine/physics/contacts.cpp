@@ -101,6 +101,14 @@ inline bool isStill(const btCollisionObject& o) {
     return !rb || (rb->getLinearVelocity().isZero() && rb->getAngularVelocity().isZero());
 }
 
+// Whether a report to this object could reach anyone (a box made of a body
+// and a collider hears nothing, and most of a pile is such boxes).
+bool anyHears(const SceneObject& o) {
+    for (const auto& comp : o.components())
+        if (!hearsNothing(*comp)) return true;
+    return false;
+}
+
 PairKey keyOf(const Collider& a, const Collider& b) {
     HandleId x = a.handle(), y = b.handle();
     if (y.index < x.index || (y.index == x.index && y.generation < x.generation)) std::swap(x, y);
@@ -121,6 +129,22 @@ void PhysicsWorld::Impl::dropForgottenPairs() {
     sortedKeys(triggers, oldTriggerKeys);
     forgotten.clear();
     ++worldChanges;  // the lists moved under the manifold log
+}
+
+// Those of the collider's object and, when its body sits on another object,
+// those of the body's object too.
+bool PhysicsWorld::Impl::hears(Collider& c) {
+    ColliderState* cs = stateOf(c);
+    const std::uint64_t now = listeners();
+    if (cs && cs->hearsAt == now) return cs->hears;
+    const RigidBody* rb = bodyOf(c);
+    const SceneObject* bodyObject = rb && &rb->object() != &c.object() ? &rb->object() : nullptr;
+    const bool any = anyHears(c.object()) || (bodyObject && anyHears(*bodyObject));
+    if (cs) {
+        cs->hearsAt = now;
+        cs->hears = any;
+    }
+    return any;
 }
 
 void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers) {
@@ -232,6 +256,21 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
     }
     manifoldLog.swap(nextManifoldLog);
     changesAtCollect = worldChanges;
+    // Which pairs nobody can hear, while the listeners stand as they do now
+    // (a still pair carries its mark over), and the contacts somebody may.
+    const std::uint64_t now = listeners();
+    auto markQuiet = [&](Pair& p) {
+        if (p.quietAt == now) return;
+        Collider* a = p.a.get();
+        Collider* b = p.b.get();
+        p.quietAt = !a || !b || (!hears(*a) && !hears(*b)) ? now : ~std::uint64_t{0};
+    };
+    heardContacts.clear();
+    for (std::size_t i = 0; i < nowContacts.size(); ++i) {
+        markQuiet(nowContacts[i]);
+        if (nowContacts[i].quietAt != now) heardContacts.push_back(static_cast<std::uint32_t>(i));
+    }
+    for (Pair& p : nowTriggers) markQuiet(p);
 }
 
 
@@ -254,36 +293,17 @@ void PhysicsWorld::dispatchEvents() {
     // engine defers that) or switch a body off, so check before each call.
     std::vector<Ref<Component>>& receivers = w.receivers;
     Contact& contact = w.contact;
-    // Whether a report to this object could reach anyone (a box made of a
-    // body and a collider hears nothing, and most of a pile is such boxes).
-    auto anyHears = [](const SceneObject& o) {
-        for (const auto& comp : o.components())
-            if (!hearsNothing(*comp)) return true;
-        return false;
-    };
     auto tell = [&](const Pair& p, Kind kind) {
+        if (p.quietAt == w.listeners()) return;  // nobody hears either side
         for (int side = 0; side < 2; ++side) {
             Collider* a = p.a.get();
             Collider* b = p.b.get();
             if (!a || !b) return;
             Collider& self = side == 0 ? *a : *b;
             Collider& other = side == 0 ? *b : *a;
-            // Those of the collider's object and, when its body sits on
-            // another object, those of the body's object too.
-            ColliderState* cs = stateOf(self);
-            if (cs && cs->hearsAt == w.reportClock && !cs->hears) continue;
+            if (!w.hears(self)) continue;
             RigidBody* rb = bodyOf(self);
             SceneObject* bodyObject = rb && &rb->object() != &self.object() ? &rb->object() : nullptr;
-            if (!cs || cs->hearsAt != w.reportClock) {
-                const bool hears = anyHears(self.object()) || (bodyObject && anyHears(*bodyObject));
-                if (cs) {
-                    cs->hearsAt = w.reportClock;
-                    cs->hears = hears;
-                }
-                if (!hears) continue;
-            }
-            // The callbacks below may add or remove listeners anywhere.
-            ++w.reportClock;
             receivers.clear();
             for (const auto& comp : self.object().components()) receivers.emplace_back(comp.get());
             if (bodyObject)
@@ -317,12 +337,22 @@ void PhysicsWorld::dispatchEvents() {
     matchPairs(nowContacts, oldContacts, w.oldContactKeys, w.nowContactKeys, w.contactWasThere, w.contactStays);
     matchPairs(nowTriggers, oldTriggers, w.oldTriggerKeys, w.nowTriggerKeys, w.triggerWasThere, w.triggerStays);
     w.reporting = true;
-    ++w.reportClock;  // the game ran since the last reports
+    const std::uint64_t collected = w.listeners();
     for (std::size_t i = 0; i < nowTriggers.size(); ++i)
         if (!w.triggerWasThere[i]) tell(nowTriggers[i], Kind::Enter);
     for (std::size_t i = 0; i < oldTriggers.size(); ++i)
         if (!w.triggerStays[i]) tell(oldTriggers[i], Kind::Exit);
-    for (std::size_t i = 0; i < nowContacts.size(); ++i) tell(nowContacts[i], w.contactWasThere[i] ? Kind::Stay : Kind::Begin);
+    // While the listeners stand as they were at the collection, only the
+    // contacts somebody may hear; after a callback changed them, every one.
+    std::size_t heard = 0;
+    for (std::size_t i = 0; i < nowContacts.size(); ++i) {
+        if (w.listeners() == collected) {
+            while (heard < w.heardContacts.size() && w.heardContacts[heard] < i) ++heard;
+            if (heard == w.heardContacts.size()) break;
+            i = w.heardContacts[heard];
+        }
+        tell(nowContacts[i], w.contactWasThere[i] ? Kind::Stay : Kind::Begin);
+    }
     for (std::size_t i = 0; i < oldContacts.size(); ++i)
         if (!w.contactStays[i]) tell(oldContacts[i], Kind::End);
     w.reporting = false;

@@ -49,9 +49,10 @@ struct ColliderState {
     bool inWorld = false;
     btTransform localInBody;           // from the body's centre of mass to the shape
     int child = -1;                    // index in the body's shape, solid colliders on bodies
-    // Whether a report to it could reach anyone, as worked out at the
-    // reports' clock `hearsAt` (PhysicsWorld::Impl::reportClock).
-    std::uint64_t hearsAt = 0;
+    // Whether a report to it could reach anyone, as worked out when the
+    // world's count of listener changes stood at `hearsAt`
+    // (PhysicsWorld::Impl::listeners).
+    std::uint64_t hearsAt = ~std::uint64_t{0};
     bool hears = false;
 };
 
@@ -114,6 +115,9 @@ struct Pair {
     std::array<ContactPoint, 4> points;
     int count = 0;
     Vec3 relativeVelocity;             // a's minus b's
+    // Neither side could hear it while the count of listener changes
+    // (PhysicsWorld::Impl::listeners) stood here: its reports are skipped.
+    std::uint64_t quietAt = ~std::uint64_t{0};
 };
 
 }  // namespace mh

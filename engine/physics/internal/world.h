@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/internal/physics_world.h"
 
@@ -124,10 +125,8 @@ struct PhysicsWorld::Impl {
     std::vector<char> contactWasThere, contactStays, triggerWasThere, triggerStays;
     std::vector<Ref<Component>> receivers;
     Contact contact;
-    // Moves on at each step's reports and after every callback: until it
-    // does, nothing can add or take away a listener, so whether a collider's
-    // reports reach anyone is worked out once (ColliderState::hears).
-    std::uint64_t reportClock = 0;
+    // This step's contacts that someone may hear (by place in the list, in order).
+    std::vector<std::uint32_t> heardContacts;
     // Each manifold as last collected, and a count of changes to bodies,
     // colliders and the pair lists: a still manifold's pairs are reused only
     // while the count stands where it stood at the last collection.
@@ -189,6 +188,14 @@ struct PhysicsWorld::Impl {
     // Tyre forces within the load's grip, holding against gravity's pull too.
     static void drive(WheelCollider& w, const BodyState& bs, const RaycastHit& hit, float load, float share, float dt);
     void driveWheels(float dt);
+    // Moves whenever a collider's reports could have come to reach someone:
+    // a component added anywhere, or any change to the world's bodies and
+    // colliders (a collider's body, and so whose components hear it). While
+    // it stands, ColliderState::hears and Pair::quietAt hold; a listener
+    // taken away leaves them saying yes, which only costs a look.
+    std::uint64_t listeners() const { return Scene::componentAdds() + worldChanges; }
+    // Whether a report to the collider could reach anyone (kept per collider).
+    bool hears(Collider& c);
     void collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned mask, const BodyState* ignore,
                  bool hitTriggers, std::vector<RaycastHit>& hits, bool all);
