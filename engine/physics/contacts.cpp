@@ -147,7 +147,7 @@ bool PhysicsWorld::Impl::hears(Collider& c) {
     return any;
 }
 
-void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers) {
+bool PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers) {
     // A pair of colliders comes from one manifold only: look for it among
     // the pairs of the manifold at hand.
     std::size_t firstContact = 0, firstTrigger = 0;
@@ -200,10 +200,45 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
     // A manifold between two still objects (asleep or static, not moving)
     // was left alone by this step: Bullet does not collide such pairs. Its
     // pairs read as they did last step, when it was still too, so they are
-    // copied from there, provided nothing about bodies and colliders changed.
+    // taken from there, provided nothing about bodies and colliders changed.
     // The log lists the manifolds with points, in Bullet's order, which holds
-    // from step to step while nothing is added or taken out.
+    // from step to step while nothing is added or taken out. While every
+    // manifold so far repeats last step's pairs at last step's places, they
+    // stay where they are (`kept` of each list); the first that does not
+    // copies that much over, and a step that repeats them all copies none.
     const bool reuse = worldChanges == changesAtCollect;
+    const std::uint64_t now = listeners();
+    bool inPlace = true;
+    std::size_t keptContacts = 0, keptTriggers = 0;
+    auto leavePlace = [&] {
+        if (!inPlace) return;
+        inPlace = false;
+        nowContacts.assign(contacts.begin(), contacts.begin() + static_cast<std::ptrdiff_t>(keptContacts));
+        nowTriggers.assign(triggers.begin(), triggers.begin() + static_cast<std::ptrdiff_t>(keptTriggers));
+    };
+    // Which of a manifold's pairs nobody can hear while the listeners stand
+    // as they do now, and the contacts somebody may.
+    heardContacts.clear();
+    auto markQuiet = [&](ManifoldRecord& rec) {
+        std::vector<Pair>& cs = inPlace ? contacts : nowContacts;
+        std::vector<Pair>& ts = inPlace ? triggers : nowTriggers;
+        bool quiet = true;
+        auto mark = [&](Pair& p) {
+            if (p.quietAt == now) return true;
+            Collider* a = p.a.get();
+            Collider* b = p.b.get();
+            const bool nobody = !a || !b || (!hears(*a) && !hears(*b));
+            p.quietAt = nobody ? now : ~std::uint64_t{0};
+            return nobody;
+        };
+        for (std::uint32_t k = rec.contactsFrom; k < rec.contactsTo; ++k)
+            if (!mark(cs[k])) {
+                quiet = false;
+                heardContacts.push_back(k);
+            }
+        for (std::uint32_t k = rec.triggersFrom; k < rec.triggersTo; ++k) quiet = mark(ts[k]) && quiet;
+        rec.quietAt = quiet ? now : ~std::uint64_t{0};
+    };
     nextManifoldLog.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -217,19 +252,34 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         rec.body1 = m->getBody1();
         rec.contacts = n;
         rec.still = isStill(*rec.body0) && isStill(*rec.body1);
-        rec.contactsFrom = static_cast<std::uint32_t>(nowContacts.size());
-        rec.triggersFrom = static_cast<std::uint32_t>(nowTriggers.size());
         if (reuse && rec.still && logged < manifoldLog.size()) {
             const ManifoldRecord& was = manifoldLog[logged];
             if (was.still && was.manifold == m && was.body0 == rec.body0 && was.body1 == rec.body1 && was.contacts == n &&
                 was.contactsTo <= contacts.size() && was.triggersTo <= triggers.size()) {
-                nowContacts.insert(nowContacts.end(), contacts.begin() + was.contactsFrom, contacts.begin() + was.contactsTo);
-                nowTriggers.insert(nowTriggers.end(), triggers.begin() + was.triggersFrom, triggers.begin() + was.triggersTo);
-                rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
-                rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
+                if (inPlace && (was.contactsFrom != keptContacts || was.triggersFrom != keptTriggers)) leavePlace();
+                if (inPlace) {
+                    rec.contactsFrom = was.contactsFrom;
+                    rec.triggersFrom = was.triggersFrom;
+                    keptContacts = rec.contactsTo = was.contactsTo;
+                    keptTriggers = rec.triggersTo = was.triggersTo;
+                } else {
+                    rec.contactsFrom = static_cast<std::uint32_t>(nowContacts.size());
+                    rec.triggersFrom = static_cast<std::uint32_t>(nowTriggers.size());
+                    nowContacts.insert(nowContacts.end(), contacts.begin() + was.contactsFrom, contacts.begin() + was.contactsTo);
+                    nowTriggers.insert(nowTriggers.end(), triggers.begin() + was.triggersFrom, triggers.begin() + was.triggersTo);
+                    rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
+                    rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
+                }
+                if (was.quietAt == now)
+                    rec.quietAt = now;
+                else
+                    markQuiet(rec);
                 continue;
             }
         }
+        leavePlace();
+        rec.contactsFrom = static_cast<std::uint32_t>(nowContacts.size());
+        rec.triggersFrom = static_cast<std::uint32_t>(nowTriggers.size());
         const Side s0 = sideOf(m->getBody0());
         const Side s1 = sideOf(m->getBody1());
         firstContact = nowContacts.size();
@@ -253,24 +303,14 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         }
         rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
         rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
+        markQuiet(rec);
     }
     manifoldLog.swap(nextManifoldLog);
     changesAtCollect = worldChanges;
-    // Which pairs nobody can hear, while the listeners stand as they do now
-    // (a still pair carries its mark over), and the contacts somebody may.
-    const std::uint64_t now = listeners();
-    auto markQuiet = [&](Pair& p) {
-        if (p.quietAt == now) return;
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        p.quietAt = !a || !b || (!hears(*a) && !hears(*b)) ? now : ~std::uint64_t{0};
-    };
-    heardContacts.clear();
-    for (std::size_t i = 0; i < nowContacts.size(); ++i) {
-        markQuiet(nowContacts[i]);
-        if (nowContacts[i].quietAt != now) heardContacts.push_back(static_cast<std::uint32_t>(i));
-    }
-    for (Pair& p : nowTriggers) markQuiet(p);
+    // Every pair of last step's lists again, in place: they are this step's.
+    if (inPlace && keptContacts == contacts.size() && keptTriggers == triggers.size()) return true;
+    leavePlace();
+    return false;
 }
 
 
@@ -278,11 +318,12 @@ void PhysicsWorld::dispatchEvents() {
     Impl& w = *impl_;
     // Last step's pairs and their sorted keys, less those of colliders gone since.
     w.dropForgottenPairs();
-    std::vector<Pair>& nowContacts = w.nextContacts;
-    std::vector<Pair>& nowTriggers = w.nextTriggers;
-    nowContacts.clear();
-    nowTriggers.clear();
-    w.collectPairs(nowContacts, nowTriggers);
+    w.nextContacts.clear();
+    w.nextTriggers.clear();
+    // The same pairs as last step, in place: nothing begins or ends.
+    const bool same = w.collectPairs(w.nextContacts, w.nextTriggers);
+    const std::vector<Pair>& nowContacts = same ? w.contacts : w.nextContacts;
+    const std::vector<Pair>& nowTriggers = same ? w.triggers : w.nextTriggers;
     // Callbacks may remove colliders: their pairs are dropped at the next
     // step (forgetPairsOf), so both lists hold still while they are reported.
     const std::vector<Pair>& oldContacts = w.contacts;
@@ -334,14 +375,18 @@ void PhysicsWorld::dispatchEvents() {
             }
         }
     };
-    matchPairs(nowContacts, oldContacts, w.oldContactKeys, w.nowContactKeys, w.contactWasThere, w.contactStays);
-    matchPairs(nowTriggers, oldTriggers, w.oldTriggerKeys, w.nowTriggerKeys, w.triggerWasThere, w.triggerStays);
+    if (!same) {
+        matchPairs(nowContacts, oldContacts, w.oldContactKeys, w.nowContactKeys, w.contactWasThere, w.contactStays);
+        matchPairs(nowTriggers, oldTriggers, w.oldTriggerKeys, w.nowTriggerKeys, w.triggerWasThere, w.triggerStays);
+    }
     w.reporting = true;
     const std::uint64_t collected = w.listeners();
-    for (std::size_t i = 0; i < nowTriggers.size(); ++i)
-        if (!w.triggerWasThere[i]) tell(nowTriggers[i], Kind::Enter);
-    for (std::size_t i = 0; i < oldTriggers.size(); ++i)
-        if (!w.triggerStays[i]) tell(oldTriggers[i], Kind::Exit);
+    if (!same) {
+        for (std::size_t i = 0; i < nowTriggers.size(); ++i)
+            if (!w.triggerWasThere[i]) tell(nowTriggers[i], Kind::Enter);
+        for (std::size_t i = 0; i < oldTriggers.size(); ++i)
+            if (!w.triggerStays[i]) tell(oldTriggers[i], Kind::Exit);
+    }
     // While the listeners stand as they were at the collection, only the
     // contacts somebody may hear; after a callback changed them, every one.
     std::size_t heard = 0;
@@ -351,15 +396,18 @@ void PhysicsWorld::dispatchEvents() {
             if (heard == w.heardContacts.size()) break;
             i = w.heardContacts[heard];
         }
-        tell(nowContacts[i], w.contactWasThere[i] ? Kind::Stay : Kind::Begin);
+        tell(nowContacts[i], same || w.contactWasThere[i] ? Kind::Stay : Kind::Begin);
     }
-    for (std::size_t i = 0; i < oldContacts.size(); ++i)
-        if (!w.contactStays[i]) tell(oldContacts[i], Kind::End);
+    if (!same)
+        for (std::size_t i = 0; i < oldContacts.size(); ++i)
+            if (!w.contactStays[i]) tell(oldContacts[i], Kind::End);
     w.reporting = false;
-    w.contacts.swap(nowContacts);
-    w.triggers.swap(nowTriggers);
-    w.oldContactKeys.swap(w.nowContactKeys);
-    w.oldTriggerKeys.swap(w.nowTriggerKeys);
+    if (!same) {
+        w.contacts.swap(w.nextContacts);
+        w.triggers.swap(w.nextTriggers);
+        w.oldContactKeys.swap(w.nowContactKeys);
+        w.oldTriggerKeys.swap(w.nowTriggerKeys);
+    }
     if (w.unloadedWhileReporting) {
         w.unloadedWhileReporting = false;
         w.forgetAllPairs();

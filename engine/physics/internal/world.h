@@ -98,6 +98,7 @@ struct ManifoldRecord {
     const btCollisionObject* body1 = nullptr;
     int contacts = 0;
     bool still = false;  // both objects asleep or static, and not moving
+    std::uint64_t quietAt = ~std::uint64_t{0};  // nobody hears any of its pairs while Impl::listeners() stands here
     std::uint32_t contactsFrom = 0, contactsTo = 0, triggersFrom = 0, triggersTo = 0;  // its pairs' ranges
 };
 
@@ -196,7 +197,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t listeners() const { return Scene::componentAdds() + worldChanges; }
     // Whether a report to the collider could reach anyone (kept per collider).
     bool hears(Collider& c);
-    void collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
+    // This step's pairs into the two lists, or true when they are last
+    // step's (`contacts`, `triggers`) as they stand, and the lists untouched.
+    // Marks the pairs nobody hears and lists the contacts someone may.
+    bool collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned mask, const BodyState* ignore,
                  bool hitTriggers, std::vector<RaycastHit>& hits, bool all);
 };
