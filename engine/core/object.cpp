@@ -15,6 +15,8 @@ thread_local std::uint64_t changeClock = 0;
 
 void Transform::touch() { changed_ = ++changeClock; }
 
+std::uint64_t Transform::latestChange() { return changeClock; }
+
 std::uint64_t Transform::lastChange() const {
     std::uint64_t latest = changed_;
     for (const SceneObject* p = parent_; p; p = p->transform().parent_) latest = std::max(latest, p->transform().changed_);

@@ -3,6 +3,7 @@
 // pieces (world_sync.cpp keeps Bullet in step with the scene, raycast.cpp,
 // wheels.cpp, contacts.cpp, physics_world.cpp the system itself).
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -135,6 +136,17 @@ struct PhysicsWorld::Impl {
     std::uint64_t worldChanges = 0;
     std::uint64_t changesAtCollect = ~std::uint64_t{0};
     std::uint64_t bodyAdds = 0;       // ColliderState::isValid
+    // Transform::latestChange() once the last sync had read every stamp and
+    // at its end, and its thread. While it stands where that sync left it,
+    // with no touch in between, every stamp reads as it was seen then
+    // (ColliderState::seen, BodyState::comSeen and seen): see stampOf.
+    std::uint64_t clockAfterStamps = 0, clockAfterSync = ~std::uint64_t{0};
+    std::thread::id syncThread;
+    bool stampsHold = false;  // for the sync under way, worked out at its start
+    std::uint64_t clockAtSync = 0;
+    std::uint64_t stampOf(const Transform& t, std::uint64_t seen) const {
+        return stampsHold && Transform::latestChange() == clockAtSync ? seen : t.lastChange();
+    }
     std::uint64_t collidersAdded = 0;  // ColliderState::seq
 
     Impl();
