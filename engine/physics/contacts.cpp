@@ -208,6 +208,14 @@ bool PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
     // copies that much over, and a step that repeats them all copies none.
     const bool reuse = worldChanges == changesAtCollect;
     const std::uint64_t now = listeners();
+    const int manifolds = dispatcher.getNumManifolds();
+    // Nothing awake after this step or the last, every manifold still at the
+    // last collection, and nothing changed since: Bullet collided no pair, so
+    // every manifold is as it was, and so are the pairs, their marks and who
+    // hears them.
+    if (reuse && loggedAllStill && awakeBodies == 0 && awakeBodiesBefore == 0 && triggersInWorld == 0 && manifolds == manifoldsAtCollect &&
+        now == listenersAtCollect)
+        return true;
     bool inPlace = true;
     std::size_t keptContacts = 0, keptTriggers = 0;
     auto leavePlace = [&] {
@@ -240,7 +248,7 @@ bool PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         rec.quietAt = quiet ? now : ~std::uint64_t{0};
     };
     nextManifoldLog.clear();
-    const int manifolds = dispatcher.getNumManifolds();
+    bool allStill = true;
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
@@ -252,6 +260,7 @@ bool PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         rec.body1 = m->getBody1();
         rec.contacts = n;
         rec.still = isStill(*rec.body0) && isStill(*rec.body1);
+        allStill = allStill && rec.still;
         if (reuse && rec.still && logged < manifoldLog.size()) {
             const ManifoldRecord& was = manifoldLog[logged];
             if (was.still && was.manifold == m && was.body0 == rec.body0 && was.body1 == rec.body1 && was.contacts == n &&
@@ -307,6 +316,9 @@ bool PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
     }
     manifoldLog.swap(nextManifoldLog);
     changesAtCollect = worldChanges;
+    loggedAllStill = allStill;
+    manifoldsAtCollect = manifolds;
+    listenersAtCollect = now;
     // Every pair of last step's lists again, in place: they are this step's.
     if (inPlace && keptContacts == contacts.size() && keptTriggers == triggers.size()) return true;
     leavePlace();

@@ -124,6 +124,7 @@ void PhysicsWorld::Impl::putInWorld(ColliderState& cs) {
     if (cs.inWorld || !cs.object) return;
     world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     cs.inWorld = true;
+    if (cs.trigger) ++triggersInWorld;
 }
 
 void PhysicsWorld::Impl::wakeTouching(const btCollisionObject* gone) {
@@ -144,6 +145,7 @@ void PhysicsWorld::Impl::takeOut(ColliderState& cs) {
     wakeTouching(cs.object.get());
     world.removeCollisionObject(cs.object.get());
     cs.inWorld = false;
+    if (cs.trigger) --triggersInWorld;
 }
 
 void PhysicsWorld::Impl::putInWorld(BodyState& bs) {
@@ -445,11 +447,15 @@ void PhysicsWorld::Impl::sync(float step) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
+    awakeBodiesBefore = awakeBodies;
+    awakeBodies = 0;
     for (auto& b : bodies) {
         // Triggers on the body follow its Bullet body, which the write-back leaves as it is.
         for (ColliderState* c : b->triggers)
             c->object->setWorldTransform(b->body->getWorldTransform() * c->localInBody);
-        if (b->kinematic || !b->body->isActive()) continue;
+        if (!b->body->isActive()) continue;
+        ++awakeBodies;
+        if (b->kinematic) continue;
         const btTransform& world = b->body->getWorldTransform();
         const btTransform t = shiftLeavesAsIs(world, b->com)
                                   ? world

@@ -135,6 +135,16 @@ struct PhysicsWorld::Impl {
     std::vector<ManifoldRecord> manifoldLog, nextManifoldLog;
     std::uint64_t worldChanges = 0;
     std::uint64_t changesAtCollect = ~std::uint64_t{0};
+    // For a world where nothing at all moves: bodies awake after the last
+    // step and after the one before it (kinematic ones never sleep; one
+    // that falls asleep was awake the step before, and one woken between
+    // steps stays awake for seconds), triggers in the world (they never
+    // sleep either), and what the last collection found.
+    std::size_t awakeBodies = 0, awakeBodiesBefore = 0;
+    std::size_t triggersInWorld = 0;
+    bool loggedAllStill = false;
+    int manifoldsAtCollect = -1;
+    std::uint64_t listenersAtCollect = ~std::uint64_t{0};
     std::uint64_t bodyAdds = 0;       // ColliderState::isValid
     // Transform::latestChange() once the last sync had read every stamp and
     // at its end, and its thread. While it stands where that sync left it,
