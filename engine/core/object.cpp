@@ -17,6 +17,8 @@ std::atomic<std::uint64_t> changeClock{0};
 
 void Transform::touch() { changed_ = changeClock.fetch_add(1, std::memory_order_relaxed) + 1; }
 
+std::uint64_t Transform::latestChange() { return changeClock; }
+
 std::uint64_t Transform::lastChange() const {
     std::uint64_t latest = changed_;
     for (const SceneObject* p = parent_; p; p = p->transform().parent_) latest = std::max(latest, p->transform().changed_);

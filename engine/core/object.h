@@ -50,6 +50,9 @@ public:
     // transforms, so an unchanged stamp means the world values read exactly
     // as before. A write counts even when it stores the same values.
     std::uint64_t lastChange() const;
+    // The latest stamp given to any transform of the process: while it
+    // stands, every transform's lastChange() reads as before.
+    static std::uint64_t latestChange();
 
     Vec3 position() const;
     void setPosition(Vec3 world);

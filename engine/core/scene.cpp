@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/engine.h"
 
@@ -71,7 +72,15 @@ void Scene::retire(Component& c) {
     c.retire();
 }
 
+namespace {
+// Atomic: a desktop start builds its first scene on a worker thread.
+std::atomic<std::uint64_t> componentAddCount{0};
+}  // namespace
+
+std::uint64_t Scene::componentAdds() { return componentAddCount.load(std::memory_order_relaxed); }
+
 void Scene::componentAdded(Component& c) {
+    componentAddCount.fetch_add(1, std::memory_order_relaxed);
     components_.push_back(&c);
     SceneObject& o = c.object();
     if (!o.introduced_ || !o.activeInHierarchy_) return;

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: its objects, in scene order, and the lifecycle passes that
 // run over them. The frame order itself lives in Engine::frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ public:
 
     // Lifecycle plumbing used by SceneObject and Component.
     void componentAdded(Component& c);
+    // How many components have been added to any scene so far. It only grows:
+    // while it stands, no object has gained a component (the physics world
+    // keeps who listens to contacts by it).
+    static std::uint64_t componentAdds();
     void setActive(SceneObject& object, bool active);
     void setEnabled(Component& c, bool enabled);
     void reparent(SceneObject& child, SceneObject* parent);

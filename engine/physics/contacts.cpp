@@ -101,6 +101,14 @@ inline bool isStill(const btCollisionObject& o) {
     return !rb || (rb->getLinearVelocity().isZero() && rb->getAngularVelocity().isZero());
 }
 
+// Whether a report to this object could reach anyone (a box made of a body
+// and a collider hears nothing, and most of a pile is such boxes).
+bool anyHears(const SceneObject& o) {
+    for (const auto& comp : o.components())
+        if (!hearsNothing(*comp)) return true;
+    return false;
+}
+
 PairKey keyOf(const Collider& a, const Collider& b) {
     HandleId x = a.handle(), y = b.handle();
     if (y.index < x.index || (y.index == x.index && y.generation < x.generation)) std::swap(x, y);
@@ -123,7 +131,23 @@ void PhysicsWorld::Impl::dropForgottenPairs() {
     ++worldChanges;  // the lists moved under the manifold log
 }
 
-void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers) {
+// Those of the collider's object and, when its body sits on another object,
+// those of the body's object too.
+bool PhysicsWorld::Impl::hears(Collider& c) {
+    ColliderState* cs = stateOf(c);
+    const std::uint64_t now = listeners();
+    if (cs && cs->hearsAt == now) return cs->hears;
+    const RigidBody* rb = bodyOf(c);
+    const SceneObject* bodyObject = rb && &rb->object() != &c.object() ? &rb->object() : nullptr;
+    const bool any = anyHears(c.object()) || (bodyObject && anyHears(*bodyObject));
+    if (cs) {
+        cs->hearsAt = now;
+        cs->hears = any;
+    }
+    return any;
+}
+
+bool PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers) {
     // A pair of colliders comes from one manifold only: look for it among
     // the pairs of the manifold at hand.
     std::size_t firstContact = 0, firstTrigger = 0;
@@ -176,12 +200,55 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
     // A manifold between two still objects (asleep or static, not moving)
     // was left alone by this step: Bullet does not collide such pairs. Its
     // pairs read as they did last step, when it was still too, so they are
-    // copied from there, provided nothing about bodies and colliders changed.
+    // taken from there, provided nothing about bodies and colliders changed.
     // The log lists the manifolds with points, in Bullet's order, which holds
-    // from step to step while nothing is added or taken out.
+    // from step to step while nothing is added or taken out. While every
+    // manifold so far repeats last step's pairs at last step's places, they
+    // stay where they are (`kept` of each list); the first that does not
+    // copies that much over, and a step that repeats them all copies none.
     const bool reuse = worldChanges == changesAtCollect;
-    nextManifoldLog.clear();
+    const std::uint64_t now = listeners();
     const int manifolds = dispatcher.getNumManifolds();
+    // Nothing awake after this step or the last, every manifold still at the
+    // last collection, and nothing changed since: Bullet collided no pair, so
+    // every manifold is as it was, and so are the pairs, their marks and who
+    // hears them.
+    if (reuse && loggedAllStill && awakeBodies == 0 && awakeBodiesBefore == 0 && triggersInWorld == 0 && manifolds == manifoldsAtCollect &&
+        now == listenersAtCollect)
+        return true;
+    bool inPlace = true;
+    std::size_t keptContacts = 0, keptTriggers = 0;
+    auto leavePlace = [&] {
+        if (!inPlace) return;
+        inPlace = false;
+        nowContacts.assign(contacts.begin(), contacts.begin() + static_cast<std::ptrdiff_t>(keptContacts));
+        nowTriggers.assign(triggers.begin(), triggers.begin() + static_cast<std::ptrdiff_t>(keptTriggers));
+    };
+    // Which of a manifold's pairs nobody can hear while the listeners stand
+    // as they do now, and the contacts somebody may.
+    heardContacts.clear();
+    auto markQuiet = [&](ManifoldRecord& rec) {
+        std::vector<Pair>& cs = inPlace ? contacts : nowContacts;
+        std::vector<Pair>& ts = inPlace ? triggers : nowTriggers;
+        bool quiet = true;
+        auto mark = [&](Pair& p) {
+            if (p.quietAt == now) return true;
+            Collider* a = p.a.get();
+            Collider* b = p.b.get();
+            const bool nobody = !a || !b || (!hears(*a) && !hears(*b));
+            p.quietAt = nobody ? now : ~std::uint64_t{0};
+            return nobody;
+        };
+        for (std::uint32_t k = rec.contactsFrom; k < rec.contactsTo; ++k)
+            if (!mark(cs[k])) {
+                quiet = false;
+                heardContacts.push_back(k);
+            }
+        for (std::uint32_t k = rec.triggersFrom; k < rec.triggersTo; ++k) quiet = mark(ts[k]) && quiet;
+        rec.quietAt = quiet ? now : ~std::uint64_t{0};
+    };
+    nextManifoldLog.clear();
+    bool allStill = true;
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
@@ -193,19 +260,35 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         rec.body1 = m->getBody1();
         rec.contacts = n;
         rec.still = isStill(*rec.body0) && isStill(*rec.body1);
-        rec.contactsFrom = static_cast<std::uint32_t>(nowContacts.size());
-        rec.triggersFrom = static_cast<std::uint32_t>(nowTriggers.size());
+        allStill = allStill && rec.still;
         if (reuse && rec.still && logged < manifoldLog.size()) {
             const ManifoldRecord& was = manifoldLog[logged];
             if (was.still && was.manifold == m && was.body0 == rec.body0 && was.body1 == rec.body1 && was.contacts == n &&
                 was.contactsTo <= contacts.size() && was.triggersTo <= triggers.size()) {
-                nowContacts.insert(nowContacts.end(), contacts.begin() + was.contactsFrom, contacts.begin() + was.contactsTo);
-                nowTriggers.insert(nowTriggers.end(), triggers.begin() + was.triggersFrom, triggers.begin() + was.triggersTo);
-                rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
-                rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
+                if (inPlace && (was.contactsFrom != keptContacts || was.triggersFrom != keptTriggers)) leavePlace();
+                if (inPlace) {
+                    rec.contactsFrom = was.contactsFrom;
+                    rec.triggersFrom = was.triggersFrom;
+                    keptContacts = rec.contactsTo = was.contactsTo;
+                    keptTriggers = rec.triggersTo = was.triggersTo;
+                } else {
+                    rec.contactsFrom = static_cast<std::uint32_t>(nowContacts.size());
+                    rec.triggersFrom = static_cast<std::uint32_t>(nowTriggers.size());
+                    nowContacts.insert(nowContacts.end(), contacts.begin() + was.contactsFrom, contacts.begin() + was.contactsTo);
+                    nowTriggers.insert(nowTriggers.end(), triggers.begin() + was.triggersFrom, triggers.begin() + was.triggersTo);
+                    rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
+                    rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
+                }
+                if (was.quietAt == now)
+                    rec.quietAt = now;
+                else
+                    markQuiet(rec);
                 continue;
             }
         }
+        leavePlace();
+        rec.contactsFrom = static_cast<std::uint32_t>(nowContacts.size());
+        rec.triggersFrom = static_cast<std::uint32_t>(nowTriggers.size());
         const Side s0 = sideOf(m->getBody0());
         const Side s1 = sideOf(m->getBody1());
         firstContact = nowContacts.size();
@@ -229,9 +312,17 @@ void PhysicsWorld::Impl::collectPairs(std::vector<Pair>& nowContacts, std::vecto
         }
         rec.contactsTo = static_cast<std::uint32_t>(nowContacts.size());
         rec.triggersTo = static_cast<std::uint32_t>(nowTriggers.size());
+        markQuiet(rec);
     }
     manifoldLog.swap(nextManifoldLog);
     changesAtCollect = worldChanges;
+    loggedAllStill = allStill;
+    manifoldsAtCollect = manifolds;
+    listenersAtCollect = now;
+    // Every pair of last step's lists again, in place: they are this step's.
+    if (inPlace && keptContacts == contacts.size() && keptTriggers == triggers.size()) return true;
+    leavePlace();
+    return false;
 }
 
 
@@ -239,11 +330,12 @@ void PhysicsWorld::dispatchEvents() {
     Impl& w = *impl_;
     // Last step's pairs and their sorted keys, less those of colliders gone since.
     w.dropForgottenPairs();
-    std::vector<Pair>& nowContacts = w.nextContacts;
-    std::vector<Pair>& nowTriggers = w.nextTriggers;
-    nowContacts.clear();
-    nowTriggers.clear();
-    w.collectPairs(nowContacts, nowTriggers);
+    w.nextContacts.clear();
+    w.nextTriggers.clear();
+    // The same pairs as last step, in place: nothing begins or ends.
+    const bool same = w.collectPairs(w.nextContacts, w.nextTriggers);
+    const std::vector<Pair>& nowContacts = same ? w.contacts : w.nextContacts;
+    const std::vector<Pair>& nowTriggers = same ? w.triggers : w.nextTriggers;
     // Callbacks may remove colliders: their pairs are dropped at the next
     // step (forgetPairsOf), so both lists hold still while they are reported.
     const std::vector<Pair>& oldContacts = w.contacts;
@@ -254,36 +346,17 @@ void PhysicsWorld::dispatchEvents() {
     // engine defers that) or switch a body off, so check before each call.
     std::vector<Ref<Component>>& receivers = w.receivers;
     Contact& contact = w.contact;
-    // Whether a report to this object could reach anyone (a box made of a
-    // body and a collider hears nothing, and most of a pile is such boxes).
-    auto anyHears = [](const SceneObject& o) {
-        for (const auto& comp : o.components())
-            if (!hearsNothing(*comp)) return true;
-        return false;
-    };
     auto tell = [&](const Pair& p, Kind kind) {
+        if (p.quietAt == w.listeners()) return;  // nobody hears either side
         for (int side = 0; side < 2; ++side) {
             Collider* a = p.a.get();
             Collider* b = p.b.get();
             if (!a || !b) return;
             Collider& self = side == 0 ? *a : *b;
             Collider& other = side == 0 ? *b : *a;
-            // Those of the collider's object and, when its body sits on
-            // another object, those of the body's object too.
-            ColliderState* cs = stateOf(self);
-            if (cs && cs->hearsAt == w.reportClock && !cs->hears) continue;
+            if (!w.hears(self)) continue;
             RigidBody* rb = bodyOf(self);
             SceneObject* bodyObject = rb && &rb->object() != &self.object() ? &rb->object() : nullptr;
-            if (!cs || cs->hearsAt != w.reportClock) {
-                const bool hears = anyHears(self.object()) || (bodyObject && anyHears(*bodyObject));
-                if (cs) {
-                    cs->hearsAt = w.reportClock;
-                    cs->hears = hears;
-                }
-                if (!hears) continue;
-            }
-            // The callbacks below may add or remove listeners anywhere.
-            ++w.reportClock;
             receivers.clear();
             for (const auto& comp : self.object().components()) receivers.emplace_back(comp.get());
             if (bodyObject)
@@ -314,22 +387,39 @@ void PhysicsWorld::dispatchEvents() {
             }
         }
     };
-    matchPairs(nowContacts, oldContacts, w.oldContactKeys, w.nowContactKeys, w.contactWasThere, w.contactStays);
-    matchPairs(nowTriggers, oldTriggers, w.oldTriggerKeys, w.nowTriggerKeys, w.triggerWasThere, w.triggerStays);
+    if (!same) {
+        matchPairs(nowContacts, oldContacts, w.oldContactKeys, w.nowContactKeys, w.contactWasThere, w.contactStays);
+        matchPairs(nowTriggers, oldTriggers, w.oldTriggerKeys, w.nowTriggerKeys, w.triggerWasThere, w.triggerStays);
+    }
     w.reporting = true;
-    ++w.reportClock;  // the game ran since the last reports
-    for (std::size_t i = 0; i < nowTriggers.size(); ++i)
-        if (!w.triggerWasThere[i]) tell(nowTriggers[i], Kind::Enter);
-    for (std::size_t i = 0; i < oldTriggers.size(); ++i)
-        if (!w.triggerStays[i]) tell(oldTriggers[i], Kind::Exit);
-    for (std::size_t i = 0; i < nowContacts.size(); ++i) tell(nowContacts[i], w.contactWasThere[i] ? Kind::Stay : Kind::Begin);
-    for (std::size_t i = 0; i < oldContacts.size(); ++i)
-        if (!w.contactStays[i]) tell(oldContacts[i], Kind::End);
+    const std::uint64_t collected = w.listeners();
+    if (!same) {
+        for (std::size_t i = 0; i < nowTriggers.size(); ++i)
+            if (!w.triggerWasThere[i]) tell(nowTriggers[i], Kind::Enter);
+        for (std::size_t i = 0; i < oldTriggers.size(); ++i)
+            if (!w.triggerStays[i]) tell(oldTriggers[i], Kind::Exit);
+    }
+    // While the listeners stand as they were at the collection, only the
+    // contacts somebody may hear; after a callback changed them, every one.
+    std::size_t heard = 0;
+    for (std::size_t i = 0; i < nowContacts.size(); ++i) {
+        if (w.listeners() == collected) {
+            while (heard < w.heardContacts.size() && w.heardContacts[heard] < i) ++heard;
+            if (heard == w.heardContacts.size()) break;
+            i = w.heardContacts[heard];
+        }
+        tell(nowContacts[i], same || w.contactWasThere[i] ? Kind::Stay : Kind::Begin);
+    }
+    if (!same)
+        for (std::size_t i = 0; i < oldContacts.size(); ++i)
+            if (!w.contactStays[i]) tell(oldContacts[i], Kind::End);
     w.reporting = false;
-    w.contacts.swap(nowContacts);
-    w.triggers.swap(nowTriggers);
-    w.oldContactKeys.swap(w.nowContactKeys);
-    w.oldTriggerKeys.swap(w.nowTriggerKeys);
+    if (!same) {
+        w.contacts.swap(w.nextContacts);
+        w.triggers.swap(w.nextTriggers);
+        w.oldContactKeys.swap(w.nowContactKeys);
+        w.oldTriggerKeys.swap(w.nowTriggerKeys);
+    }
     if (w.unloadedWhileReporting) {
         w.unloadedWhileReporting = false;
         w.forgetAllPairs();

@@ -124,6 +124,7 @@ void PhysicsWorld::Impl::putInWorld(ColliderState& cs) {
     if (cs.inWorld || !cs.object) return;
     world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     cs.inWorld = true;
+    if (cs.trigger) ++triggersInWorld;
 }
 
 void PhysicsWorld::Impl::wakeTouching(const btCollisionObject* gone) {
@@ -144,6 +145,7 @@ void PhysicsWorld::Impl::takeOut(ColliderState& cs) {
     wakeTouching(cs.object.get());
     world.removeCollisionObject(cs.object.get());
     cs.inWorld = false;
+    if (cs.trigger) --triggersInWorld;
 }
 
 void PhysicsWorld::Impl::putInWorld(BodyState& bs) {
@@ -194,7 +196,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderState& cs) {
     // Nothing above it moved, rescaled or changed hands, and every change to
     // the set of bodies marks the colliders it may concern (valid): the
     // body, pose and scale found below would be those found last time.
-    const std::uint64_t stamp = c.transform().lastChange();
+    const std::uint64_t stamp = cs.isValid() ? stampOf(c.transform(), cs.seen) : c.transform().lastChange();
     if (cs.isValid() && c.isTrigger == cs.trigger && sameShape(desc, cs.desc)) {
         if (stamp == cs.seen) return;
         // Only its body's write-back since (on its own object: the body's
@@ -367,7 +369,7 @@ void PhysicsWorld::Impl::syncBody(BodyState& bs, float step, Vec3 gravity) {
     if (bs.hasMoveRot) t.setRotation(bs.moveRot);
     bs.hasMovePos = bs.hasMoveRot = false;
     // Only a written transform can read differently (the dirty flag).
-    const std::uint64_t stamp = t.lastChange();
+    const std::uint64_t stamp = stampOf(t, bs.seen);
     if (stamp != bs.seen || bs.moved) {
         const Vec3 p = t.position();
         const Quat q = t.rotation();
@@ -409,11 +411,14 @@ void PhysicsWorld::Impl::syncBody(BodyState& bs, float step, Vec3 gravity) {
 }
 
 void PhysicsWorld::Impl::sync(float step) {
+    clockAtSync = Transform::latestChange();
+    stampsHold = clockAfterStamps == clockAfterSync && clockAtSync == clockAfterSync &&
+                 syncThread == std::this_thread::get_id();
     for (auto& c : colliders) syncCollider(*c);
     // The shapes hang from the centre of mass: a new one rebuilds them.
     for (auto& b : bodies) {
         // The scale above it reads as before while its stamp stands.
-        const std::uint64_t stamp = b->owner->transform().lastChange();
+        const std::uint64_t stamp = stampOf(b->owner->transform(), b->comSeen);
         if (stamp == b->comSeen && b->owner->centerOfMass == b->comAsked) continue;
         b->comSeen = stamp;
         b->comAsked = b->owner->centerOfMass;
@@ -428,16 +433,29 @@ void PhysicsWorld::Impl::sync(float step) {
             }
         }
     }
+    clockAfterStamps = Transform::latestChange();
     const Vec3 gravity = WorldSettings::gravity();
-    for (auto& b : bodies) syncBody(*b, step, gravity);
-    for (auto& b : bodies)
+    // A body's sync moves only its own Bullet body: its triggers follow at once.
+    for (auto& b : bodies) {
+        syncBody(*b, step, gravity);
         for (ColliderState* c : b->triggers)
             c->object->setWorldTransform(b->body->getWorldTransform() * c->localInBody);
+    }
+    clockAfterSync = Transform::latestChange();
+    syncThread = std::this_thread::get_id();
+    stampsHold = false;
 }
 
 void PhysicsWorld::Impl::writeBack() {
+    awakeBodiesBefore = awakeBodies;
+    awakeBodies = 0;
     for (auto& b : bodies) {
-        if (b->kinematic || !b->body->isActive()) continue;
+        // Triggers on the body follow its Bullet body, which the write-back leaves as it is.
+        for (ColliderState* c : b->triggers)
+            c->object->setWorldTransform(b->body->getWorldTransform() * c->localInBody);
+        if (!b->body->isActive()) continue;
+        ++awakeBodies;
+        if (b->kinematic) continue;
         const btTransform& world = b->body->getWorldTransform();
         const btTransform t = shiftLeavesAsIs(world, b->com)
                                   ? world
@@ -452,9 +470,6 @@ void PhysicsWorld::Impl::writeBack() {
         b->lastRot = tr.rotation();
         b->seen = tr.lastChange();
     }
-    for (auto& b : bodies)
-        for (ColliderState* c : b->triggers)
-            c->object->setWorldTransform(b->body->getWorldTransform() * c->localInBody);
 }
 
 }  // namespace mh

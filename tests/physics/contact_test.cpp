@@ -193,6 +193,25 @@ TEST_F(ContactTest, ASleepingPileKeepsReportingTheSameStaysUntilSomethingChanges
     EXPECT_FALSE(get<RigidBody>("Bottom")->isSleeping());
 }
 
+// While every body sleeps and nothing changes, a step looks at none of the
+// pairs again; what is heard must still go out every step, and a change the
+// game makes to nothing but a collider's fields (no transform touched) must
+// still be seen.
+TEST_F(ContactTest, AWorldAsleepKeepsItsStaysAndSeesAColliderGrow) {
+    ASSERT_TRUE(load(ground() + "," + box("Left", {0, 0.5f, 0}) + "," + box("Right", {1.5f, 0.5f, 0})));
+    EventLog* left = log("Left");
+    h.step(250);
+    ASSERT_TRUE(get<RigidBody>("Left")->isSleeping());
+    ASSERT_TRUE(get<RigidBody>("Right")->isSleeping());
+    left->events.clear();
+    h.step(10);
+    EXPECT_EQ(left->events, std::vector<std::string>(10, "stay Ground"));
+    get<BoxCollider>("Right")->size = {2.2f, 1, 1};  // now reaches 0.1 into Left
+    left->events.clear();
+    h.step(1);  // seen at once: Right wakes and pushes
+    EXPECT_EQ(left->events, (std::vector<std::string>{"stay Ground", "begin Right"}));
+}
+
 // The ground hangs from a parent: moving the parent moves the ground (the
 // change is seen through the hierarchy) and the box asleep on it falls.
 TEST_F(ContactTest, MovingTheParentOfAStaticColliderMovesItAndWakesWhatSleepsOnIt) {

@@ -25,72 +25,76 @@ enum class ObjectKind { Body = 1, Collider = 2 };
 struct BodyState;
 
 struct ColliderState {
+    // Read by every sync, asleep or not: kept together at the front.
     Collider* owner = nullptr;
-    Ref<Collider> ref;
-    RigidBody* body = nullptr;         // attached body as of the last sync
-    BodyState* bodyState = nullptr;
     bool valid = false;                // false: rebuild at the next sync (see isValid)
+    bool trigger = false;
     // A new body may own any collider: each one added makes every collider
     // synced before it invalid. Counted, not marked, so an add costs no walk.
     const std::uint64_t* bodyAdds = nullptr;  // the world's count of added bodies
     std::uint64_t validAt = 0;                // that count when it was last synced
     bool isValid() const { return valid && validAt == *bodyAdds; }
-    std::uint64_t seq = 0;             // order of joining the world: the colliders' list order
     // Transform::lastChange() of the object as of the last sync: while it
     // holds and the shape's fields match, the collider is as synced.
     std::uint64_t seen = 0;
     ColliderShape desc;
+    BodyState* bodyState = nullptr;
+    Ref<Collider> ref;
+    RigidBody* body = nullptr;         // attached body as of the last sync
+    std::uint64_t seq = 0;             // order of joining the world: the colliders' list order
     Vec3 scale;
     Vec3 relPos;                       // pose relative to the body's object (or the world)
     Quat relRot;
-    bool trigger = false;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static colliders and every trigger
     bool inWorld = false;
     btTransform localInBody;           // from the body's centre of mass to the shape
     int child = -1;                    // index in the body's shape, solid colliders on bodies
-    // Whether a report to it could reach anyone, as worked out at the
-    // reports' clock `hearsAt` (PhysicsWorld::Impl::reportClock).
-    std::uint64_t hearsAt = 0;
+    // Whether a report to it could reach anyone, as worked out when the
+    // world's count of listener changes stood at `hearsAt`
+    // (PhysicsWorld::Impl::listeners).
+    std::uint64_t hearsAt = ~std::uint64_t{0};
     bool hears = false;
 };
 
 struct BodyState {
+    // Read by every sync and write-back, asleep or not: kept together at the
+    // front, so that a still body costs the world few cache lines.
     RigidBody* owner = nullptr;
-    Ref<RigidBody> ref;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
-    std::vector<Ref<Collider>> solids;  // index of a child shape -> its collider
     std::vector<ColliderState*> triggers;
-    // Every collider synced to it, in the colliders' list order: the body's
-    // shape and its removal visit these, not the whole world.
-    std::vector<ColliderState*> attached;
     bool shapeDirty = true;
     bool inWorld = false;
     bool readd = false;
-    // What the Bullet body was last set up with.
-    float mass = -1;
-    Vec3 com;
-    std::uint64_t comSeen = ~std::uint64_t{0};  // Transform::lastChange() when com was worked out
-    Vec3 comAsked;                              // and RigidBody::centerOfMass then
     bool kinematic = false;
     bool detect = true;
     bool canSleep = true;
     bool lockDepth = false;
-    float drag = -1, angularDrag = -1, dampingStep = 0;
-    Vec3 gravity;
     bool readdGravity = true;           // the mass changed: Bullet's gravity force with it
-    Vec3 lastPos;
-    Quat lastRot;
-    std::uint64_t seen = 0;             // Transform::lastChange() when lastPos and lastRot were read
-    std::uint64_t beforeWriteBack = 0;  // and just before the last write-back moved the object
     bool moved = false;                 // its pose was set from outside since the last step
     bool madeKinematic = false;         // since the last step
     bool hasMovePos = false;
     bool hasMoveRot = false;
+    // What the Bullet body was last set up with.
+    float mass = -1;
+    float drag = -1, angularDrag = -1, dampingStep = 0;
+    Vec3 gravity;
+    Vec3 com;
+    std::uint64_t comSeen = ~std::uint64_t{0};  // Transform::lastChange() when com was worked out
+    Vec3 comAsked;                              // and RigidBody::centerOfMass then
+    std::uint64_t seen = 0;             // Transform::lastChange() when lastPos and lastRot were read
+    std::uint64_t beforeWriteBack = 0;  // and just before the last write-back moved the object
+    Vec3 lastPos;
+    Quat lastRot;
     Vec3 movePos;
     Quat moveRot;
+    Ref<RigidBody> ref;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<Ref<Collider>> solids;  // index of a child shape -> its collider
+    // Every collider synced to it, in the colliders' list order: the body's
+    // shape and its removal visit these, not the whole world.
+    std::vector<ColliderState*> attached;
 };
 
 struct PairKey {
@@ -114,6 +118,9 @@ struct Pair {
     std::array<ContactPoint, 4> points;
     int count = 0;
     Vec3 relativeVelocity;             // a's minus b's
+    // Neither side could hear it while the count of listener changes
+    // (PhysicsWorld::Impl::listeners) stood here: its reports are skipped.
+    std::uint64_t quietAt = ~std::uint64_t{0};
 };
 
 }  // namespace mh

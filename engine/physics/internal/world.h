@@ -3,8 +3,10 @@
 // pieces (world_sync.cpp keeps Bullet in step with the scene, raycast.cpp,
 // wheels.cpp, contacts.cpp, physics_world.cpp the system itself).
 #include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/internal/physics_world.h"
 
@@ -97,6 +99,7 @@ struct ManifoldRecord {
     const btCollisionObject* body1 = nullptr;
     int contacts = 0;
     bool still = false;  // both objects asleep or static, and not moving
+    std::uint64_t quietAt = ~std::uint64_t{0};  // nobody hears any of its pairs while Impl::listeners() stands here
     std::uint32_t contactsFrom = 0, contactsTo = 0, triggersFrom = 0, triggersTo = 0;  // its pairs' ranges
 };
 
@@ -124,17 +127,36 @@ struct PhysicsWorld::Impl {
     std::vector<char> contactWasThere, contactStays, triggerWasThere, triggerStays;
     std::vector<Ref<Component>> receivers;
     Contact contact;
-    // Moves on at each step's reports and after every callback: until it
-    // does, nothing can add or take away a listener, so whether a collider's
-    // reports reach anyone is worked out once (ColliderState::hears).
-    std::uint64_t reportClock = 0;
+    // This step's contacts that someone may hear (by place in the list, in order).
+    std::vector<std::uint32_t> heardContacts;
     // Each manifold as last collected, and a count of changes to bodies,
     // colliders and the pair lists: a still manifold's pairs are reused only
     // while the count stands where it stood at the last collection.
     std::vector<ManifoldRecord> manifoldLog, nextManifoldLog;
     std::uint64_t worldChanges = 0;
     std::uint64_t changesAtCollect = ~std::uint64_t{0};
+    // For a world where nothing at all moves: bodies awake after the last
+    // step and after the one before it (kinematic ones never sleep; one
+    // that falls asleep was awake the step before, and one woken between
+    // steps stays awake for seconds), triggers in the world (they never
+    // sleep either), and what the last collection found.
+    std::size_t awakeBodies = 0, awakeBodiesBefore = 0;
+    std::size_t triggersInWorld = 0;
+    bool loggedAllStill = false;
+    int manifoldsAtCollect = -1;
+    std::uint64_t listenersAtCollect = ~std::uint64_t{0};
     std::uint64_t bodyAdds = 0;       // ColliderState::isValid
+    // Transform::latestChange() once the last sync had read every stamp and
+    // at its end, and its thread. While it stands where that sync left it,
+    // with no touch in between, every stamp reads as it was seen then
+    // (ColliderState::seen, BodyState::comSeen and seen): see stampOf.
+    std::uint64_t clockAfterStamps = 0, clockAfterSync = ~std::uint64_t{0};
+    std::thread::id syncThread;
+    bool stampsHold = false;  // for the sync under way, worked out at its start
+    std::uint64_t clockAtSync = 0;
+    std::uint64_t stampOf(const Transform& t, std::uint64_t seen) const {
+        return stampsHold && Transform::latestChange() == clockAtSync ? seen : t.lastChange();
+    }
     std::uint64_t collidersAdded = 0;  // ColliderState::seq
 
     Impl();
@@ -189,7 +211,18 @@ struct PhysicsWorld::Impl {
     // Tyre forces within the load's grip, holding against gravity's pull too.
     static void drive(WheelCollider& w, const BodyState& bs, const RaycastHit& hit, float load, float share, float dt);
     void driveWheels(float dt);
-    void collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
+    // Moves whenever a collider's reports could have come to reach someone:
+    // a component added anywhere, or any change to the world's bodies and
+    // colliders (a collider's body, and so whose components hear it). While
+    // it stands, ColliderState::hears and Pair::quietAt hold; a listener
+    // taken away leaves them saying yes, which only costs a look.
+    std::uint64_t listeners() const { return Scene::componentAdds() + worldChanges; }
+    // Whether a report to the collider could reach anyone (kept per collider).
+    bool hears(Collider& c);
+    // This step's pairs into the two lists, or true when they are last
+    // step's (`contacts`, `triggers`) as they stand, and the lists untouched.
+    // Marks the pairs nobody hears and lists the contacts someone may.
+    bool collectPairs(std::vector<Pair>& nowContacts, std::vector<Pair>& nowTriggers);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned mask, const BodyState* ignore,
                  bool hitTriggers, std::vector<RaycastHit>& hits, bool all);
 };
