@@ -37,7 +37,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import ROOT, Files, Kit, main, r3, template, vec  # noqa: E402
+from scene_kit import ROOT, Files, Kit, main, model, r3, template, vec  # noqa: E402
 
 KIT = Kit()
 
@@ -50,7 +50,6 @@ GROUND_DARK = [0.62, 0.33, 0.22, 1]
 ROCK = [0.4, 0.24, 0.3, 1]
 ARCH = [0.56, 0.3, 0.38, 1]
 FLOATING = [0.48, 0.42, 0.6, 1]
-COIN = [1, 0.84, 0.12, 1]
 PAD = [0.32, 0.36, 0.45, 1]
 LIGHT = [0.35, 0.95, 0.9, 1]
 FINISH = [0.3, 0.95, 0.82, 0.55]
@@ -70,8 +69,9 @@ def rock(name, center, radius, color=FLOATING):
 def coin(name, y, z):
     # Face on to the flyer: the disc's axis along the track.
     return {"name": name, "tag": "Coin", "position": vec(0, y, z), "rotation": [90, 0, 0], "components": [
-        {"type": "SphereCollider", "fields": {"radius": 0.6, "isTrigger": True}},
-        KIT.shape("cylinder", [0.7, 0.12, 0.7], COIN)]}
+        {"type": "SphereCollider", "fields": {"radius": 0.6, "isTrigger": True}}],
+        # The shared coin model (0.8 across), on a child so its scale leaves the pickup's reach as it is.
+        "children": [KIT.obj("Face", components=[model("props/coin")], scale=(0.875, 0.875, 0.875))]}
 
 
 def coin_arc(prefix, points):

@@ -43,7 +43,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_kit import (CENTRE, PHYSICS, WHITE, Files, Kit, button_component, card_button, comp, dump_compact,  # noqa: E402
-                       image, inset, main, r3, rect, scene_doc, template, text_label, vec)
+                       image, inset, main, model, r3, rect, scene_doc, template, text_label, vec)
 from scene_kit import landscape_rect  # noqa: E402
 
 KIT = Kit()
@@ -356,7 +356,7 @@ def coin(name, x, z):
     return obj(name, (x, 0.9, z), None, [
         {"type": "SphereCollider", "fields": {"radius": 0.8, "isTrigger": True}},
         {"type": "RotatorObjectGame5Traffic", "fields": {"speedRotation": [0, 2, 0]}},
-    ], [obj("Face", (0, 0, 0), (0, 0, 90), [shape("cylinder", (1.0, 0.18, 1.0), [1, 0.82, 0.15, 1])])], tag="Coin")
+    ], [obj("Face", (0, 0, 0), (0, 0, 90), [model("props/coin")], scale=(1.25, 1.25, 1.25))], tag="Coin")
 
 
 def scenery(rng, points, length, blocked):
@@ -520,7 +520,7 @@ def canvas():
     hub = button("Hub", (0, 1), (160, -180), (240, 150), [0.3, 0.45, 0.8, 1], "Hub", 44, "Canvas/Hub", "MoveMenu",
                  "MenuStart", [comp("MoveMenu", nameMenu="Hub")])
     coins = ui("Coins", (0.5, 1), (0.5, 1), CENTRE, (-20, -180), (260, 110), [image(SHADE)],
-               [ui("Icon", (0, 0.5), (0, 0.5), CENTRE, (48, 0), (56, 56), [image([1, 0.82, 0.15, 1])]),
+               [ui("Icon", (0, 0.5), (0, 0.5), CENTRE, (48, 0), (64, 64), [image(WHITE, sprite="images/coin.png")]),
                 label("CoinText", "0", 56, [1, 0.88, 0.3, 1], anchor=CENTRE, position=(30, 0), size=(180, 90))])
     coins["children"][-1]["components"].append(comp("CoinFlight", coin={"ref": "Canvas/FlyingCoin"}))
     speed = ui("Speed", (1, 1), (1, 1), CENTRE, (-170, -180), (260, 110), [image(SHADE)],
