@@ -261,7 +261,8 @@ bool compileObject(const json& j, CompileContext& ctx, ObjectDesc& out, const st
                     }
             for (const ComponentDesc& c : out.components)
                 for (const TypeDesc::Exclusion& x : c.type->notWith)
-                    if (std::ranges::any_of(out.components, [&](const ComponentDesc& o) { return o.type->name == x.type; })) {
+                    if (std::any_of(out.components.begin(), out.components.end(),
+                                    [&](const ComponentDesc& o) { return o.type->name == x.type; })) {
                         ctx.component = c.type->name;
                         ctx.field.clear();
                         ok = ctx.error("a " + c.type->name + " and a " + x.type + " on one object: " + x.why);
