@@ -27,7 +27,11 @@ validate: build
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMINIHAUL_SANITIZE=ON -DMINIHAUL_BENCH=OFF -DMINIHAUL_WERROR=$(WERROR)
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Mesa's shader-cache thread may still be writing when LeakSanitizer stops
+# the process at exit, and the leak tracer then faults reading its thread
+# storage (a failed test with every assertion passed): the software GL runs
+# without its disk cache here.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MESA_SHADER_CACHE_DISABLE=true
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan $(ASAN_CONFIG)
 	cmake --build $(BUILD)-asan -j $(JOBS)
