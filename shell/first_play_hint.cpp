@@ -19,6 +19,7 @@ namespace mh {
 void FirstPlayHint::describe(TypeInfo<FirstPlayHint>& t) {
     t.field("storedKey", &FirstPlayHint::storedKey);
     t.field("levelKey", &FirstPlayHint::levelKey);
+    t.field("level", &FirstPlayHint::level, Sign::NotNegative);
     t.field("text", &FirstPlayHint::text);
     t.field("label", &FirstPlayHint::label);
     t.field("seconds", &FirstPlayHint::seconds);
@@ -43,7 +44,8 @@ void FirstPlayHint::onStart() {
     if (hand && !target && targetPath.empty())
         Log::error("FirstPlayHint on '" + object().path() + "' has a hand but no target to show");
     const bool seen = readKey(storedKey) != 0;
-    const bool pastFirstLevel = !levelKey.empty() && readKey(levelKey) > 1;
+    const int counter = levelKey.empty() ? 1 : readKey(levelKey);
+    const bool pastFirstLevel = level > 0 ? counter != level : counter > 1;
     if (seen || pastFirstLevel) {
         label->object().setActive(false);
         return;

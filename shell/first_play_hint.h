@@ -54,6 +54,9 @@ private:
 
     std::string storedKey;
     std::string levelKey;
+    // The level whose first move the hint shows, when `levelKey` is given;
+    // 0: any level up to 1. A target built by the level is level 1's only.
+    int level = 0;
     std::string text;
     Ref<TextLabel> label;
     float seconds = 4;

@@ -321,6 +321,24 @@ TEST_F(PlayerHelp, ATargetPathThatNamesNothingOnceTheLevelStandsSaysSo) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), saysPath), 1) << "said once";
 }
 
+// A truck game opened with its counter at 0 (no menu stored 1 first) builds
+// the table's element 0, another truck: the first move of level 1 is not
+// shown there, and nothing is said about its missing part.
+TEST_F(PlayerHelp, TheTruckGamesShowLevelOnesFirstMoveOnLevelOneOnly) {
+    for (const char* scene : {"Game1Level", "Game2Level"}) {
+        SCOPED_TRACE(scene);
+        h.prefs().deleteAll();
+        const std::size_t said = Log::lines().size();
+        open(scene);
+        h.runFor(1.5);
+        EXPECT_FALSE(shown("Canvas/Hint"));
+        EXPECT_FALSE(shown("Canvas/Hand"));
+        const auto& lines = Log::lines();
+        EXPECT_TRUE(std::none_of(lines.begin() + static_cast<std::ptrdiff_t>(said), lines.end(),
+                                 [](const std::string& l) { return l.find("targetPath") != l.npos; }));
+    }
+}
+
 TEST_F(PlayerHelp, TheMenusMarkDoneLevelsAndTheCurrentOne) {
     h.prefs().setInt("levelTruckGame1", 5);
     open("Game1Menu");

@@ -486,7 +486,9 @@ def first_move(variant, cfg):
     root = build_level(1, variant, cfg)[0]["root"]
     first = next(c for c in root["children"] if c["name"] == "Parts")["children"][0]["name"]
     level = "BuildPoint/" + root["name"]
-    return {"targetPath": "%s/Parts/%s" % (level, first), "dragToPath": "%s/Truck/%sTarget" % (level, first)}
+    # Only on level 1: at a counter of 0 the table builds another truck, with other parts.
+    return {"level": 1, "targetPath": "%s/Parts/%s" % (level, first),
+            "dragToPath": "%s/Truck/%sTarget" % (level, first)}
 
 
 def build_scene(variant, cfg):
