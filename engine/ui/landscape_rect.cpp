@@ -25,12 +25,14 @@ void LandscapeRect::onWake() {
     apply();
 }
 
+// Every frame: the screen's side is compared first, so a phone held still
+// costs no component lookup.
 void LandscapeRect::apply() {
-    UiRect* r = object().getComponent<UiRect>();
-    if (!r) return;
     const Vec2 screen = Input::screenSize();
     const bool landscape = screen.x > screen.y;
     if (landscape == landscape_) return;
+    UiRect* r = object().getComponent<UiRect>();
+    if (!r) return;
     landscape_ = landscape;
     const Fields f = landscape ? Fields{anchorMin, anchorMax, pivot, position, size} : portrait_;
     r->anchorMin = f.anchorMin;
